@@ -1,0 +1,18 @@
+# Sourced by the scripts: installs the Debian packages the build needs when any is missing.
+# Usage: install_deps [extra packages...]
+STARVANE_PACKAGES=(g++ cmake make pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libgl1-mesa-dev libimgui-dev
+  libfreetype-dev fonts-dejavu-core fonts-ipafont-gothic fonts-nanum xvfb xauth)
+
+install_deps() {
+  local wanted=("${STARVANE_PACKAGES[@]}" "$@") missing=()
+  for p in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("starvane: the front end is not built yet");
+    return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/Services.h"
+
+namespace platform {
+
+class SceneObject;
+class Scene;
+class TriggerVolume;
+
+// Base of every game behaviour. Hooks run as an engine would run them:
+// Awake once when the object is first active in the hierarchy, OnEnable/OnDisable as the
+// component becomes active-and-enabled or stops being so, Start once before its first Update.
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& gameObject() const { return *owner_; }
+    Scene& scene() const;
+    const Services& services() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(TriggerVolume& /*other*/) {}
+    virtual void OnTriggerStay(TriggerVolume& /*other*/) {}
+    virtual void OnTriggerExit(TriggerVolume& /*other*/) {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+};
+
+}  // namespace platform

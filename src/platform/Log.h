@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Plain developer log lines. Every line goes to stderr and, once a file is opened, to the log file;
+// tests install a capture sink to read what the game said.
+class Log {
+public:
+    enum class Level : int { Info = 0, Warning = 1, Error = 2 };
+    using Sink = std::function<void(Level, std::string_view)>;
+
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(Level level, std::string_view text);
+
+    // Appends every line to this file from now on; an empty path closes it.
+    static bool OpenFile(const std::string& path);
+    // Replaces the extra sink (nullptr removes it). Returns the previous one.
+    static Sink SetSink(Sink sink);
+    // Lines below this level are not written to stderr (the file and the sink still get them).
+    static void SetConsoleLevel(Level level);
+};
+
+}  // namespace platform

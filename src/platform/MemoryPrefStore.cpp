@@ -1,0 +1,33 @@
+#include "platform/MemoryPrefStore.h"
+
+namespace platform {
+
+void MemoryPrefStore::SetInt(const std::string& key, int value) { live_[key] = value; }
+
+int MemoryPrefStore::GetInt(const std::string& key, int defaultValue) const {
+    auto it = live_.find(key);
+    if (it == live_.end()) return defaultValue;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    return defaultValue;
+}
+
+void MemoryPrefStore::SetString(const std::string& key, const std::string& value) { live_[key] = value; }
+
+std::string MemoryPrefStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto it = live_.find(key);
+    if (it == live_.end()) return defaultValue;
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    return defaultValue;
+}
+
+bool MemoryPrefStore::HasKey(const std::string& key) const { return live_.count(key) != 0; }
+void MemoryPrefStore::DeleteKey(const std::string& key) { live_.erase(key); }
+void MemoryPrefStore::DeleteAll() { live_.clear(); }
+
+bool MemoryPrefStore::Save() {
+    committed_ = live_;
+    ++saveCount_;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Key-value store of ints and strings. Writes are staged until Save commits them; a key holds
+// either an int or a string, and writing one kind replaces the other.
+class PrefStore {
+public:
+    virtual ~PrefStore() = default;
+
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") const = 0;
+    virtual bool HasKey(const std::string& key) const = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+    // Commits every staged change at once. False when the commit failed (the staged changes stay).
+    virtual bool Save() = 0;
+};
+
+}  // namespace platform

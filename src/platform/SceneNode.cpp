@@ -1,0 +1,56 @@
+#include "platform/SceneNode.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include "platform/SceneObject.h"
+
+namespace platform {
+
+glm::mat4 SceneNode::LocalMatrix() const {
+    const Vec3 r = glm::radians(localEulerAngles);
+    // Z first, then X, then Y: M = Ry * Rx * Rz.
+    const glm::mat4 rotation = glm::eulerAngleY(r.y) * glm::eulerAngleX(r.x) * glm::eulerAngleZ(r.z);
+    return glm::translate(glm::mat4(1.0f), localPosition) * rotation * glm::scale(glm::mat4(1.0f), localScale);
+}
+
+glm::mat4 SceneNode::WorldMatrix() const {
+    const SceneObject* parent = owner_.parent();
+    if (!parent) return LocalMatrix();
+    return parent->node().WorldMatrix() * LocalMatrix();
+}
+
+Vec3 SceneNode::position() const {
+    const SceneObject* parent = owner_.parent();
+    if (!parent) return localPosition;
+    return parent->node().TransformPoint(localPosition);
+}
+
+void SceneNode::SetPosition(const Vec3& world) {
+    const SceneObject* parent = owner_.parent();
+    localPosition = parent ? parent->node().InverseTransformPoint(world) : world;
+}
+
+Vec3 SceneNode::lossyScale() const {
+    const SceneObject* parent = owner_.parent();
+    if (!parent) return localScale;
+    return parent->node().lossyScale() * localScale;
+}
+
+Vec3 SceneNode::forward() const {
+    const glm::mat4 m = WorldMatrix();
+    const Vec3 f(m[2]);
+    const float len = glm::length(f);
+    return len > 0.0f ? f / len : Vec3(0.0f, 0.0f, 1.0f);
+}
+
+Vec3 SceneNode::TransformPoint(const Vec3& local) const {
+    return Vec3(WorldMatrix() * glm::vec4(local, 1.0f));
+}
+
+Vec3 SceneNode::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.0f));
+}
+
+}  // namespace platform

@@ -1,0 +1,10 @@
+#include <gtest/gtest.h>
+
+#include "platform/Log.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Keep test output readable: only warnings and errors reach the console.
+    platform::Log::SetConsoleLevel(platform::Log::Level::Warning);
+    return RUN_ALL_TESTS();
+}
