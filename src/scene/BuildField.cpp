@@ -1,0 +1,7 @@
+#include "scene/SceneParts.h"
+
+namespace scene {
+
+void BuildField(GameScene& /*game*/) {}
+
+}  // namespace scene

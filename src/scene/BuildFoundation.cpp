@@ -1,0 +1,7 @@
+#include "scene/SceneParts.h"
+
+namespace scene {
+
+void BuildFoundation(GameScene& /*game*/) {}
+
+}  // namespace scene

@@ -1,0 +1,7 @@
+#include "scene/SceneParts.h"
+
+namespace scene {
+
+void BuildPresentation(GameScene& /*game*/) {}
+
+}  // namespace scene
