@@ -7,7 +7,7 @@ class DataAssetLoader;
 class AddressLoader;
 class Clock;
 class Random;
-class Culture;
+struct Culture;
 class Time;
 class TweenService;
 class TriggerWorld;
