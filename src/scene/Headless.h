@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace scene {
+
+// A run of the real game scene with no window: frames are driven at a fixed step and nothing reads
+// the wall clock, so a run is reproducible from its seed. With the bot, the game is played through
+// touches only, as a person would play it.
+struct HeadlessOptions {
+    bool bot = false;
+    int plays = 1;                   // plays the bot finishes before the run ends
+    std::optional<uint32_t> seed;    // random seeds of the game and of the bot; fixed when absent
+    std::string dataDir;             // empty: an in-memory preference store, nothing is written
+    float frameTime = 1.0f / 60.0f;  // real seconds per frame
+    int idleFrames = 600;            // without the bot: frames run before the run ends
+    // A play that has not ended after this many frames counts as a hang (about 10 minutes of play).
+    int maxFramesPerPlay = 60 * 60 * 10;
+    std::ostream* out = nullptr;     // one line per play; std::cout when null
+};
+
+// Builds the game scene, runs it and returns the process exit code: 0 when every play ended and no
+// error line was logged, 1 when an error was logged or a play hung, 2 when the scene could not run.
+int RunHeadless(const HeadlessOptions& options);
+
+}  // namespace scene
