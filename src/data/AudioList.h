@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/SoundClipDef.h"
+
+namespace platform {
+class DataAssetLoader;
+}
+
+// The sound clips, one per AudioManager::SE value and in its order.
+class AudioList {
+public:
+    std::vector<platform::SoundClipDef> clip;
+
+    static std::shared_ptr<const AudioList> Load(platform::DataAssetLoader& loader,
+                                                 const std::string& path = "params/AudioList");
+};

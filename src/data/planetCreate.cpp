@@ -1,0 +1,24 @@
+#include "data/planetCreate.h"
+
+#include "data/JsonFields.h"
+
+const std::vector<planetCreate::Param>& planetCreate::rows() const {
+    static const std::vector<Param> empty;
+    return sheets.empty() ? empty : sheets.front().list;
+}
+
+std::shared_ptr<const planetCreate> planetCreate::Load(platform::DataAssetLoader& loader,
+                                                       const std::string& path) {
+    return loader.Load<planetCreate>(path, [](const nlohmann::json& doc) {
+        planetCreate asset;
+        asset.sheets = ReadSheets<Sheet>(doc, [](const JsonFields& r) {
+            Param p;
+            p.no = r.Int("no");
+            p.planet = r.Bool("planet");
+            p.cave = r.Int("cave");
+            p.background = r.Int("background");
+            return p;
+        });
+        return asset;
+    });
+}

@@ -1,0 +1,228 @@
+#include "platform/SqlitePrefStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr int kIntKind = 0;
+constexpr int kStringKind = 1;
+
+}  // namespace
+
+SqlitePrefStore::SqlitePrefStore(std::string dataDirectory, std::string fileName)
+    : directory_(std::move(dataDirectory)), path_(directory_ + "/" + fileName) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(directory_, ec)) {
+        fs::create_directories(directory_, ec);
+        if (ec) {
+            Log::Error("Preferences: cannot create " + directory_ + ": " + ec.message());
+        } else {
+            // The save is the player's own business.
+            fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::replace, ec);
+        }
+    }
+    OpenResult result = Open();
+    if (result == OpenResult::Broken) {
+        Close();
+        if (MoveAside()) result = Open();
+    }
+    if (result != OpenResult::Ok) {
+        const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        Close();
+        live_.clear();
+        Log::Error("Preferences: cannot open " + path_ + " (" + reason + "); nothing will be saved this run");
+    }
+}
+
+SqlitePrefStore::~SqlitePrefStore() {
+    Close();
+}
+
+bool SqlitePrefStore::Exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool SqlitePrefStore::Step(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE;
+}
+
+SqlitePrefStore::OpenResult SqlitePrefStore::Open() {
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        return OpenResult::Failed;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    // WAL with NORMAL sync: a commit is one append to the log, and a killed process never loses
+    // one; only a power cut may drop the newest commits, and the file stays consistent even then.
+    bool ok = Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL");
+    bool intact = true;
+    sqlite3_stmt* check = nullptr;
+    if (ok && sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK) {
+        const bool row = sqlite3_step(check) == SQLITE_ROW;
+        const auto* text = row ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
+        intact = text && std::string(text) == "ok";
+        ok = row;
+    } else {
+        ok = false;
+    }
+    sqlite3_finalize(check);
+    ok = ok && intact &&
+         Exec(
+             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+             "ivalue INTEGER, svalue TEXT) WITHOUT ROWID");
+    ok = ok && sqlite3_prepare_v2(db_,
+                                  "INSERT INTO prefs (key, kind, ivalue, svalue) VALUES (?1, ?2, ?3, ?4) "
+                                  "ON CONFLICT(key) DO UPDATE SET kind = ?2, ivalue = ?3, svalue = ?4",
+                                  -1, &upsert_, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) == SQLITE_OK;
+    ok = ok && LoadAll();
+    if (ok) return OpenResult::Ok;
+    // Only a file that is plainly not our store is moved; a busy, locked or unreadable one is not
+    // ours to touch.
+    const int code = sqlite3_errcode(db_);
+    const bool broken = !intact || code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR;
+    return broken ? OpenResult::Broken : OpenResult::Failed;
+}
+
+bool SqlitePrefStore::LoadAll() {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, svalue FROM prefs", -1, &select, nullptr) !=
+        SQLITE_OK) {
+        return false;
+    }
+    live_.clear();
+    int rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        if (!key) continue;
+        if (sqlite3_column_int(select, 1) == kIntKind) {
+            live_[key] = static_cast<int>(sqlite3_column_int(select, 2));
+        } else {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 3));
+            live_[key] = std::string(text ? text : "");
+        }
+    }
+    sqlite3_finalize(select);
+    return rc == SQLITE_DONE;
+}
+
+void SqlitePrefStore::Close() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(erase_);
+    upsert_ = erase_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool SqlitePrefStore::MoveAside() {
+    namespace fs = std::filesystem;
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::string target = path_ + ".broken-" + std::to_string(stamp);
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec); ++n)
+        target = path_ + ".broken-" + std::to_string(stamp) + "-" + std::to_string(n);
+    fs::rename(path_, target, ec);
+    if (ec) {
+        Log::Error("Preferences: " + path_ +
+                   " is not a usable store and could not be moved aside: " + ec.message());
+        return false;
+    }
+    // A log left beside the old file belongs to it; replayed into a fresh file it would do harm.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, target + suffix, ec);
+    }
+    movedAside_ = target;
+    live_.clear();
+    Log::Error("Preferences: " + path_ + " is not a usable store; moved it to " + target +
+               " and started afresh");
+    return true;
+}
+
+void SqlitePrefStore::SetInt(const std::string& key, int value) {
+    live_[key] = value;
+    staged_[key] = Value(value);
+}
+
+int SqlitePrefStore::GetInt(const std::string& key, int defaultValue) const {
+    auto it = live_.find(key);
+    if (it == live_.end()) return defaultValue;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    return defaultValue;
+}
+
+void SqlitePrefStore::SetString(const std::string& key, const std::string& value) {
+    live_[key] = value;
+    staged_[key] = Value(value);
+}
+
+std::string SqlitePrefStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    auto it = live_.find(key);
+    if (it == live_.end()) return defaultValue;
+    if (const std::string* v = std::get_if<std::string>(&it->second)) return *v;
+    return defaultValue;
+}
+
+bool SqlitePrefStore::HasKey(const std::string& key) const {
+    return live_.count(key) != 0;
+}
+
+void SqlitePrefStore::DeleteKey(const std::string& key) {
+    live_.erase(key);
+    staged_[key] = std::nullopt;
+}
+
+void SqlitePrefStore::DeleteAll() {
+    live_.clear();
+    staged_.clear();
+    stagedDeleteAll_ = true;
+}
+
+bool SqlitePrefStore::Save() {
+    if (staged_.empty() && !stagedDeleteAll_) return true;
+    if (!db_) return false;
+    bool ok = Exec("BEGIN IMMEDIATE");
+    if (ok && stagedDeleteAll_) ok = Exec("DELETE FROM prefs");
+    for (auto it = staged_.begin(); ok && it != staged_.end(); ++it) {
+        const std::string& key = it->first;
+        if (!it->second) {
+            sqlite3_bind_text(erase_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            ok = Step(erase_);
+            continue;
+        }
+        sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (const int* v = std::get_if<int>(&*it->second)) {
+            sqlite3_bind_int(upsert_, 2, kIntKind);
+            sqlite3_bind_int(upsert_, 3, *v);
+            sqlite3_bind_null(upsert_, 4);
+        } else {
+            const std::string& s = std::get<std::string>(*it->second);
+            sqlite3_bind_int(upsert_, 2, kStringKind);
+            sqlite3_bind_null(upsert_, 3);
+            sqlite3_bind_text(upsert_, 4, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        }
+        ok = Step(upsert_);
+    }
+    if (ok && Exec("COMMIT")) {
+        staged_.clear();
+        stagedDeleteAll_ = false;
+        return true;
+    }
+    Log::Error(std::string("Preferences: commit failed: ") + sqlite3_errmsg(db_));
+    Exec("ROLLBACK");
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/PrefStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+// The preference store on disk: one SQLite file in the data directory, WAL journal. Writes are
+// staged in memory and Save commits them in one transaction, so a process killed at any moment
+// leaves the last committed state. A file that is not a usable store is renamed aside (never
+// deleted) with an error line, and a fresh store starts in its place.
+class SqlitePrefStore : public PrefStore {
+public:
+    explicit SqlitePrefStore(std::string dataDirectory, std::string fileName = "prefs.sqlite");
+    ~SqlitePrefStore() override;
+    SqlitePrefStore(const SqlitePrefStore&) = delete;
+    SqlitePrefStore& operator=(const SqlitePrefStore&) = delete;
+
+    void SetInt(const std::string& key, int value) override;
+    int GetInt(const std::string& key, int defaultValue = 0) const override;
+    void SetString(const std::string& key, const std::string& value) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
+    bool HasKey(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    bool Save() override;
+
+    // False when no file could be opened at all; the store then works in memory and Save fails.
+    bool IsOpen() const { return db_ != nullptr; }
+    const std::string& FilePath() const { return path_; }
+    // Where a broken file was moved, if it was; empty otherwise.
+    const std::string& MovedAsidePath() const { return movedAside_; }
+
+private:
+    using Value = std::variant<int, std::string>;
+
+    enum class OpenResult { Ok, Broken, Failed };
+    OpenResult Open();
+    void Close();
+    bool LoadAll();
+    bool MoveAside();
+    bool Exec(const char* sql);
+    bool Step(sqlite3_stmt* statement);
+
+    std::string directory_;
+    std::string path_;
+    std::string movedAside_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+
+    std::map<std::string, Value> live_;                   // committed state with the staged changes laid over
+    std::map<std::string, std::optional<Value>> staged_;  // nullopt: the key is deleted
+    bool stagedDeleteAll_ = false;
+};
+
+}  // namespace platform

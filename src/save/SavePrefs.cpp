@@ -1,0 +1,394 @@
+#include "save/SavePrefs.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/Culture.h"
+#include "platform/DataAssetLoader.h"
+#include "platform/Log.h"
+#include "platform/MemoryPrefStore.h"
+#include "platform/PrefStore.h"
+#include "save/FlagPrefs.h"
+#include "save/PrefText.h"
+#include "save/SaveMilestones.h"
+
+namespace {
+
+constexpr const char* kLevelPattern = "Level";
+
+// Lays the Level rows of a sheet over an owned list: owned exactly when the level is reached
+// (withdraw = true, the load) or granted only (withdraw = false, a level-up).
+template <typename Rows>
+void ApplyLevelRows(std::vector<bool>& flags, const Rows& rows, int level, bool withdraw) {
+    const size_t n = std::min(flags.size(), rows.size());
+    for (size_t k = 0; k < n; ++k) {
+        if (rows[k].unlockPattern != kLevelPattern) continue;
+        const bool reached = level >= rows[k].unlockLevel;
+        if (withdraw || reached) flags[k] = reached;
+    }
+}
+
+// The load's repair of a stored list: at least one entry per row, entry 0 owned, Level rows by level.
+template <typename Rows>
+void RepairFlags(std::vector<bool>& flags, const Rows& rows, int level) {
+    if (flags.size() < rows.size()) flags.resize(rows.size(), false);
+    if (!flags.empty()) flags[0] = true;
+    ApplyLevelRows(flags, rows, level, true);
+}
+
+bool FlagAt(const std::vector<bool>& flags, int num) {
+    return num >= 0 && static_cast<size_t>(num) < flags.size() && flags[static_cast<size_t>(num)];
+}
+
+int Increment(int v) {
+    return v < INT_MAX ? v + 1 : v;
+}
+
+}  // namespace
+
+void SavePrefs::Awake() {
+    instance = this;
+    if (platform::DataAssetLoader* assets = services().assets) {
+        skinList = ::skinList::Load(*assets);
+        actionList = ::actionList::Load(*assets);
+    } else {
+        platform::Log::Error("SavePrefs: no data asset loader; the item sheets are empty");
+    }
+    // A sheet that failed to load (already logged) reads as no rows rather than as a null.
+    if (!skinList) skinList = std::make_shared<const ::skinList>();
+    if (!actionList) actionList = std::make_shared<const ::actionList>();
+    Load();
+}
+
+void SavePrefs::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+platform::PrefStore& SavePrefs::prefs() const {
+    if (platform::PrefStore* store = services().prefs) return *store;
+    // Without a store nothing can persist; keep the game running on a throwaway one.
+    static platform::MemoryPrefStore fallback;
+    return fallback;
+}
+
+void SavePrefs::Commit() {
+    if (!prefs().Save()) platform::Log::Error("SavePrefs: committing the preference store failed");
+}
+
+void SavePrefs::ReportAnalytic(const std::string& /*key*/) {}
+
+double SavePrefs::ReadNumber(const char* key, double absent) {
+    if (!prefs().HasKey(key)) return absent;
+    const std::string text = prefs().GetString(key);
+    const platform::Culture culture =
+        services().culture ? *services().culture : platform::Culture::Invariant();
+    if (auto v = PrefText::ParseNumber(text, culture)) return *v;
+    // Keep the stored text: it may still be recoverable by hand, and the next save replaces it.
+    platform::Log::Error(std::string("SavePrefs: \"") + key + "\" holds \"" + text +
+                         "\", which is not a number; using " + PrefText::FormatNumber(absent));
+    return absent;
+}
+
+// ---- Loading and flags ----
+
+void SavePrefs::Load() {
+    const auto& skinRows = skinList->rows();
+    const auto& actionRows = actionList->rows();
+    platform::PrefStore& store = prefs();
+    if (Debug) {
+        level = DebugLevel;
+        coin = DebugCoin;
+        highScore = DebugHighScore;
+        strengthLevel = DebugStrengthLevel;
+        speedLevel = DebugSpeedLevel;
+        staminaLevel = DebugStaminaLevel;
+        offlineLevel = DebugOfflineLevel;
+        setSkin = DebugSetSkin;
+        setAction = DebugSetAction;
+        // Readers index the lists by sheet row, so give them the fresh-install lists (not saved).
+        skinFlg.clear();
+        actionFlg.clear();
+        RepairFlags(skinFlg, skinRows, level);
+        RepairFlags(actionFlg, actionRows, level);
+    } else {
+        level = store.GetInt("level", 1);
+        coin = ReadNumber("coin", 100);
+        highScore = ReadNumber("highScore", 0);
+        strengthLevel = store.GetInt("strengthLevel", 1);
+        speedLevel = store.GetInt("speedLevel", 1);
+        staminaLevel = store.GetInt("staminaLevel", 1);
+        offlineLevel = store.GetInt("offlineLevel", 1);
+        setSkin = store.GetInt("setSkin", 0);
+        setAction = store.GetInt("setAction", 0);
+        playCount = store.GetInt("playCount", 0);
+        hapticEnable = store.GetInt("hapticEnable", 1) == 1;
+        soundEnable = store.GetInt("soundEnable", 1) == 1;
+        luckyCurrentPercent = store.GetInt("luckyCurrentPercent", 50);
+        luckyBeforePercent = store.GetInt("luckyBeforePercent", 50);
+        luckyBoxCount = store.GetInt("luckyBoxCount", 0);
+        keyCount = store.GetInt("keyCount", 0);
+        keySpawnCount = store.GetInt("keySpawnCount", 0);
+        isShowGDPR = store.GetInt("isShowGDPR", 0);
+        GDPRStatus = store.GetInt("GDPRStatus", 0);
+
+        skinFlg = FlagPrefs::GetFlagArray(store, "skinFlg", false, static_cast<int>(skinRows.size()));
+        RepairFlags(skinFlg, skinRows, level);
+        actionFlg = FlagPrefs::GetFlagArray(store, "actionFlg", false, static_cast<int>(actionRows.size()));
+        RepairFlags(actionFlg, actionRows, level);
+        SkinFlgSave();
+        ActionFlgSave();
+        Commit();
+    }
+
+    const std::string text = store.GetString("endTime", kEndTimeDefault);
+    const platform::Culture culture =
+        services().culture ? *services().culture : platform::Culture::Invariant();
+    if (auto t = PrefText::ParseTime(text, culture)) {
+        endTime = PrefText::FormatTime(*t);
+    } else {
+        platform::Log::Error("SavePrefs: \"endTime\" holds \"" + text + "\", which is not a time; using " +
+                             kEndTimeDefault);
+        endTime = kEndTimeDefault;
+    }
+}
+
+void SavePrefs::CheckLevelUpUnlock() {
+    ApplyLevelRows(skinFlg, skinList->rows(), level, false);
+    ApplyLevelRows(actionFlg, actionList->rows(), level, false);
+    SkinFlgSave();
+    ActionFlgSave();
+    Commit();
+}
+
+void SavePrefs::SkinFlgSave() {
+    FlagPrefs::SetFlagArray(prefs(), "skinFlg", skinFlg);
+}
+void SavePrefs::ActionFlgSave() {
+    FlagPrefs::SetFlagArray(prefs(), "actionFlg", actionFlg);
+}
+
+void SavePrefs::ChangeSkinFlg(int num, bool set) {
+    if (num < 0 || static_cast<size_t>(num) >= skinFlg.size()) {
+        platform::Log::Error("SavePrefs: no skin " + std::to_string(num) + " to change");
+        return;
+    }
+    skinFlg[static_cast<size_t>(num)] = set;
+    SkinFlgSave();
+    Commit();
+}
+
+void SavePrefs::ChangeActionFlg(int num, bool set) {
+    if (num < 0 || static_cast<size_t>(num) >= actionFlg.size()) {
+        platform::Log::Error("SavePrefs: no action " + std::to_string(num) + " to change");
+        return;
+    }
+    actionFlg[static_cast<size_t>(num)] = set;
+    ActionFlgSave();
+    Commit();
+}
+
+bool SavePrefs::GetSkinFlg(int num) const {
+    return FlagAt(skinFlg, num);
+}
+bool SavePrefs::GetActionFlg(int num) const {
+    return FlagAt(actionFlg, num);
+}
+
+void SavePrefs::GetAllItem(bool flg) {
+    for (size_t i = 0; i < skinFlg.size(); ++i) ChangeSkinFlg(static_cast<int>(i), flg);
+    for (size_t i = 0; i < actionFlg.size(); ++i) ChangeActionFlg(static_cast<int>(i), flg);
+}
+
+// ---- Reads with a correction ----
+
+int SavePrefs::GetSetSkinNo() {
+    if (GetSkinFlg(setSkin)) return setSkin;
+    setSkin = 0;
+    return 0;
+}
+
+int SavePrefs::GetKeyCount() {
+    if (keyCount < 3) return keyCount;
+    keyCount = 3;
+    return 3;
+}
+
+// ---- Changes ----
+
+void SavePrefs::ChangeCoin(double add) {
+    coin += add;
+    CoinSave();
+}
+
+void SavePrefs::CoinSave() {
+    prefs().SetString("coin", PrefText::FormatNumber(coin));
+    Commit();
+}
+
+void SavePrefs::LevelUp() {
+    level = Increment(level);
+    if (auto event = SaveMilestones::Level(level)) ReportAnalytic(*event);
+    LevelSave();
+    CheckLevelUpUnlock();
+}
+
+void SavePrefs::LevelDown() {
+    level = std::max(level - 1, 1);
+    LevelSave();
+}
+
+void SavePrefs::LevelSave() {
+    prefs().SetInt("level", level);
+    Commit();
+}
+
+void SavePrefs::StatusSave() {
+    platform::PrefStore& store = prefs();
+    store.SetInt("strengthLevel", strengthLevel);
+    store.SetInt("speedLevel", speedLevel);
+    store.SetInt("staminaLevel", staminaLevel);
+    store.SetInt("offlineLevel", offlineLevel);
+    store.SetString("coin", PrefText::FormatNumber(coin));
+    Commit();
+}
+
+void SavePrefs::HighScoreSave(double score) {
+    if (!(score > highScore)) return;
+    if (auto event = SaveMilestones::HighScore(highScore, score)) ReportAnalytic(*event);
+    highScore = score;
+    prefs().SetString("highScore", PrefText::FormatNumber(highScore));
+    Commit();
+}
+
+void SavePrefs::HighScoreReset() {
+    highScore = 0;
+    prefs().SetString("highScore", PrefText::FormatNumber(highScore));
+    Commit();
+}
+
+void SavePrefs::addPlayCount() {
+    for (const std::string& event : SaveMilestones::PlayCount(playCount)) {
+        if (event == "ALL_PLAY_COUNT_RESULT") playCount = Increment(playCount);
+        ReportAnalytic(event);
+    }
+    prefs().SetInt("playCount", playCount);
+    Commit();
+}
+
+void SavePrefs::resetCount() {
+    prefs().SetInt("playCount", 0);
+    Commit();
+}
+
+void SavePrefs::SetSkinSave(int no) {
+    setSkin = no;
+    prefs().SetInt("setSkin", setSkin);
+    Commit();
+}
+
+void SavePrefs::SetActionSave(int no) {
+    setAction = no;
+    prefs().SetInt("setAction", setAction);
+    Commit();
+}
+
+void SavePrefs::SetSoundEnableSave(bool set) {
+    soundEnable = set;
+    FlagPrefs::SetFlag(prefs(), "soundEnable", set);
+    Commit();
+}
+
+void SavePrefs::SetHapticEnableSave(bool set) {
+    hapticEnable = set;
+    FlagPrefs::SetFlag(prefs(), "hapticEnable", set);
+    Commit();
+}
+
+void SavePrefs::SaveLuckyPercent(int before, int current) {
+    luckyCurrentPercent = current;
+    luckyBeforePercent = before;
+    prefs().SetInt("luckyCurrentPercent", luckyCurrentPercent);
+    prefs().SetInt("luckyBeforePercent", luckyBeforePercent);
+    Commit();
+}
+
+void SavePrefs::SetLuckyBoxCount(int num) {
+    luckyBoxCount = num;
+    prefs().SetInt("luckyBoxCount", luckyBoxCount);
+    Commit();
+}
+
+void SavePrefs::SetKeyCount(int num) {
+    keyCount = std::min(num, 3);
+    prefs().SetInt("keyCount", keyCount);
+    Commit();
+}
+
+void SavePrefs::SetKeySpawnCount(int num) {
+    keySpawnCount = num;
+    prefs().SetInt("keySpawnCount", keySpawnCount);
+    Commit();
+}
+
+void SavePrefs::SetIsShowGDPR(int value) {
+    isShowGDPR = value;
+    prefs().SetInt("isShowGDPR", isShowGDPR);
+    Commit();
+}
+
+void SavePrefs::SetGDPRStatus(int value) {
+    GDPRStatus = value;
+    OnGDPRStatusChange.Raise();
+    prefs().SetInt("GDPRStatus", GDPRStatus);
+    Commit();
+}
+
+void SavePrefs::EndTimeSave(const std::string& time) {
+    const platform::Culture culture =
+        services().culture ? *services().culture : platform::Culture::Invariant();
+    const auto t = PrefText::ParseTime(time, culture);
+    if (!t) {
+        platform::Log::Error("SavePrefs: end time \"" + time + "\" is not a time; keeping " + endTime);
+        return;
+    }
+    endTime = PrefText::FormatTime(*t);
+    prefs().SetString("endTime", endTime);
+    Commit();
+}
+
+void SavePrefs::ResetStatus() {
+    ::StatusParameter::DefaultStatus start;
+    if (StatusParameter && !StatusParameter->StatusList.empty()) {
+        start = StatusParameter->StatusList.front();
+    } else {
+        platform::Log::Error(
+            "SavePrefs: no StatusParameter to reset from; using the built-in starting values");
+    }
+    level = start.level;
+    coin = start.coin;
+    strengthLevel = start.strengthLevel;
+    speedLevel = start.speedLevel;
+    staminaLevel = start.staminaLevel;
+    offlineLevel = start.offlineLevel;
+    playCount = 0;
+    prefs().SetInt("playCount", 0);
+    Commit();
+    StatusSave();
+    CoinSave();
+    LevelSave();
+    HighScoreReset();
+}
+
+void SavePrefs::setParamSave() {
+    prefs().SetString("highScore", PrefText::FormatNumber(highScore));
+    Commit();
+    prefs().SetInt("playCount", playCount);
+    Commit();
+    StatusSave();
+    CoinSave();
+    LevelSave();
+}
+
+void SavePrefs::deleteData() {
+    prefs().DeleteAll();
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/StatusParameter.h"
+#include "data/actionList.h"
+#include "data/skinList.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+
+namespace platform {
+class PrefStore;
+}
+
+// The single keeper of the player's persistent state. The in-memory fields are the truth once
+// loaded; every change is written to the preference store and committed at once.
+class SavePrefs : public platform::Component {
+public:
+    enum class UnlockPattern : int { Level = 0, LuckyBox = 1, ChestRoom = 2 };
+
+    static inline SavePrefs* instance = nullptr;
+    static inline platform::Event<> OnGDPRStatusChange;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Loading and flags
+    void Load();
+    void CheckLevelUpUnlock();
+    void SkinFlgSave();
+    void ActionFlgSave();
+    void ChangeSkinFlg(int num, bool set);
+    void ChangeActionFlg(int num, bool set);
+    bool GetSkinFlg(int num) const;
+    bool GetActionFlg(int num) const;
+    void GetAllItem(bool flg);
+
+    // Plain reads
+    int GetLevel() const { return level; }
+    double GetCurrentCoin() const { return coin; }
+    double GetHighScore() const { return highScore; }
+    int GetActionNo() const { return setAction; }
+    std::string GetEndTime() const { return endTime; }
+    int GetPlayCount() const { return playCount; }
+    int GetIsShowGDPR() const { return isShowGDPR; }
+    int GetGDPRStatus() const { return GDPRStatus; }
+    bool GetHapticEnable() const { return hapticEnable; }
+    bool GetSoundEnable() const { return soundEnable; }
+    int GetLuckyBoxCount() const { return luckyBoxCount; }
+    int GetKeySpawnCount() const { return keySpawnCount; }
+    int GetLuckyBeforePercent() const { return luckyBeforePercent; }
+    int GetLuckyCurrentPercent() const { return luckyCurrentPercent; }
+
+    // Reads with a correction (in memory only)
+    int GetSetSkinNo();
+    int GetKeyCount();
+
+    // Changes; each writes its keys and commits
+    void ChangeCoin(double add);
+    void CoinSave();
+    void LevelUp();
+    void LevelDown();
+    void LevelSave();
+    void StatusSave();
+    void HighScoreSave(double score);
+    void HighScoreReset();
+    void addPlayCount();
+    void resetCount();
+    void SetSkinSave(int no);
+    void SetActionSave(int no);
+    void SetSoundEnableSave(bool set);
+    void SetHapticEnableSave(bool set);
+    void SaveLuckyPercent(int before, int current);
+    void SetLuckyBoxCount(int num);
+    void SetKeyCount(int num);
+    void SetKeySpawnCount(int num);
+    void SetIsShowGDPR(int value);
+    void SetGDPRStatus(int value);
+    void EndTimeSave(const std::string& time);
+    void ResetStatus();
+    void setParamSave();
+    // Deletes every key; nothing in memory changes and nothing is committed.
+    void deleteData();
+
+    // Saved state
+    int32_t level = 1;
+    double coin = 100;
+    double highScore = 0;
+    int32_t strengthLevel = 1;
+    int32_t speedLevel = 1;
+    int32_t staminaLevel = 1;
+    int32_t offlineLevel = 1;
+    int32_t setSkin = 0;
+    int32_t setAction = 0;
+    std::string endTime;
+    int32_t playCount = 0;
+    bool hapticEnable = true;
+    bool soundEnable = true;
+    std::vector<bool> skinFlg;
+    std::vector<bool> actionFlg;
+    int32_t luckyCurrentPercent = 0;
+    int32_t luckyBeforePercent = 0;
+    int32_t luckyBoxCount = 0;
+    int32_t keyCount = 0;
+    int32_t keySpawnCount = 0;
+    int32_t isShowGDPR = 0;
+    int32_t GDPRStatus = 0;
+
+    // Set in the scene: the starting values of a reset
+    std::shared_ptr<const ::StatusParameter> StatusParameter;
+
+    // Developer switch set in the scene: take the Debug values instead of the store
+    bool Debug = false;
+    int32_t DebugLevel = 1;
+    double DebugCoin = 100;
+    double DebugHighScore = 0;
+    int32_t DebugStrengthLevel = 1;
+    int32_t DebugSpeedLevel = 1;
+    int32_t DebugStaminaLevel = 1;
+    int32_t DebugOfflineLevel = 1;
+    int32_t DebugSetSkin = 0;
+    int32_t DebugSetAction = 0;
+
+    // Loaded at creation; never null after Awake (an asset that failed to load reads as no rows)
+    std::shared_ptr<const ::skinList> skinList;
+    std::shared_ptr<const ::actionList> actionList;
+
+    static constexpr const char* kEndTimeDefault = "2500/01/01 00:00:00";
+
+private:
+    platform::PrefStore& prefs() const;
+    void Commit();
+    void ReportAnalytic(const std::string& key);
+    double ReadNumber(const char* key, double absent);
+};
