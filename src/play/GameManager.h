@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/Component.h"
+
+class PlanetGroup;
+class BulletBeam;
+class ChargeBeam;
+class MoveManager;
+class StagePool;
+class planetCreate;
+
+// Runs one play from its set-up to its end: the three target groups taking turns along the track,
+// the beam's parameters from the statuses and the release, the lifespan and the speed.
+class GameManager : public platform::Component {
+public:
+    enum class BeamStatus : int { power = 0, scale = 1, speed = 2, lifespan = 3 };
+
+    static inline GameManager* instance = nullptr;
+
+    void Reset();
+    void SetParameter();
+    void ShotBeam();
+    void setStatus();
+    void beamSpeedChange(float speed);
+    void beamStop();
+    void NextSet();
+    void SetGroupPos();
+    void SetPlanetsPosition(int TrackNo);
+    void ChangeTrack();
+    float GetBeamStatus(BeamStatus status) const;
+    float GetCountBeamLifespan() const { return countBeamLifespan; }
+    float GetCurrentLifespan() const { return countBeamLifespan; }
+    float GetBeamActionPower() const { return setBeamPower * 3.0f; }
+    void AddPlanetBreakCount() { planetBreakCount += 1; }
+    int GetPlanetCreateCount() const { return planetCreateCount; }
+    void setChargeBeam(::ChargeBeam* set);
+
+    // Scene references.
+    std::array<PlanetGroup*, 3> setPlanetGroup{};
+    BulletBeam* beam = nullptr;
+    ::ChargeBeam* ChargeBeam = nullptr;  // stored by the player model loader when a beam effect arrives
+    ::MoveManager* MoveManager = nullptr;
+    ::StagePool* StagePool = nullptr;
+    std::shared_ptr<const ::planetCreate> planetCreate;
+
+    // Group placement: the group of stage s stands at (0, height, depth - 500 s).
+    float height = 100.0f;
+    float depth = -500.0f;
+
+    // Beam parameters from the statuses.
+    float calcBeamPower = 0.0f;
+    float calcBeamScale = 3.0f;
+    float calcBeamSpeed = 100.0f;
+    float calcBeamLifespan = 30.0f;
+    float beamLifespanDownSpeed = 1.0f;
+
+    // The current shot; setBeamSpeed is lowered to the speed limit during the flight.
+    float setBeamPower = 0.0f;
+    float setBeamScale = 0.0f;
+    float setBeamSpeed = 0.0f;
+    float setbeamLifespan = 0.0f;
+    float setFullSpeedLifespan = 0.0f;
+    bool beamDownSpeedFlg = false;
+    float countBeamLifespan = 0.0f;
+    float changeBeamSpeed = 0.0f;
+    bool beamHitFlg = false;  // a target holds the beam
+
+    // Which group is behind, under and ahead of the beam.
+    int32_t previousTrack = 2;
+    int32_t currentTrack = 0;
+    int32_t nextTrack = 1;
+    int32_t stageCount = 1;
+
+    bool beamStart = false;
+    int32_t planetCreateCount = 0;  // set number: groups filled since the last reset
+    int32_t planetEnableCount = 0;  // sets with a planet filled since the last reset
+    int32_t planetBreakCount = 0;   // boss planets broken in this play
+    int32_t backPlanetCount = 0;    // background planet rotation
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void PlaceGroups();
+    void PlaceGroup(int track, int stage);
+};

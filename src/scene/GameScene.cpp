@@ -1,0 +1,85 @@
+#include "scene/GameScene.h"
+
+#include <algorithm>
+
+#include "platform/Clock.h"
+#include "platform/MemoryPrefStore.h"
+#include "platform/Random.h"
+#include "play/GameManager.h"
+#include "play/StateManager.h"
+#include "scene/SceneParts.h"
+
+namespace scene {
+
+GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
+    platform::Services s;
+    if (options_.prefs) {
+        s.prefs = options_.prefs;
+    } else {
+        ownPrefs_ = std::make_unique<platform::MemoryPrefStore>();
+        s.prefs = ownPrefs_.get();
+    }
+    if (options_.clock) {
+        s.clock = options_.clock;
+    } else {
+        ownClock_ = std::make_unique<platform::SystemClock>();
+        s.clock = ownClock_.get();
+    }
+    random_ = std::make_unique<platform::Random>(options_.randomSeed);
+    s.random = random_.get();
+    culture_ = std::make_unique<platform::Culture>(options_.culture);
+    s.culture = culture_.get();
+
+    scene_ = std::make_unique<platform::Scene>(s);
+
+    BuildFoundation(*this);
+    BuildField(*this);
+    BuildPresentation(*this);
+    BuildInterface(*this);
+}
+
+GameScene::~GameScene() {
+    // Components go before the services they use.
+    scene_.reset();
+}
+
+void GameScene::Step(float /*realDeltaTime*/) {
+    scene_->RunStarts();
+    scene_->RunFixedUpdate();
+    scene_->RunUpdate();
+    scene_->RunLateUpdate();
+}
+
+void GameScene::Run(float seconds, float frameTime) {
+    if (!(frameTime > 0.0f)) frameTime = 1.0f / 60.0f;
+    const int frames = std::max(1, static_cast<int>(seconds / frameTime + 0.5f));
+    for (int i = 0; i < frames; ++i) Step(frameTime);
+}
+
+std::string GameScene::AssetPath(const std::string& relative) const {
+    if (options_.assetRoot.empty()) return relative;
+    const char last = options_.assetRoot.back();
+    return options_.assetRoot + (last == '/' ? "" : "/") + relative;
+}
+
+platform::SceneObject& GameScene::Root(const std::string& name) {
+    for (const auto& root : scene_->roots()) {
+        if (root->name() == name) return *root;
+    }
+    return scene_->CreateObject(name);
+}
+
+GameManager* GameScene::gameManager() const {
+    return Find<GameManager>();
+}
+StateManager* GameScene::stateManager() const {
+    return Find<StateManager>();
+}
+MoveManager* GameScene::moveManager() const {
+    return nullptr;
+}
+StagePool* GameScene::stagePool() const {
+    return nullptr;
+}
+
+}  // namespace scene

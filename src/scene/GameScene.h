@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Culture.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+
+class GameManager;
+class StateManager;
+class MoveManager;
+class StagePool;
+
+namespace platform {
+class MemoryPrefStore;
+class SystemClock;
+}  // namespace platform
+
+namespace scene {
+
+// How a run of the game is set up. The window, the headless runner, the bot and every integration
+// test build the same game and differ only here.
+struct GameSceneOptions {
+    platform::PrefStore* prefs = nullptr;  // null: a fresh in-memory store owned by the scene
+    platform::Clock* clock = nullptr;      // null: the system clock
+    uint64_t randomSeed = 1;  // seeds the general random source (and through it the gold shuffle)
+    std::string assetRoot = STARVANE_SOURCE_ASSET_DIR;
+    std::string dataDirectory;  // where run-time files (the desktop plug-in's analytics) go; empty: none
+    platform::Culture culture = platform::Culture::Invariant();
+};
+
+// The composition root: owns the engine services, the scene and the frame, and builds the whole game
+// in four steps (SceneParts.h). Step advances one frame of the game.
+class GameScene {
+public:
+    explicit GameScene(GameSceneOptions options = {});
+    ~GameScene();
+    GameScene(const GameScene&) = delete;
+    GameScene& operator=(const GameScene&) = delete;
+
+    // One frame of realDeltaTime seconds of real time.
+    void Step(float realDeltaTime);
+    // Frames of frameTime until `seconds` of real time have passed (at least one frame).
+    void Run(float seconds, float frameTime = 1.0f / 60.0f);
+
+    platform::Scene& scene() { return *scene_; }
+    platform::Services& services() { return scene_->services(); }
+    const GameSceneOptions& options() const { return options_; }
+    // File under the asset root, e.g. AssetPath("scene/field.json").
+    std::string AssetPath(const std::string& relative) const;
+
+    // A named object at the top of the scene, made on first use. The build steps hang their parts
+    // under these ("Field", "Presentation", "Interface", ...) so each can find the others'.
+    platform::SceneObject& Root(const std::string& name);
+
+    // The first component of type T anywhere in the scene, active or not; nullptr if none.
+    template <typename T>
+    T* Find() const {
+        for (const auto& root : scene_->roots()) {
+            if (T* found = root->GetComponentInChildren<T>(true)) return found;
+        }
+        return nullptr;
+    }
+
+    GameManager* gameManager() const;
+    StateManager* stateManager() const;
+    MoveManager* moveManager() const;
+    StagePool* stagePool() const;
+
+private:
+    GameSceneOptions options_;
+    // Services the scene owns when the options bring none. Declared before the scene, so the
+    // components, which may reach them while being destroyed, go first.
+    std::unique_ptr<platform::MemoryPrefStore> ownPrefs_;
+    std::unique_ptr<platform::SystemClock> ownClock_;
+    std::unique_ptr<platform::Random> random_;
+    std::unique_ptr<platform::Culture> culture_;
+    std::unique_ptr<platform::Scene> scene_;
+};
+
+}  // namespace scene
