@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/AudioChannel.h"
+#include "platform/AudioOutput.h"
+
+namespace platform {
+
+class SoundClip;
+struct SoundClipDef;
+
+// The mixer behind services().audio: it owns the channels, sums them at 48 kHz mono and hands the
+// result to its output. The main thread changes channels; a device thread may call Mix at any time.
+class AudioSystem {
+public:
+    // Starts on a SilentAudioOutput.
+    AudioSystem();
+    explicit AudioSystem(std::unique_ptr<AudioOutput> output);
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // The channel lives as long as the system.
+    AudioChannel& CreateChannel();
+    size_t channelCount() const;
+    int playingCount() const;
+
+    // Convenience for loading sound lists.
+    static std::shared_ptr<const SoundClip> LoadClip(const SoundClipDef& def);
+
+    // Replaces the output: the old one is stopped first. Keeps a silent output when the new one
+    // cannot start.
+    void SetOutput(std::unique_ptr<AudioOutput> output);
+    AudioOutput& output() { return *output_; }
+
+    // Main thread, once a frame, with the real frame time (the frame loop calls it).
+    void Update(float realDt);
+
+    // Fills `out` with `frames` mixed samples (mono, -1..1) and advances every playing channel.
+    // Thread-safe: this is what a device callback calls.
+    void Mix(float* out, int frames);
+
+    float masterVolume() const;
+    void SetMasterVolume(float volume);  // clamped to 0..1
+
+private:
+    friend class AudioChannel;
+
+    mutable std::mutex mutex_;
+    std::vector<std::unique_ptr<AudioChannel>> channels_;
+    std::unique_ptr<AudioOutput> output_;
+    float masterVolume_ = 1.0f;
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include "platform/RectTriggerSystem.h"
+
+#include <vector>
+
+#include "platform/RectTrigger.h"
+#include "platform/Scene.h"
+
+namespace platform {
+
+void RectTriggerSystem::Step(Scene& scene) {
+    std::vector<RectTrigger*> triggers;
+    for (const auto& root : scene.roots()) root->GetComponentsInChildren<RectTrigger>(triggers);
+    std::erase_if(triggers, [](RectTrigger* t) { return !t->isActiveAndEnabled(); });
+
+    std::vector<UiRect::Box> boxes;
+    boxes.reserve(triggers.size());
+    for (RectTrigger* t : triggers) boxes.push_back(t->canvasBox());
+
+    // Leaves first, then enters, so a handler that reads contacts sees this step's state.
+    struct Pair {
+        RectTrigger* a;
+        RectTrigger* b;
+    };
+    std::vector<Pair> entered, left;
+    for (size_t i = 0; i < triggers.size(); ++i) {
+        for (size_t j = i + 1; j < triggers.size(); ++j) {
+            const bool overlap = boxes[i].Overlaps(boxes[j]);
+            const bool touching = triggers[i]->IsTouching(*triggers[j]);
+            if (overlap && !touching) entered.push_back({triggers[i], triggers[j]});
+            if (!overlap && touching) left.push_back({triggers[i], triggers[j]});
+        }
+    }
+    // A handler may disable a trigger that a later pair names: it has then lost its contacts and
+    // says nothing more this step.
+    for (const Pair& p : left) {
+        if (!p.a->IsTouching(*p.b)) continue;
+        std::erase(p.a->contacts_, p.b);
+        std::erase(p.b->contacts_, p.a);
+        p.a->Exit(*p.b);
+        if (p.b->isActiveAndEnabled()) p.b->Exit(*p.a);
+    }
+    for (const Pair& p : entered) {
+        if (!p.a->isActiveAndEnabled() || !p.b->isActiveAndEnabled() || p.a->IsTouching(*p.b)) continue;
+        p.a->contacts_.push_back(p.b);
+        p.b->contacts_.push_back(p.a);
+        p.a->Enter(*p.b);
+        if (p.b->isActiveAndEnabled() && p.b->IsTouching(*p.a)) p.b->Enter(*p.a);
+    }
+}
+
+}  // namespace platform

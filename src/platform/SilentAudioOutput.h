@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/AudioOutput.h"
+
+namespace platform {
+
+// An output with no device: each frame it mixes as much sound as the frame's real time lasts and
+// throws it away, keeping only its loudest sample so tests can tell sound from silence.
+class SilentAudioOutput : public AudioOutput {
+public:
+    bool Start(AudioSystem& system) override;
+    void Stop() override { system_ = nullptr; }
+    void Update(float realDt) override;
+    const char* name() const override { return "silent"; }
+
+    // Largest absolute sample mixed during the last Update.
+    float lastPeak() const { return lastPeak_; }
+    // Sample frames mixed since Start.
+    long long framesMixed() const { return framesMixed_; }
+
+private:
+    AudioSystem* system_ = nullptr;
+    double carry_ = 0.0;  // fraction of a sample frame left over from earlier frames
+    std::vector<float> scratch_;
+    float lastPeak_ = 0.0f;
+    long long framesMixed_ = 0;
+};
+
+}  // namespace platform

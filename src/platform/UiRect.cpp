@@ -1,0 +1,25 @@
+#include "platform/UiRect.h"
+
+#include <cmath>
+
+#include "platform/SceneObject.h"
+
+namespace platform {
+
+Vec2 UiRect::canvasCenter() const {
+    const Vec3 p = gameObject().node().position();
+    return {p.x, p.y};
+}
+
+Vec2 UiRect::canvasSize() const {
+    const Vec3 s = gameObject().node().lossyScale();
+    return {std::fabs(size.x * s.x), std::fabs(size.y * s.y)};
+}
+
+UiRect::Box UiRect::canvasBox() const {
+    const Vec2 c = canvasCenter();
+    const Vec2 half = canvasSize() * 0.5f;
+    return {c - half, c + half};
+}
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/AudioSystem.h"
+#include "platform/SilentAudioOutput.h"
+#include "platform/SoundClip.h"
+#include "platform/SoundClipDef.h"
+
+namespace {
+
+using namespace platform;
+
+SoundClipDef Blip(float length, SoundClipDef::Wave wave = SoundClipDef::Wave::Square) {
+    SoundClipDef def;
+    def.name = "blip";
+    SoundClipDef::Layer l;
+    l.wave = wave;
+    l.startHz = 880.0f;
+    l.endHz = 220.0f;
+    l.length = length;
+    def.layers.push_back(l);
+    SoundClipDef::Layer tail = l;
+    tail.wave = SoundClipDef::Wave::Noise;
+    tail.delay = length * 0.5f;
+    tail.length = length;  // ends after the first layer: the clip is 1.5 x length long
+    def.layers.push_back(tail);
+    return def;
+}
+
+double Rms(const std::vector<float>& s) {
+    double sum = 0.0;
+    for (float v : s) sum += static_cast<double>(v) * v;
+    return s.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(s.size()));
+}
+
+TEST(AudioSystem, SynthesisedClipHasItsLengthAndSound) {
+    const auto clip = SoundClip::Synthesize(Blip(0.2f));
+    EXPECT_EQ(clip->frameCount(), 14400);
+    EXPECT_FLOAT_EQ(clip->length(), 0.3f);
+    EXPECT_GT(Rms(clip->samples()), 0.05);
+    float peak = 0.0f;
+    for (float v : clip->samples()) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_EQ(SoundClip::Synthesize(Blip(0.2f))->samples(), clip->samples()) << "synthesis is deterministic";
+
+    EXPECT_EQ(SoundClip::Synthesize(SoundClipDef{})->frameCount(), 0);
+    for (auto wave : {SoundClipDef::Wave::Sine, SoundClipDef::Wave::Saw, SoundClipDef::Wave::Triangle,
+                      SoundClipDef::Wave::Noise}) {
+        EXPECT_GT(Rms(SoundClip::Synthesize(Blip(0.1f, wave))->samples()), 0.01) << static_cast<int>(wave);
+    }
+}
+
+TEST(AudioSystem, OneShotEndsAfterItsLengthInRealTimeAndLoopsRunOn) {
+    AudioSystem audio;
+    auto& output = dynamic_cast<SilentAudioOutput&>(audio.output());
+    AudioChannel& shot = audio.CreateChannel();
+    AudioChannel& loop = audio.CreateChannel();
+    shot.SetClip(SoundClip::Synthesize(Blip(0.2f)));  // 0.3 s
+    loop.SetClip(SoundClip::Synthesize(Blip(0.1f)));
+    loop.SetLoop(true);
+    loop.SetVolume(0.5f);
+    shot.Play();
+    loop.Play();
+
+    const float dt = 1.0f / 60.0f;
+    int frames = 0;
+    while (shot.isPlaying() && frames < 100) {
+        audio.Update(dt);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 18) << "0.3 s at 60 frames per second";
+    EXPECT_GT(output.framesMixed(), 0);
+    EXPECT_TRUE(loop.isPlaying());
+    EXPECT_TRUE(shot.hasClip()) << "finishing does not empty the channel";
+    audio.Update(dt);
+    EXPECT_GT(output.lastPeak(), 0.0f) << "the loop is still heard";
+
+    loop.Stop();
+    audio.Update(dt);
+    EXPECT_EQ(output.lastPeak(), 0.0f);
+    EXPECT_EQ(audio.playingCount(), 0);
+
+    // One long stall still finishes a one-shot; a channel without a clip never plays.
+    shot.Play();
+    audio.Update(5.0f);
+    EXPECT_FALSE(shot.isPlaying());
+    AudioChannel& empty = audio.CreateChannel();
+    empty.Play();
+    EXPECT_FALSE(empty.isPlaying());
+}
+
+TEST(AudioSystem, MixSumsChannelsByVolumeAndClips) {
+    AudioSystem audio;
+    auto clip = std::make_shared<const SoundClip>("dc", std::vector<float>(100, 0.8f));
+    AudioChannel& a = audio.CreateChannel();
+    AudioChannel& b = audio.CreateChannel();
+    a.SetClip(clip);
+    b.SetClip(clip);
+    a.SetVolume(0.5f);
+    a.Play();
+    float out[150];
+    audio.Mix(out, 150);
+    EXPECT_FLOAT_EQ(out[0], 0.4f);
+    EXPECT_FLOAT_EQ(out[99], 0.4f);
+    EXPECT_EQ(out[100], 0.0f) << "silence after the clip";
+    EXPECT_FALSE(a.isPlaying());
+    a.SetVolume(1.0f);
+    a.Play();
+    b.Play();
+    audio.Mix(out, 10);
+    EXPECT_FLOAT_EQ(out[0], 1.0f) << "the sum is clipped to full scale";
+}
+
+}  // namespace
