@@ -1,6 +1,18 @@
 #include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("starvane: the front end is not built yet");
-    return 0;
+#include "app/App.h"
+#include "app/AppOptions.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto options = app::ParseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "starvane: %s\n%s", error.c_str(), app::UsageText());
+        return 2;
+    }
+    app::App app(*options);
+    return app.Run();
 }

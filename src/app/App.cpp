@@ -1,0 +1,181 @@
+#include "app/App.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/DataDir.h"
+#include "app/FramePacer.h"
+#include "app/OffscreenTarget.h"
+#include "app/PngCapture.h"
+#include "platform/Log.h"
+
+namespace app {
+
+namespace {
+
+double MsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+std::string AssetDir() {
+    if (const char* env = std::getenv("STARVANE_ASSET_DIR"); env && env[0] != '\0') return env;
+    return STARVANE_SOURCE_ASSET_DIR;
+}
+
+}  // namespace
+
+App::App(AppOptions options) : options_(std::move(options)) {}
+
+App::~App() {
+    renderer_.reset();
+    ui_.reset();
+    window_.reset();
+    if (sdlUp_) SDL_Quit();
+}
+
+int App::Run() {
+    switch (options_.mode) {
+        case AppOptions::Mode::Help:
+            std::fputs(UsageText(), stdout);
+            return 0;
+        case AppOptions::Mode::Headless: return RunHeadless();
+        case AppOptions::Mode::Capture:
+        case AppOptions::Mode::Stats: return RunOffscreen();
+        case AppOptions::Mode::Window: return RunWindow();
+    }
+    return 2;
+}
+
+bool App::OpenGraphics(bool hidden, int width, int height) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        platform::Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
+        return false;
+    }
+    sdlUp_ = true;
+    window_ = std::make_unique<GlWindow>();
+    GlWindow::Settings s;
+    s.width = width;
+    s.height = height;
+    s.hidden = hidden;
+    if (!window_->Open(s)) return false;
+    ui_ = std::make_unique<UiLayer>();
+    if (!ui_->Init(window_->window(), window_->context(), AssetDir())) {
+        platform::Log::Error("Cannot start the interface layer");
+        return false;
+    }
+    renderer_ = std::make_unique<SceneRenderer>();
+    return renderer_->Init();
+}
+
+App::FrameCost App::DrawFrame(int targetW, int targetH, const Letterbox& box, float windowToPixels) {
+    FrameCost cost;
+    const auto t0 = std::chrono::steady_clock::now();
+    view_.Gather(game_, frame_);
+    ui_->BeginFrame(targetW, targetH, box, windowToPixels);
+    hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
+    ImDrawData* ui = ui_->EndFrame();
+    cost.buildMs = MsSince(t0);
+
+    const auto t1 = std::chrono::steady_clock::now();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, targetW, targetH);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // GL viewports count from the bottom; the letterbox counts from the top.
+    cost.drawCalls = renderer_->Draw(frame_, box.x, targetH - box.y - box.h, box.w, box.h);
+    ui_->Render(ui);
+    cost.drawCalls += UiLayer::CountDrawCalls(ui);
+    cost.submitMs = MsSince(t1);
+    return cost;
+}
+
+int App::RunWindow() {
+    const std::string saveDir = PrepareDataDir(options_.dataDir);
+    if (saveDir.empty()) return 1;
+    if (!OpenGraphics(false, 540, 960)) return 1;
+    if (!game_.Build(options_, saveDir)) return 1;
+    FramePacer pacer;
+    bool running = true;
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            ui_->ProcessEvent(e);
+            if (e.type == SDL_QUIT) running = false;
+        }
+        const double dt = pacer.Wait(game_.targetFrameRate());
+        game_.Step(dt);
+        int dw = 0, dh = 0, ww = 0, wh = 0;
+        window_->DrawableSize(dw, dh);
+        window_->WindowSize(ww, wh);
+        const float toPixels = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        DrawFrame(dw, dh, Letterbox::Fit(dw, dh), toPixels);
+        window_->Swap();
+    }
+    return 0;
+}
+
+int App::RunOffscreen() {
+    const bool capture = options_.mode == AppOptions::Mode::Capture;
+    if (capture) {
+        std::error_code ec;
+        std::filesystem::create_directories(options_.captureDir, ec);
+        if (ec) {
+            platform::Log::Error("Cannot create " + options_.captureDir + ": " + ec.message());
+            return 1;
+        }
+    }
+    if (!OpenGraphics(true, options_.width, options_.height)) return 1;
+    // Captures and measurements play on a fresh in-memory save: repeatable, and the player's own
+    // progress is never touched.
+    if (!game_.Build(options_, {})) return 1;
+    OffscreenTarget target;
+    if (!target.Create(options_.width, options_.height)) return 1;
+    const Letterbox box = Letterbox::Fit(options_.width, options_.height);
+    const double step = 1.0 / game_.targetFrameRate();
+    FrameStats stats;
+    int written = 0, bad = 0;
+    for (int i = 0; i < options_.frames; ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        game_.Step(step);
+        const double simMs = MsSince(t0);
+        target.Bind();
+        const FrameCost cost = DrawFrame(target.width(), target.height(), box, 1.0f);
+        stats.Add(simMs, cost.buildMs, cost.submitMs, cost.drawCalls);
+        if (capture && (i + 1) % options_.every == 0) {
+            const FrameImage img = ReadFramebuffer(0, 0, target.width(), target.height());
+            char name[64];
+            std::snprintf(name, sizeof name, "frame_%05d.png", i + 1);
+            if (!WritePng(options_.captureDir + "/" + name, img)) return 1;
+            ++written;
+            std::string why;
+            if (options_.checkFrames && !img.LooksLikeAPicture(why)) {
+                platform::Log::Error(std::string(name) + " is not a picture: " + why);
+                ++bad;
+            }
+        }
+    }
+    glFinish();
+    if (capture) {
+        std::printf("wrote %d frames to %s\n", written, options_.captureDir.c_str());
+        if (bad > 0) return 1;
+    } else {
+        std::printf("renderer: %s, canvas %dx%d\n%s", window_->rendererName().c_str(), options_.width,
+                    options_.height, stats.Report().c_str());
+    }
+    return 0;
+}
+
+int App::RunHeadless() {
+    platform::Log::Error("The headless runner is not available in this build yet");
+    return 1;
+}
+
+}  // namespace app

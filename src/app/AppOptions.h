@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asked for. Every mode builds the same game scene; they differ in how frames
+// are driven (wall clock or fixed step) and where they go (window, PNG files, nowhere).
+struct AppOptions {
+    enum class Mode : int { Window = 0, Headless = 1, Capture = 2, Stats = 3, Help = 4 };
+
+    Mode mode = Mode::Window;
+    bool bot = false;
+    int plays = 1;
+    std::optional<uint32_t> seed;
+    std::string dataDir;      // empty: the user's data directory
+    std::string captureDir;
+    int frames = 600;         // capture and stats: frames to run
+    int every = 1;            // capture: write one PNG per this many frames
+    int width = 540;          // capture and stats: size of the rendered canvas in pixels
+    int height = 960;
+    bool checkFrames = false; // capture: fail unless the written frames show a picture
+    std::string shots;        // capture: named screenshot set instead of numbered frames
+};
+
+// Parses argv; on a bad command line returns nothing and fills `error` with one line for the user.
+std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();
+
+}  // namespace app

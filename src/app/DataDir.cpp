@@ -1,0 +1,59 @@
+#include "app/DataDir.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/Log.h"
+
+namespace app {
+
+namespace {
+
+std::string DefaultDir() {
+    // The base-directory convention says a relative XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/starvane";
+    if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+        return std::string(home) + "/.local/share/starvane";
+    }
+    return {};
+}
+
+bool MakeOwnerOnly(const std::filesystem::path& dir) {
+    std::filesystem::path built;
+    for (const auto& part : dir) {
+        built /= part;
+        if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) {
+            platform::Log::Error("Cannot create the save directory " + built.string() + ": " + std::strerror(errno));
+            return false;
+        }
+    }
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        platform::Log::Error("The save directory is not a directory: " + dir.string());
+        return false;
+    }
+    if ((st.st_mode & 0077) != 0 && ::chmod(dir.c_str(), 0700) != 0) {
+        platform::Log::Warning("Cannot make the save directory owner-only: " + dir.string());
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string PrepareDataDir(const std::string& override) {
+    const std::string dir = override.empty() ? DefaultDir() : override;
+    if (dir.empty()) {
+        platform::Log::Error("No save directory: neither XDG_DATA_HOME nor HOME is set");
+        return {};
+    }
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(dir, ec);
+    if (ec || !MakeOwnerOnly(absolute.lexically_normal())) return {};
+    return absolute.lexically_normal().string();
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+namespace app {
+
+// The SDL window and its OpenGL 3.3 core context. Portrait, resizable, HiDPI-aware: sizes in window
+// points and drawable pixels differ on high-density screens, and every caller asks for the one it means.
+class GlWindow {
+public:
+    struct Settings {
+        int width = 540;
+        int height = 960;
+        bool hidden = false;  // off-screen capture: the window exists only to own the context
+        std::string title = "Starvane";
+    };
+
+    GlWindow() = default;
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    // Creates the window and context; on failure logs why and returns false.
+    bool Open(const Settings& settings);
+    void Swap();
+
+    SDL_Window* window() const { return window_; }
+    SDL_GLContext context() const { return context_; }
+    void DrawableSize(int& w, int& h) const;
+    void WindowSize(int& w, int& h) const;
+    const std::string& rendererName() const { return renderer_; }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::string renderer_;
+};
+
+}  // namespace app

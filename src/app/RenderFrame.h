@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+namespace app {
+
+// What one frame shows, gathered read-only from the game's state and handed to the GL side. Keeping
+// it plain data lets the drawing be timed apart from the gathering (--stats) and keeps GL out of the
+// code that knows the game.
+enum class MeshKind : int {
+    Meteorite0 = 0,  // four rock shapes
+    Meteorite1,
+    Meteorite2,
+    Meteorite3,
+    GoldMeteorite,
+    Planet,      // boss planets: one sphere, the surface style picks one of sixteen looks
+    PlanetRing,
+    Cave,        // a rock arch the track passes through
+    BackgroundPlanet,
+    Fragment,    // break-effect shards
+    Cube,        // player-model parts, markers
+    Sphere,
+    Cylinder,
+    Cone,
+    Count
+};
+
+struct MeshInstance {
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    float style = 0.0f;     // surface look: planet style 0..15, rock seed, ...
+    float emissive = 0.0f;  // 0 lit, 1 self-lit
+};
+
+struct Particle {
+    glm::vec3 position{0.0f};
+    float size = 1.0f;
+    glm::vec4 color{1.0f};
+};
+
+struct TrailStrip {
+    std::vector<glm::vec3> points;  // oldest first
+    float width = 0.5f;
+    glm::vec4 headColor{1.0f};
+    glm::vec4 tailColor{1.0f, 1.0f, 1.0f, 0.0f};
+};
+
+struct SkyState {
+    glm::vec4 skyColor{0.36f, 0.55f, 0.85f, 1.0f};
+    glm::vec4 spaceColor{0.05f, 0.04f, 0.15f, 1.0f};
+    float changeSpace1 = 0.0f;
+    std::array<float, 5> selectSpace{1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct CameraState {
+    glm::vec3 position{0.0f, 4.0f, -14.0f};
+    glm::vec3 target{0.0f, 1.0f, 0.0f};
+    glm::vec3 up{0.0f, 1.0f, 0.0f};
+    float fovYDegrees = 50.0f;
+};
+
+struct RenderFrame {
+    float time = 0.0f;  // seconds, for animated shading only
+    SkyState sky;
+    CameraState camera;
+    glm::vec3 lightDirection{-0.4f, 0.8f, -0.45f};
+    std::array<std::vector<MeshInstance>, static_cast<size_t>(MeshKind::Count)> meshes;
+    std::vector<Particle> particles;  // additive, camera-facing
+    std::vector<TrailStrip> trails;
+
+    void Clear() {
+        for (auto& m : meshes) m.clear();
+        particles.clear();
+        trails.clear();
+    }
+    std::vector<MeshInstance>& of(MeshKind k) { return meshes[static_cast<size_t>(k)]; }
+};
+
+}  // namespace app

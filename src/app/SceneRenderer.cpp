@@ -1,0 +1,216 @@
+#include "app/SceneRenderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "app/Shaders.h"
+
+namespace app {
+
+namespace {
+
+int ShadeOf(MeshKind k) {
+    switch (k) {
+        case MeshKind::GoldMeteorite: return 1;
+        case MeshKind::Planet: return 2;
+        case MeshKind::PlanetRing: return 3;
+        case MeshKind::BackgroundPlanet: return 5;
+        case MeshKind::Cave: return 6;
+        case MeshKind::Cube:
+        case MeshKind::Sphere:
+        case MeshKind::Cylinder:
+        case MeshKind::Cone: return 4;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    const GLuint buffers[] = {instanceVbo_, particleQuad_, particleVbo_, trailVbo_};
+    glDeleteBuffers(4, buffers);
+    const GLuint arrays[] = {emptyVao_, particleVao_, trailVao_};
+    glDeleteVertexArrays(3, arrays);
+}
+
+bool SceneRenderer::Init() {
+    if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment)) return false;
+    if (!mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment)) return false;
+    if (!particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment)) return false;
+    if (!trail_.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment)) return false;
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceVbo_);
+    meshes_.Build(instanceVbo_);
+
+    glGenVertexArrays(1, &particleVao_);
+    glBindVertexArray(particleVao_);
+    const float quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenBuffers(1, &particleQuad_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleQuad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &particleVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Particle), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Particle),
+                          reinterpret_cast<void*>(offsetof(Particle, color)));
+    glVertexAttribDivisor(2, 1);
+
+    glGenVertexArrays(1, &trailVao_);
+    glBindVertexArray(trailVao_);
+    glGenBuffers(1, &trailVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+}
+
+int SceneRenderer::Draw(const RenderFrame& f, int vx, int vy, int vw, int vh) {
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+
+    const float aspect = static_cast<float>(vw) / static_cast<float>(vh > 0 ? vh : 1);
+    // A near plane far enough from the eye keeps 24-bit depth precise over the whole track.
+    const glm::mat4 proj = glm::perspective(glm::radians(f.camera.fovYDegrees), aspect, 0.3f, 3000.0f);
+    const glm::mat4 view = glm::lookAt(f.camera.position, f.camera.target, f.camera.up);
+    const glm::mat4 viewProj = proj * view;
+    int calls = 0;
+
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    sky_.Use();
+    glUniformMatrix4fv(sky_.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+    glUniform4fv(sky_.Uniform("uSkyColor"), 1, &f.sky.skyColor.x);
+    glUniform4fv(sky_.Uniform("uSpaceColor"), 1, &f.sky.spaceColor.x);
+    glUniform1f(sky_.Uniform("uChange"), f.sky.changeSpace1);
+    glUniform1fv(sky_.Uniform("uSelect"), 5, f.sky.selectSpace.data());
+    glUniform1f(sky_.Uniform("uTime"), f.time);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++calls;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    calls += DrawMeshes(f, viewProj, f.camera.position);
+
+    // Additive glow: depth-tested against the rocks but never written, so glows overlap cleanly.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glDepthMask(GL_FALSE);
+    calls += DrawTrails(f, viewProj);
+    calls += DrawParticles(f, view, proj);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    return calls;
+}
+
+int SceneRenderer::DrawMeshes(const RenderFrame& f, const glm::mat4& viewProj, const glm::vec3& eye) {
+    mesh_.Use();
+    glUniformMatrix4fv(mesh_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    const glm::vec3 light = glm::normalize(f.lightDirection);
+    glUniform3fv(mesh_.Uniform("uLight"), 1, &light.x);
+    glUniform3fv(mesh_.Uniform("uEye"), 1, &eye.x);
+    // The ambient follows the sky so rocks sit in the same light as the background behind them.
+    const glm::vec3 top = glm::mix(glm::vec3(f.sky.skyColor) * 0.55f, glm::vec3(f.sky.spaceColor) * 0.8f + 0.12f,
+                                   f.sky.changeSpace1);
+    glUniform3fv(mesh_.Uniform("uAmbientTop"), 1, &top.x);
+    const glm::vec3 bottom = top * 0.35f;
+    glUniform3fv(mesh_.Uniform("uAmbientBottom"), 1, &bottom.x);
+    const GLint shade = mesh_.Uniform("uShade");
+    int calls = 0;
+    for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
+        const auto& list = f.meshes[static_cast<size_t>(k)];
+        if (list.empty()) continue;
+        const auto kind = static_cast<MeshKind>(k);
+        const bool ring = kind == MeshKind::PlanetRing;
+        if (ring) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glUniform1i(shade, ShadeOf(kind));
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(),
+                     GL_STREAM_DRAW);
+        meshes_.Draw(kind, static_cast<int>(list.size()));
+        ++calls;
+        if (ring) glDisable(GL_BLEND);
+    }
+    return calls;
+}
+
+int SceneRenderer::DrawTrails(const RenderFrame& f, const glm::mat4& viewProj) {
+    if (f.trails.empty()) return 0;
+    // Ribbons face the camera: widen each segment across the view direction. Strips become one
+    // triangle list so every trail of the frame is one call.
+    trailScratch_.clear();
+    const glm::vec3 eye = f.camera.position;
+    auto push = [&](const glm::vec3& p, const glm::vec4& c, float across) {
+        trailScratch_.insert(trailScratch_.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, across});
+    };
+    for (const TrailStrip& t : f.trails) {
+        const size_t n = t.points.size();
+        if (n < 2) continue;
+        for (size_t i = 0; i + 1 < n; ++i) {
+            const glm::vec3 a = t.points[i], b = t.points[i + 1];
+            glm::vec3 dir = b - a;
+            if (glm::dot(dir, dir) < 1e-12f) continue;
+            glm::vec3 side = glm::cross(glm::normalize(dir), glm::normalize(eye - a));
+            if (glm::dot(side, side) < 1e-12f) continue;
+            side = glm::normalize(side);
+            const float ta = float(i) / float(n - 1), tb = float(i + 1) / float(n - 1);
+            const glm::vec4 ca = glm::mix(t.tailColor, t.headColor, ta), cb = glm::mix(t.tailColor, t.headColor, tb);
+            const glm::vec3 wa = side * t.width * (0.3f + 0.7f * ta) * 0.5f;
+            const glm::vec3 wb = side * t.width * (0.3f + 0.7f * tb) * 0.5f;
+            push(a - wa, ca, -1.0f);
+            push(a + wa, ca, 1.0f);
+            push(b + wb, cb, 1.0f);
+            push(a - wa, ca, -1.0f);
+            push(b + wb, cb, 1.0f);
+            push(b - wb, cb, -1.0f);
+        }
+    }
+    if (trailScratch_.empty()) return 0;
+    trail_.Use();
+    glUniformMatrix4fv(trail_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(trailVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailScratch_.size() * sizeof(float)), trailScratch_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trailScratch_.size() / 8));
+    return 1;
+}
+
+int SceneRenderer::DrawParticles(const RenderFrame& f, const glm::mat4& view, const glm::mat4& proj) {
+    if (f.particles.empty()) return 0;
+    particle_.Use();
+    glUniformMatrix4fv(particle_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
+    glUniformMatrix4fv(particle_.Uniform("uProj"), 1, GL_FALSE, glm::value_ptr(proj));
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.particles.size() * sizeof(Particle)), f.particles.data(),
+                 GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(f.particles.size()));
+    return 1;
+}
+
+}  // namespace app

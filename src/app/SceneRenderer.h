@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/GlProgram.h"
+#include "app/MeshLibrary.h"
+#include "app/RenderFrame.h"
+
+namespace app {
+
+// Draws a RenderFrame: sky, then opaque meshes one instanced call per mesh kind, then additive trails
+// and particles. Everything of a kind goes in one call, so a busy frame stays near 20 draw calls.
+class SceneRenderer {
+public:
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    bool Init();
+    // Draws into the bound framebuffer inside the viewport (GL convention, origin bottom-left).
+    // Returns the number of draw calls issued.
+    int Draw(const RenderFrame& frame, int vx, int vy, int vw, int vh);
+
+private:
+    int DrawMeshes(const RenderFrame& frame, const glm::mat4& viewProj, const glm::vec3& eye);
+    int DrawTrails(const RenderFrame& frame, const glm::mat4& viewProj);
+    int DrawParticles(const RenderFrame& frame, const glm::mat4& view, const glm::mat4& proj);
+
+    GlProgram sky_, mesh_, particle_, trail_;
+    MeshLibrary meshes_;
+    GLuint emptyVao_ = 0;
+    GLuint instanceVbo_ = 0;
+    GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;
+    GLuint trailVao_ = 0, trailVbo_ = 0;
+    std::vector<float> trailScratch_;
+};
+
+}  // namespace app

@@ -1,0 +1,257 @@
+#include "app/Shaders.h"
+
+namespace app::shaders {
+
+// Shared noise helpers, pasted in front of the shaders that need them.
+#define NOISE_GLSL                                                                            \
+    "float hash13(vec3 p){p=fract(p*0.1031);p+=dot(p,p.zyx+31.32);return fract((p.x+p.y)*p.z);}\n" \
+    "float vnoise(vec3 p){vec3 i=floor(p);vec3 f=fract(p);f=f*f*(3.0-2.0*f);\n"                    \
+    " return mix(mix(mix(hash13(i),hash13(i+vec3(1,0,0)),f.x),mix(hash13(i+vec3(0,1,0)),hash13(i+vec3(1,1,0)),f.x),f.y),\n" \
+    "  mix(mix(hash13(i+vec3(0,0,1)),hash13(i+vec3(1,0,1)),f.x),mix(hash13(i+vec3(0,1,1)),hash13(i+vec3(1,1,1)),f.x),f.y),f.z);}\n" \
+    "float fbm(vec3 p){float s=0.0,a=0.5;for(int i=0;i<4;i++){s+=a*vnoise(p);p*=2.03;a*=0.5;}return s;}\n"
+
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+// The title sky is a daylight gradient in "_SkyColor"; the space sky is five distinct layers weighted
+// by "_SelectSpace0".."_SelectSpace4", tinted by "_SpaceColor"; "_ChangeSpace1" blends the two.
+const char* const kSkyFragment = "#version 330 core\n" NOISE_GLSL R"(
+in vec2 vNdc;
+out vec4 outColor;
+uniform mat4 uInvViewProj;
+uniform vec4 uSkyColor;
+uniform vec4 uSpaceColor;
+uniform float uChange;
+uniform float uSelect[5];
+uniform float uTime;
+
+vec3 stars(vec3 d, float density, float scale) {
+    vec3 c = floor(d * scale);
+    float h = hash13(c);
+    if (h > density) return vec3(0.0);
+    vec3 centre = (c + 0.5 + 0.35 * (vec3(hash13(c + 1.7), hash13(c + 3.1), hash13(c + 5.3)) - 0.5)) / scale;
+    float dist = length(d - normalize(centre)) * scale;
+    float twinkle = 0.7 + 0.3 * sin(uTime * (1.0 + 3.0 * h) + h * 40.0);
+    vec3 tint = mix(vec3(0.7, 0.8, 1.0), vec3(1.0, 0.85, 0.7), hash13(c + 9.0));
+    return tint * smoothstep(0.5, 0.0, dist) * twinkle;
+}
+
+vec3 layer0(vec3 d) {  // deep starfield
+    return stars(d, 0.08, 90.0) * 1.2 + stars(d, 0.04, 220.0) * 0.8;
+}
+vec3 layer1(vec3 d) {  // nebula clouds
+    float n = fbm(d * 2.5 + vec3(0.0, 0.0, uTime * 0.01));
+    float m = fbm(d * 5.0 + n * 2.0);
+    vec3 a = mix(vec3(0.5, 0.1, 0.6), vec3(0.1, 0.4, 0.9), m);
+    return a * smoothstep(0.35, 0.8, n) * 0.9 + stars(d, 0.05, 120.0);
+}
+vec3 layer2(vec3 d) {  // galactic band
+    float band = exp(-pow(dot(d, normalize(vec3(0.3, 1.0, 0.2))) * 4.0, 2.0));
+    float dust = fbm(d * 8.0);
+    vec3 c = mix(vec3(1.0, 0.8, 0.55), vec3(0.5, 0.6, 1.0), dust) * band * (0.3 + 0.7 * dust);
+    return c + stars(d, 0.1 + 0.3 * band, 160.0);
+}
+vec3 layer3(vec3 d) {  // aurora ribbons
+    float w = sin(d.x * 6.0 + fbm(d * 3.0 + uTime * 0.05) * 6.0 + uTime * 0.2);
+    float r = smoothstep(0.75, 1.0, w) * smoothstep(-0.4, 0.6, d.y);
+    return vec3(0.1, 1.0, 0.6) * r * 0.7 + vec3(0.6, 0.2, 1.0) * smoothstep(0.9, 1.0, -w) * 0.4 + stars(d, 0.05, 100.0);
+}
+vec3 layer4(vec3 d) {  // warp streaks
+    vec2 q = d.xy / max(0.2, abs(d.z) + 0.2);
+    float a = atan(q.y, q.x);
+    float s = hash13(vec3(floor(a * 60.0), 1.0, 2.0));
+    float streak = smoothstep(0.985, 1.0, s) * smoothstep(0.2, 2.0, length(q));
+    return vec3(0.6, 0.8, 1.0) * streak * 1.2 + vec3(0.9, 0.3, 0.2) * fbm(d * 4.0) * 0.25 + stars(d, 0.05, 140.0);
+}
+
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec4 near = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
+
+    float h = d.y;
+    vec3 title = mix(uSkyColor.rgb * 1.15, uSkyColor.rgb * 0.45, smoothstep(-0.3, 0.7, h));
+    title += vec3(1.0, 0.9, 0.8) * pow(max(0.0, 1.0 - abs(h + 0.05) * 3.0), 3.0) * 0.25;
+    title += vec3(1.0) * smoothstep(0.55, 0.8, fbm(d * vec3(3.0, 8.0, 3.0) + uTime * 0.01)) * 0.12 * smoothstep(-0.1, 0.4, h);
+
+    vec3 space = uSpaceColor.rgb * (0.55 + 0.45 * (1.0 - abs(h)));
+    vec3 layers = vec3(0.0);
+    if (uSelect[0] > 0.001) layers += uSelect[0] * layer0(d);
+    if (uSelect[1] > 0.001) layers += uSelect[1] * layer1(d);
+    if (uSelect[2] > 0.001) layers += uSelect[2] * layer2(d);
+    if (uSelect[3] > 0.001) layers += uSelect[3] * layer3(d);
+    if (uSelect[4] > 0.001) layers += uSelect[4] * layer4(d);
+    space += layers * (0.6 + 0.6 * uSpaceColor.rgb);
+
+    vec3 c = mix(title, space, clamp(uChange, 0.0, 1.0));
+    outColor = vec4(c, 1.0);
+}
+)";
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aM0;
+layout(location = 3) in vec4 aM1;
+layout(location = 4) in vec4 aM2;
+layout(location = 5) in vec4 aM3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec2 aParams;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec4 vColor;
+out vec2 vParams;
+void main() {
+    mat4 m = mat4(aM0, aM1, aM2, aM3);
+    vec4 w = m * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = normalize(mat3(m) * aNormal);
+    vLocal = aPos;
+    vColor = aColor;
+    vParams = aParams;
+    gl_Position = uViewProj * w;
+}
+)";
+
+// uShade: 0 rock, 1 gold, 2 planet, 3 ring, 4 plain solid, 5 background planet, 6 cave.
+const char* const kMeshFragment = "#version 330 core\n" NOISE_GLSL R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec4 vColor;
+in vec2 vParams;
+out vec4 outColor;
+uniform vec3 uLight;
+uniform vec3 uEye;
+uniform int uShade;
+uniform vec3 uAmbientTop;
+uniform vec3 uAmbientBottom;
+
+vec3 planetSurface(vec3 p, int style, vec3 base) {
+    // Sixteen looks from a few families: banded giants, cratered moons, ice, lava, oceans, crystal.
+    float s = float(style);
+    vec3 alt = mix(base.gbr, vec3(1.0) - base, fract(s * 0.37));
+    int family = style % 6;
+    float n = fbm(p * (2.0 + mod(s, 3.0)) + s * 1.7);
+    if (family == 0) {            // gas giant bands
+        float b = sin(p.y * (8.0 + s) + n * 4.0);
+        return mix(base, alt, 0.5 + 0.5 * b);
+    } else if (family == 1) {     // cratered
+        float c = smoothstep(0.55, 0.6, vnoise(p * 6.0 + s)) - smoothstep(0.6, 0.7, vnoise(p * 6.0 + s));
+        return base * (0.7 + 0.5 * n) + c * 0.25;
+    } else if (family == 2) {     // ice caps and cracks
+        float cap = smoothstep(0.55, 0.75, abs(p.y));
+        float crack = smoothstep(0.02, 0.0, abs(vnoise(p * 5.0 + s) - 0.5));
+        return mix(base, vec3(0.95, 0.97, 1.0), cap) * (0.85 + 0.2 * n) + crack * alt * 0.6;
+    } else if (family == 3) {     // lava veins
+        float v = smoothstep(0.04, 0.0, abs(fbm(p * 3.0 + s) - 0.5));
+        return base * 0.35 * (0.6 + n) + vec3(1.0, 0.45, 0.1) * v * 2.0;
+    } else if (family == 4) {     // oceans and continents
+        float land = smoothstep(0.48, 0.52, n);
+        return mix(base * 0.8, alt, land) + vec3(1.0) * smoothstep(0.7, 0.8, fbm(p * 4.0 + 9.0)) * 0.4;
+    }
+    float facet = abs(sin(dot(floor(p * 4.0 + s), vec3(12.9, 78.2, 37.7))));   // crystal
+    return mix(base, alt, facet) * (0.7 + 0.5 * n);
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uEye - vWorld);
+    vec3 l = normalize(uLight);
+    vec3 base = vColor.rgb;
+    float spec = 0.0;
+    float rough = 32.0;
+    if (uShade == 0 || uShade == 6) {
+        float n1 = fbm(vLocal * 3.0 + vParams.x * 13.0);
+        float crater = smoothstep(0.62, 0.7, vnoise(vLocal * 5.0 + vParams.x * 3.0));
+        base *= 0.55 + 0.7 * n1 - crater * 0.25;
+        spec = 0.08;
+    } else if (uShade == 1) {
+        float n1 = fbm(vLocal * 4.0);
+        base = mix(vec3(0.85, 0.6, 0.12), vec3(1.0, 0.88, 0.4), n1) * (0.6 + 0.6 * vColor.rgb);
+        spec = 0.9;
+        rough = 48.0;
+    } else if (uShade == 2 || uShade == 5) {
+        base = planetSurface(normalize(vLocal), int(vParams.x + 0.5), base);
+        spec = 0.15;
+    } else if (uShade == 3) {
+        float r = length(vLocal.xz);
+        base *= 0.6 + 0.4 * sin(r * 40.0) * sin(r * 13.0);
+    }
+    float diff = max(dot(n, l), 0.0);
+    vec3 amb = mix(uAmbientBottom, uAmbientTop, n.y * 0.5 + 0.5);
+    vec3 h = normalize(l + v);
+    float sp = pow(max(dot(n, h), 0.0), rough) * spec;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    vec3 c = base * (amb + diff * vec3(1.0, 0.97, 0.92)) + sp * vec3(1.0, 0.95, 0.8);
+    if (uShade == 2 || uShade == 5) c += vec3(0.5, 0.7, 1.0) * rim * 0.6;  // atmosphere
+    else c += base * rim * 0.35;
+    c = mix(c, vColor.rgb * 1.6, vParams.y);
+    float alpha = uShade == 3 ? vColor.a * 0.8 : vColor.a;
+    outColor = vec4(c, alpha);
+}
+)";
+
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPosSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 viewPos = uView * vec4(aPosSize.xyz, 1.0);
+    viewPos.xy += aCorner * aPosSize.w;
+    vUv = aCorner;
+    vColor = aColor;
+    gl_Position = uProj * viewPos;
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    float r = length(vUv);
+    float core = smoothstep(1.0, 0.0, r);
+    float glow = core * core * (0.5 + 0.5 * smoothstep(0.5, 0.0, r));
+    outColor = vec4(vColor.rgb * glow * vColor.a, 0.0);
+}
+)";
+
+const char* const kTrailVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in float aAcross;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out float vAcross;
+void main() {
+    vColor = aColor;
+    vAcross = aAcross;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* const kTrailFragment = R"(#version 330 core
+in vec4 vColor;
+in float vAcross;
+out vec4 outColor;
+void main() {
+    float f = 1.0 - abs(vAcross);
+    outColor = vec4(vColor.rgb * vColor.a * (f * f + 0.6 * pow(f, 8.0)), 0.0);
+}
+)";
+
+}  // namespace app::shaders
