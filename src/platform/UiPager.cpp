@@ -45,18 +45,36 @@ void UiPager::ChangePage(int page) {
     }
 }
 
+void UiPager::AddPage(SceneObject& page) {
+    const float x = static_cast<float>(pages_.size()) * EffectivePageWidth();
+    pages_.push_back(&page);
+    pageCount_ = static_cast<int>(pages_.size());
+    if (content_ && page.parent() != content_) page.SetParent(content_);
+    page.node().localPosition.x = x;
+    ShowIndicators();
+}
+
 void UiPager::SetIndicators(std::vector<UiToggle*> indicators) {
     indicators_ = std::move(indicators);
     for (size_t i = 0; i < indicators_.size(); ++i) {
-        if (!indicators_[i]) continue;
-        // The pager may go before its indicators; the handler must not reach a dead pager.
-        indicators_[i]->AddListener([alive = liveness(), i](bool on) {
-            auto slot = alive.lock();
-            if (!on || !slot || !*slot) return;
-            static_cast<UiPager*>(*slot)->SetPage(static_cast<int>(i));
-        });
+        if (indicators_[i]) ListenTo(*indicators_[i], static_cast<int>(i));
     }
     ShowIndicators();
+}
+
+void UiPager::AddIndicator(UiToggle& indicator) {
+    indicators_.push_back(&indicator);
+    ListenTo(indicator, static_cast<int>(indicators_.size()) - 1);
+    ShowIndicators();
+}
+
+void UiPager::ListenTo(UiToggle& indicator, int page) {
+    // The pager may go before its indicators; the handler must not reach a dead pager.
+    indicator.AddListener([alive = liveness(), page](bool on) {
+        auto slot = alive.lock();
+        if (!on || !slot || !*slot) return;
+        static_cast<UiPager*>(*slot)->SetPage(page);
+    });
 }
 
 void UiPager::ShowIndicators() {

@@ -32,8 +32,13 @@ public:
     void SetContent(SceneObject* content);
     SceneObject* content() const { return content_; }
 
-    int pageCount() const { return pageCount_; }
+    // Appends a page under the content and lines it up one page width right of the previous one
+    // (its local y and z are kept). The page count follows the pages added.
+    void AddPage(SceneObject& page);
+    const std::vector<SceneObject*>& pages() const { return pages_; }
+    // For content laid out by hand, without AddPage.
     void SetPageCount(int count);
+    int pageCount() const { return pageCount_; }
     int currentPage() const { return currentPage_; }
     // Clamped to the pages there are. Without animation the content jumps there at once.
     void SetPage(int page, bool animate = true);
@@ -42,6 +47,7 @@ public:
 
     // Indicator i is on exactly while page i is shown.
     void SetIndicators(std::vector<UiToggle*> indicators);
+    void AddIndicator(UiToggle& indicator);
     const std::vector<UiToggle*>& indicators() const { return indicators_; }
 
     // Called with the new page whenever the current page changes.
@@ -68,6 +74,7 @@ private:
     void ApplyOffset();
     void ChangePage(int page);
     void ShowIndicators();
+    void ListenTo(UiToggle& indicator, int page);
 
     SceneObject* content_ = nullptr;
     Vec3 contentHome_{0.0f};
@@ -77,6 +84,7 @@ private:
     bool dragging_ = false;
     float dragStartX_ = 0.0f;
     float dragStartOffset_ = 0.0f;
+    std::vector<SceneObject*> pages_;
     std::vector<UiToggle*> indicators_;
     std::vector<Handler> onPageChanged_;
 };

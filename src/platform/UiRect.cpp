@@ -22,4 +22,14 @@ UiRect::Box UiRect::canvasBox() const {
     return {c - half, c + half};
 }
 
+Vec2 UiRect::CanvasToLocal(Vec2 canvasPoint) const {
+    const Vec3 p = gameObject().node().InverseTransformPoint(Vec3(canvasPoint.x, canvasPoint.y, 0.0f));
+    return {p.x, p.y};
+}
+
+Vec2 UiRect::LocalToCanvas(Vec2 localPoint) const {
+    const Vec3 p = gameObject().node().TransformPoint(Vec3(localPoint.x, localPoint.y, 0.0f));
+    return {p.x, p.y};
+}
+
 }  // namespace platform

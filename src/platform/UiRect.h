@@ -35,6 +35,10 @@ public:
     Vec2 canvasSize() const;
     Box canvasBox() const;
     bool Contains(Vec2 canvasPoint) const { return canvasBox().Contains(canvasPoint); }
+    // A canvas point in the rectangle's own local space (origin at its centre, before its scale),
+    // the space its children's local positions are given in; and back.
+    Vec2 CanvasToLocal(Vec2 canvasPoint) const;
+    Vec2 LocalToCanvas(Vec2 localPoint) const;
 };
 
 }  // namespace platform

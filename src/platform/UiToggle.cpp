@@ -20,7 +20,7 @@ void UiToggle::SetGroup(UiToggleGroup* group) {
     group_ = group;
     if (!group_) return;
     group_->Register(*this);
-    if (isOn_) group_->NotifyToggleOn(*this, true);
+    if (isOn_) group_->NotifyToggleOn(*this);
 }
 
 void UiToggle::SetIsOn(bool on) {
@@ -35,7 +35,7 @@ void UiToggle::Set(bool on, bool notify) {
     if (isOn_ == on) return;
     isOn_ = on;
     ShowGraphic();
-    if (on && group_) group_->NotifyToggleOn(*this, notify);
+    if (on && group_) group_->NotifyToggleOn(*this);
     if (!notify) return;
     const auto handlers = onValueChanged_;
     for (const auto& handler : handlers) {

@@ -14,10 +14,10 @@ void UiToggleGroup::Unregister(UiToggle& toggle) {
     std::erase(toggles_, &toggle);
 }
 
-void UiToggleGroup::NotifyToggleOn(UiToggle& toggle, bool notify) {
+void UiToggleGroup::NotifyToggleOn(UiToggle& toggle) {
     const auto others = toggles_;
     for (UiToggle* other : others) {
-        if (other != &toggle) other->Set(false, notify);
+        if (other != &toggle) other->Set(false, true);
     }
 }
 

@@ -8,7 +8,9 @@ namespace platform {
 
 class UiToggle;
 
-// Keeps at most one of its toggles on (exactly one, unless allowSwitchOff).
+// Keeps at most one of its toggles on (exactly one, unless allowSwitchOff). The toggles it switches
+// off tell their handlers, even when the one switched on was set without notifying: a list that
+// selects an item quietly still lets the previous item know it lost the selection.
 class UiToggleGroup : public Component {
 public:
     bool allowSwitchOff = false;
@@ -29,7 +31,7 @@ private:
     friend class UiToggle;
     void Register(UiToggle& toggle);
     void Unregister(UiToggle& toggle);
-    void NotifyToggleOn(UiToggle& toggle, bool notify);
+    void NotifyToggleOn(UiToggle& toggle);
 
     std::vector<UiToggle*> toggles_;
 };

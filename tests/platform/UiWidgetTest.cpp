@@ -152,8 +152,13 @@ TEST_F(UiFixture, ToggleGroupKeepsExactlyOneOn) {
     EXPECT_FALSE(toggles[2]->isOn());
     EXPECT_EQ(changes, (std::vector<int>{2, 1, 2}));
 
+    // Selecting quietly stays quiet for the one selected, not for the one it replaces.
+    toggles[0]->SetIsOnWithoutNotify(true);
+    EXPECT_FALSE(toggles[1]->isOn());
+    EXPECT_EQ(changes, (std::vector<int>{2, 2, 2}));
+
     group.allowSwitchOff = true;
-    Tap({500, 1700});
+    Tap({200, 1700});
     EXPECT_FALSE(group.AnyTogglesOn());
 }
 
@@ -195,8 +200,16 @@ TEST_F(UiFixture, PagerSwipesSnapsAndDrivesIndicators) {
     auto& pager = view.AddComponent<UiPager>();
     SceneObject& content = view.CreateChild("content");
     pager.SetContent(&content);
-    pager.SetPageCount(3);
-    auto& button = Widget("item", {540, 960}, {200, 200}, &content).AddComponent<UiButton>();
+    std::vector<SceneObject*> pageObjects;
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& page = content.CreateChild("page");
+        page.node().localPosition.y = -20.0f;
+        pager.AddPage(page);
+        pageObjects.push_back(&page);
+    }
+    EXPECT_EQ(pager.pageCount(), 3);
+    EXPECT_EQ(pageObjects[2]->node().localPosition, Vec3(2000.0f, -20.0f, 0.0f)) << "pages sit side by side";
+    auto& button = Widget("item", {540, 960}, {200, 200}, pageObjects[0]).AddComponent<UiButton>();
     int clicks = 0;
     button.AddListener([&] { ++clicks; });
     std::vector<UiToggle*> dots;
