@@ -1,0 +1,14 @@
+#include "bridges/CommonNativeManager.h"
+
+#include "bridges/CommonNativePlugin.h"
+#include "platform/SceneObject.h"
+
+void CommonNativeManager::Init() {
+    SingletonComponent<CommonNativeManager>::Init();
+    _commonNativePlugin = &gameObject().AddComponent<CommonNativePlugin>();
+    _commonNativePlugin->Init();
+}
+
+platform::NativeBridgeObject* CommonNativeManager::CommonAndroidPlugin() const {
+    return _commonNativePlugin ? _commonNativePlugin->AndroidPlugin() : nullptr;
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/NativeBridgeClass.h"
+
+namespace platform {
+class NativeBridgeHost;
+}
+
+// How the desktop plug-in behaves: read from assets/scene/plugin.json, then overridden by options.
+struct DesktopPluginSettings {
+    enum class VideoMode : int {
+        Ready = 0,    // a video is available and pays out when it runs to the end
+        Failing = 1,  // a video is available but ends without the reward
+        Absent = 2,   // no video can be shown
+    };
+
+    // The scene object that receives the plug-in's messages.
+    std::string messageTarget = "AdManager";
+    VideoMode video = VideoMode::Ready;
+    float videoSeconds = 3.0f;
+    // What a failed video reports instead of "true".
+    std::string videoFailureText = "false";
+    // Time to load the next video after one was shown (or after videos return).
+    float videoLoadSeconds = 1.0f;
+    // An interstitial follows play counts interstitialFirstPlay, +interstitialEvery, ...;
+    // an interval of 0 or less means never.
+    int interstitialFirstPlay = 3;
+    int interstitialEvery = 3;
+    float interstitialSeconds = 3.0f;
+    // The player is in a region where consent must be asked.
+    bool consentRegion = false;
+    std::string analyticsFile = "analytics.jsonl";
+    // Where the analytics file goes; empty writes no file (tests).
+    std::string dataDirectory;
+};
+
+// The desktop stand-in for the phone's plug-in class "com.Harrowlake.Starvane.CommonPlugin".
+// Rewarded videos and interstitials are simulated with real-time countdowns that an overlay can
+// show; consent follows a region switch; analytics go to a JSON-lines file; vibration and web
+// pages become log lines. One object serves the whole run: install it once on the host.
+class DesktopCommonPlugin : public platform::NativeBridgeClass {
+public:
+    using Settings = DesktopPluginSettings;
+    using VideoMode = DesktopPluginSettings::VideoMode;
+
+    // What the overlay should draw this frame.
+    struct Overlay {
+        enum class Kind : int { None = 0, RewardedVideo = 1, Interstitial = 2 };
+        Kind kind = Kind::None;
+        float secondsLeft = 0.0f;
+        float totalSeconds = 0.0f;
+        // For a video: whether it pays out when it runs to the end.
+        bool rewarded = false;
+    };
+
+    static constexpr std::string_view ClassName = "com.Harrowlake.Starvane.CommonPlugin";
+
+    // Registers a new plug-in under ClassName on the host and returns it for the overlay and the
+    // developer tools. The clock stamps analytics lines; without one the system clock is used.
+    static std::shared_ptr<DesktopCommonPlugin> Install(platform::NativeBridgeHost& host, Settings settings,
+                                                        const platform::Clock* clock = nullptr);
+
+    DesktopCommonPlugin(platform::NativeBridgeHost& host, Settings settings,
+                        const platform::Clock* clock = nullptr);
+
+    // Fields missing from the JSON keep their values in `base`. Throws std::runtime_error with a
+    // readable message for a field of the wrong type or an unknown video mode.
+    static Settings SettingsFromJson(const nlohmann::json& json, Settings base = {});
+    // Reads a settings file (assets/scene/plugin.json); on any fault logs why and returns nullopt.
+    static std::optional<Settings> LoadSettings(const std::string& path, Settings base = {});
+    static std::optional<VideoMode> ParseVideoMode(std::string_view text);
+
+    const Settings& settings() const { return settings_; }
+    void SetVideoMode(VideoMode mode);
+    void SetConsentRegion(bool consentRegion) { settings_.consentRegion = consentRegion; }
+
+    Overlay overlay() const;
+    bool videoReady() const;
+    bool indicatorVisible() const { return indicatorVisible_; }
+    // Ends the running video now, unrewarded, as closing it early would.
+    void CancelVideo();
+    // Ends the running interstitial now.
+    void CloseInterstitial();
+    // Every analytics key reported this run, in order.
+    const std::vector<std::string>& reportedKeys() const { return reportedKeys_; }
+    // The analytics file in use; empty when none is written.
+    std::string analyticsPath() const;
+
+    bool CanShowInster(int playCount) const;
+
+    std::unique_ptr<platform::NativeBridgeInstance> NewInstance() override;
+    std::optional<bool> InvokeStatic(std::string_view method, const platform::NativeArgs& args) override;
+    void Advance(float realDeltaSeconds) override;
+
+    // Instance methods of the plug-in object; every object made from this class shares them.
+    std::optional<bool> InvokeInstance(std::string_view method, const platform::NativeArgs& args);
+
+private:
+    void ShowRewardVideo();
+    void ShowOptionalAd(int playCount);
+    void FinishVideo(bool rewarded);
+    void StartLoading();
+    void Report(const std::string& key);
+    void Send(const std::string& method, const std::string& argument = {});
+
+    platform::NativeBridgeHost& host_;
+    Settings settings_;
+    platform::SystemClock systemClock_;
+    const platform::Clock* clock_;
+
+    bool videoLoaded_ = false;
+    float loadLeft_ = -1.0f;  // below 0: not loading
+    bool videoPlaying_ = false;
+    bool videoRewarded_ = false;
+    float videoLeft_ = 0.0f;
+    bool interPlaying_ = false;
+    float interLeft_ = 0.0f;
+    bool indicatorVisible_ = false;
+    bool fileWarned_ = false;
+    std::vector<std::string> reportedKeys_;
+};

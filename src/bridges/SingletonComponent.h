@@ -1,0 +1,64 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bridges/ComponentWithInit.h"
+#include "platform/Log.h"
+
+// A manager that finds itself: the first read of Instance looks for an active component of type
+// T and initialises it. T names itself with a static TypeName for the log lines.
+template <typename T>
+class SingletonComponent : public ComponentWithInit {
+public:
+    static T* Instance() {
+        if (!_instance) Locate();
+        if (!_instance) {
+            platform::Log::Error(std::string(T::TypeName) + " is nothing");
+        } else {
+            _instance->InitIfNeeded();
+        }
+        return _instance;
+    }
+
+    // A second manager complains and stays unused; the first one located keeps the slot.
+    void Awake() override {
+        Instance();
+        if (located_ != this) {
+            platform::Log::Error(std::string(T::TypeName) + " is duplicated");
+        }
+    }
+
+    void OnDestroy() override { Forget(); }
+
+protected:
+    SingletonComponent() { live_.push_back(this); }
+    ~SingletonComponent() override {
+        live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
+        Forget();
+    }
+
+    static inline T* _instance = nullptr;
+
+private:
+    static void Locate() {
+        for (SingletonComponent* c : live_) {
+            if (c->isActiveAndEnabled()) {
+                located_ = c;
+                _instance = static_cast<T*>(c);
+                return;
+            }
+        }
+    }
+    void Forget() {
+        if (located_ != this) return;
+        located_ = nullptr;
+        _instance = nullptr;
+    }
+
+    // Every component of this type alive in any scene, in creation order: what a scene search sees.
+    static inline std::vector<SingletonComponent*> live_;
+    // The located instance seen as this base, for comparisons that stay valid while it is torn down.
+    static inline SingletonComponent* located_ = nullptr;
+};
