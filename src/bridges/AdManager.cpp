@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/NativeBridgeReceiver.h"
 #include "platform/SceneObject.h"
+#include "save/SavePrefs.h"
 
 void AdManager::Awake() {
     instance = this;
@@ -20,8 +21,10 @@ void AdManager::Awake() {
 }
 
 void AdManager::Start() {
+    SavePrefs* save = SavePrefs::instance;
     if (!CanShowGDPR()) {
-        // No dialog needed here, so consent counts as dealt with.
+        // No dialog is needed here, so consent counts as dealt with.
+        if (save) save->SetIsShowGDPR(1);
         return;
     }
 }
@@ -118,7 +121,7 @@ void AdManager::FinishLoadRewardVideo() {
 }
 
 int AdManager::SavedPlayCount() const {
-    return 0;
+    return SavePrefs::instance ? SavePrefs::instance->playCount : 0;
 }
 
 void AdManager::SetTimeScale(float /*scale*/) {}

@@ -6,7 +6,9 @@
 
 #include "BridgeFixture.h"
 #include "bridges/CommonNativePlugin.h"
+#include "platform/MemoryPrefStore.h"
 #include "platform/NativeBridgeReceiver.h"
+#include "save/SavePrefs.h"
 
 namespace {
 
@@ -289,6 +291,53 @@ TEST(DesktopPluginSettings, ShippedFileLoadsAndBadValuesAreRefused) {
                  std::runtime_error);
     EXPECT_FALSE(DesktopCommonPlugin::LoadSettings("/nonexistent/plugin.json").has_value());
     EXPECT_TRUE(log.Contains(Log::Level::Error, "/nonexistent/plugin.json"));
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up consent check against the save store.
+struct ConsentStartTest : ::testing::Test, bridgetest::BridgeScene {
+    platform::MemoryPrefStore prefs;
+    std::shared_ptr<DesktopCommonPlugin> plugin;
+
+    void Start(bool consentRegion, int savedFlag) {
+        DesktopPluginSettings s;
+        s.consentRegion = consentRegion;
+        plugin = DesktopCommonPlugin::Install(host, s);
+        prefs.SetInt("isShowGDPR", savedFlag);
+        prefs.SetInt("playCount", 7);
+        prefs.Save();
+        scene.reset();
+        platform::Services services = MakeServices();
+        services.prefs = &prefs;
+        scene = std::make_unique<platform::Scene>(services);
+        scene->CreateObject("SavePrefs").AddComponent<SavePrefs>();
+        scene->CreateObject("CommonNativeManager").AddComponent<CommonNativeManager>();
+        scene->CreateObject("AdManager").AddComponent<AdManager>();
+        scene->RunStarts();
+    }
+};
+
+TEST_F(ConsentStartTest, NoConsentNeededMarksItDealtWith) {
+    Start(false, 0);
+    EXPECT_EQ(SavePrefs::instance->isShowGDPR, 1);
+    EXPECT_EQ(std::get<int>(prefs.Committed().at("isShowGDPR")), 1);
+}
+
+TEST_F(ConsentStartTest, ConsentRegionLeavesTheFlagAlone) {
+    for (int flag : {0, 1}) {
+        Start(true, flag);
+        EXPECT_EQ(SavePrefs::instance->isShowGDPR, flag);
+    }
+}
+
+TEST_F(ConsentStartTest, InterstitialQuestionsCarryTheSavedPlayCount) {
+    Start(false, 0);
+    EXPECT_FALSE(AdManager::instance->CheckCanShowInster());
+    SavePrefs::instance->playCount = 3;
+    EXPECT_TRUE(AdManager::instance->CheckCanShowInster()) << "the shipped rule shows one from play 3";
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ struct BridgeScene {
     }
 
     void Build(bool withAds = true) {
+        scene.reset();
         scene = std::make_unique<platform::Scene>(MakeServices());
         scene->CreateObject("CommonNativeManager").AddComponent<CommonNativeManager>();
         if (withAds) scene->CreateObject("AdManager").AddComponent<AdManager>();
