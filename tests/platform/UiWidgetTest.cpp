@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/UiButton.h"
+#include "platform/UiDrawOrder.h"
 #include "platform/UiEventSystem.h"
 #include "platform/UiFloatingStick.h"
 #include "platform/UiGroupAlpha.h"
@@ -79,6 +80,26 @@ TEST_F(UiFixture, HitTestFollowsActivityGroupsAndRaycastFlags) {
     wide.AddComponent<UiImage>();
     EXPECT_EQ(HitTest::Raycast(scene, {540, 960}), wide.GetComponent<UiImage>()) << "last drawn is on top";
     EXPECT_FALSE(HitTest::IsOverUi(scene, {1000, 960}));
+}
+
+TEST_F(UiFixture, DrawOrderCarriesGroupAlphaAndClipping) {
+    SceneObject& window = Widget("window", {540, 960}, {400, 400});
+    window.AddComponent<UiGroupAlpha>().alpha = 0.5f;
+    window.GetComponent<UiRect>()->clipChildren = true;
+    SceneObject& inner = Widget("inner", {540, 960}, {100, 100}, &window);
+    inner.AddComponent<UiGroupAlpha>().alpha = 0.5f;
+    Widget("hidden", {0, 0}, {10, 10}).SetActive(false);
+    Widget("last", {100, 100}, {10, 10});
+
+    const auto items = UiDrawOrder::Collect(scene);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].object, &window);
+    EXPECT_FALSE(items[0].clip.has_value());
+    EXPECT_FLOAT_EQ(items[1].alpha, 0.25f);
+    ASSERT_TRUE(items[1].clip.has_value());
+    EXPECT_EQ(items[1].clip->min, Vec2(340, 760));
+    EXPECT_EQ(items[2].object->name(), "last");
+    EXPECT_FLOAT_EQ(items[2].alpha, 1.0f);
 }
 
 TEST_F(UiFixture, ButtonClickRouting) {
