@@ -1,0 +1,114 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/Component.h"
+
+class bonusPrice;
+class levelUpScore;
+
+// The economy: every formula that turns the saved levels into prices, beam statuses, level
+// bonuses, target values, scores and coins, plus the score of the play in progress. Levels and
+// coins live in the save store and are read at the moment of each call.
+class StatusManager : public platform::Component {
+public:
+    enum class Status : int { strength = 0, speed = 1, stamina = 2, offline = 3, size = 4 };
+    enum class LevelStatus : int { strength = 0, earnings = 1 };
+
+    static inline StatusManager* instance = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    double PriceCalculation(int level) const;
+    float GetStatus(Status status) const;
+    float GetLevelStatusPersent(LevelStatus status) const;
+    // The power factor of a release, from the shot input's circle and pull gauges.
+    float BeamStatusCalc() const;
+    // The same from given gauge points (each 0 to 1).
+    float BeamStatusCalc(float circlePoint, float pullPoint) const;
+
+    float GetPlanetHp(int count) const;
+    float GetPlanetScore(int count) const;
+    float GetMeteoriteScale() const;
+    float GetMeteoriteScaleBonus(float scale) const;
+    float GetMeteoriteHp(float bonus, int count) const;
+    float GetMeteoriteScore(float bonus, int count) const;
+    float GetDropCoin(float bonus, int count) const;
+    float GetLuckyBoxCoin(float bonus) const;
+
+    double resultGetCoinCalc() const;
+    double GetMovieBonusRate() const { return movieBonusRate; }
+    double GetLevelUpScore() const;
+    void levelUpCheck();
+
+    int GetActionCount() const;
+    int Get3TotalLevel() const;
+    int GetAvarageLevel() const;
+    int GetBeamColorChangeLevel(int num) const;
+    int GetLevelUpBtMovieSetCount() const { return levelUpBtMovieSetCount; }
+
+    void addPossessionCoin(double addCoin);
+    double GetCurrentScore() const { return currentScore; }
+    void ChangeCurrentScore(double score);
+    void addCurrentScore(double addScore);
+
+    // Sheets, set in the scene
+    std::shared_ptr<const ::bonusPrice> bonusPrice;
+    std::shared_ptr<const ::levelUpScore> levelUpScore;
+
+    // Prices and coins
+    double basePrice = 200;
+    double upPrice = 110;
+    float baseResultCoin = 0.6f;
+    float movieBonusRate = 3;
+    float luckyBoxCoinBase = 300;
+    float luckyBoxCoinRate = 0.3f;
+
+    // Statuses by level
+    float startStrength = 1;
+    float strengthRate = 4;
+    float startSpeed = 100;
+    float speedRate = 4;
+    float startStamina = 5;
+    float staminaRate = 4;
+    float startOffline = 10;
+    float offlineRate = 0.1f;
+    float levelStrengthRate = 0.05f;
+    float levelEarningsRate = 0.05f;
+
+    // Release power
+    float pullGaugeMin = 0.7f;
+    float pullGaugeMax = 1;
+    float circleGaugeMax = 1;
+    float circleGaugeMaxBonus = 1.15f;
+    float circleGaugeMaxPoint = 0.95f;
+    float circleGaugeSecondPoint = 0.5f;
+
+    // Targets by set number
+    float meteoriteBaseHp = 5;
+    float meteoriteHpRate = 0.5f;
+    float meteoriteBaseScore = 2;
+    float meteoriteScoreRate = 0.1f;
+    float meteoriteSizeMin = 8;
+    float meteoriteSizeMax = 15;
+    float planetBaseHp = 25;
+    float planetHpRate = 0.05f;
+    float planetBaseScore = 15;
+    float planeScoreRate = 0.05f;
+    float dropCoinBase = 300;
+    float dropCoinRate = 0.3f;
+
+    // Beam caps, read by the play controller
+    float beamScaleLimit = 3;
+    float beamSpeedLimit = 200;
+    float fullPowerTimeRate = 0.1f;
+
+    int32_t levelUpBtMovieSetCount = 2;
+    std::array<int32_t, 4> beamColorChangeLevel = {9, 24, 45, 90};
+
+    // Score of the play in progress; not saved
+    double currentScore = 0;
+};
