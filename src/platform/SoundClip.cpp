@@ -1,6 +1,7 @@
 #include "platform/SoundClip.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -26,73 +27,116 @@ float NextNoise(uint32_t& state) {
     return static_cast<float>(static_cast<double>(state) / 2147483647.5 - 1.0);
 }
 
-double Envelope(const SoundClipDef::Layer& l, double t, double length) {
-    double a = std::max(0.0, static_cast<double>(l.attack));
-    double d = std::max(0.0, static_cast<double>(l.decay));
-    double r = std::max(0.0, static_cast<double>(l.release));
-    // Envelope phases longer than the layer are squeezed to fit, keeping their proportions.
-    const double total = a + d + r;
-    if (total > length && total > 0.0) {
-        const double k = length / total;
-        a *= k;
-        d *= k;
-        r *= k;
+// One cycle of a sine, read with linear interpolation: far cheaper than std::sin per sample and
+// well below what anyone hears in a sound effect.
+class SineTable {
+public:
+    static constexpr int kSize = 4096;
+    SineTable() {
+        for (int i = 0; i <= kSize; ++i) table_[static_cast<size_t>(i)] = std::sin(kTwoPi * i / kSize);
     }
-    const double s = std::clamp(static_cast<double>(l.sustain), 0.0, 1.0);
-    double level;
-    if (t < a) {
-        level = t / a;
-    } else if (t < a + d) {
-        level = 1.0 - (1.0 - s) * (t - a) / d;
-    } else {
-        level = s;
+    // `cycles` may be any non-negative phase; only its fraction matters.
+    double operator()(double cycles) const {
+        cycles -= static_cast<double>(static_cast<int64_t>(cycles));
+        if (cycles < 0.0) cycles += 1.0;
+        const double x = cycles * kSize;
+        const int i = std::min(static_cast<int>(x), kSize - 1);
+        const double f = x - i;
+        return table_[static_cast<size_t>(i)] * (1.0 - f) + table_[static_cast<size_t>(i) + 1] * f;
     }
-    const double untilEnd = length - t;
-    if (r > 0.0 && untilEnd < r) level *= std::max(0.0, untilEnd / r);
-    return level;
+
+private:
+    std::array<double, kSize + 1> table_{};
+};
+
+const SineTable& Sine() {
+    static const SineTable table;
+    return table;
 }
+
+struct EnvelopeShape {
+    double attack, decay, release, sustain, length;
+
+    EnvelopeShape(const SoundClipDef::Layer& l, double length) : length(length) {
+        attack = std::max(0.0, static_cast<double>(l.attack));
+        decay = std::max(0.0, static_cast<double>(l.decay));
+        release = std::max(0.0, static_cast<double>(l.release));
+        // Envelope phases longer than the layer are squeezed to fit, keeping their proportions.
+        const double total = attack + decay + release;
+        if (total > length && total > 0.0) {
+            const double k = length / total;
+            attack *= k;
+            decay *= k;
+            release *= k;
+        }
+        sustain = std::clamp(static_cast<double>(l.sustain), 0.0, 1.0);
+    }
+
+    double operator()(double t) const {
+        double level;
+        if (t < attack) {
+            level = t / attack;
+        } else if (t < attack + decay) {
+            level = 1.0 - (1.0 - sustain) * (t - attack) / decay;
+        } else {
+            level = sustain;
+        }
+        const double untilEnd = length - t;
+        if (release > 0.0 && untilEnd < release) level *= std::max(0.0, untilEnd / release);
+        return level;
+    }
+};
 
 void RenderLayer(const SoundClipDef::Layer& l, uint32_t seed, std::vector<float>& out) {
     const double rate = SoundClip::kSampleRate;
     const double length = std::max(0.0, static_cast<double>(l.length));
     const size_t start = static_cast<size_t>(std::lround(std::max(0.0, static_cast<double>(l.delay)) * rate));
     const size_t count = static_cast<size_t>(std::lround(length * rate));
+    if (count == 0) return;
     const double f0 = std::max(1.0, static_cast<double>(l.startHz));
     const double f1 = std::max(1.0, static_cast<double>(l.endHz));
     const double volume = std::clamp(static_cast<double>(l.volume), 0.0, 1.0);
+    const EnvelopeShape envelope(l, length);
+    const SineTable& sine = Sine();
+    // The exponential sweep as a constant ratio per sample.
+    const double step = std::pow(f1 / f0, 1.0 / static_cast<double>(count));
+    const bool vibrato = l.vibratoHz > 0.0f && l.vibratoDepth != 0.0f;
+    double hz = f0;
     double phase = 0.0;
     uint32_t noise = seed;
     float held = NextNoise(noise);
+    bool wasHalf = false;
     for (size_t i = 0; i < count && start + i < out.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
-        const double u = length > 0.0 ? t / length : 0.0;
-        double hz = f0 * std::pow(f1 / f0, u);
-        if (l.vibratoHz > 0.0f) hz *= 1.0 + l.vibratoDepth * std::sin(kTwoPi * l.vibratoHz * t);
-        const double before = phase;
-        phase += hz / rate;
-        const double frac = phase - std::floor(phase);
+        const double now = vibrato ? hz * (1.0 + l.vibratoDepth * sine(l.vibratoHz * t)) : hz;
+        hz *= step;
+        // The phase stays in 0..1; `half` notes which half-cycle it is in, for the noise.
+        phase += now / rate;
+        while (phase >= 1.0) phase -= 1.0;
+        const bool half = phase >= 0.5;
         double v = 0.0;
         switch (l.wave) {
             case SoundClipDef::Wave::Sine:
-                v = std::sin(kTwoPi * phase);
+                v = sine(phase);
                 break;
             case SoundClipDef::Wave::Square:
-                v = frac < 0.5 ? 1.0 : -1.0;
+                v = half ? -1.0 : 1.0;
                 break;
             case SoundClipDef::Wave::Saw:
-                v = 2.0 * frac - 1.0;
+                v = 2.0 * phase - 1.0;
                 break;
             case SoundClipDef::Wave::Triangle:
-                v = 1.0 - 4.0 * std::fabs(frac - 0.5);
+                v = 1.0 - 4.0 * std::fabs(phase - 0.5);
                 break;
             case SoundClipDef::Wave::Noise:
                 // Sample-and-hold noise: the pitch sets how often a new value is drawn, so a
                 // falling pitch sounds like a falling rumble.
-                if (std::floor(phase * 2.0) != std::floor(before * 2.0)) held = NextNoise(noise);
+                if (half != wasHalf) held = NextNoise(noise);
                 v = held;
                 break;
         }
-        out[start + i] += static_cast<float>(v * volume * Envelope(l, t, length));
+        wasHalf = half;
+        out[start + i] += static_cast<float>(v * volume * envelope(t));
     }
 }
 
