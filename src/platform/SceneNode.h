@@ -13,6 +13,7 @@ class SceneObject;
 class SceneNode {
 public:
     explicit SceneNode(SceneObject& owner) : owner_(owner) {}
+    SceneObject& gameObject() const { return owner_; }
 
     Vec3 localPosition{0.0f};
     Vec3 localEulerAngles{0.0f};
@@ -21,7 +22,7 @@ public:
     glm::mat4 LocalMatrix() const;
     glm::mat4 WorldMatrix() const;
 
-    Vec3 position() const;           // world position
+    Vec3 position() const;  // world position
     void SetPosition(const Vec3& world);
     Vec3 lossyScale() const;
     // Direction of the node's +Z in world space.

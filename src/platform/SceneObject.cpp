@@ -6,10 +6,16 @@
 
 namespace platform {
 
-Scene& Component::scene() const { return owner_->scene(); }
-const Services& Component::services() const { return owner_->scene().services(); }
+Scene& Component::scene() const {
+    return owner_->scene();
+}
+const Services& Component::services() const {
+    return owner_->scene().services();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -26,12 +32,15 @@ SceneObject::SceneObject(Scene& scene, std::string name, SceneObject* parent)
     : scene_(scene), name_(std::move(name)), parent_(parent), node_(*this) {}
 
 SceneObject::~SceneObject() {
+    alive_.reset();
     // Children first, so a child's OnDestroy can still reach its parent.
     children_.clear();
     DestroyComponents();
 }
 
-SceneObject& SceneObject::CreateChild(std::string name) { return scene_.CreateObject(std::move(name), this); }
+SceneObject& SceneObject::CreateChild(std::string name) {
+    return scene_.CreateObject(std::move(name), this);
+}
 
 void SceneObject::SetParent(SceneObject* newParent) {
     if (newParent == parent_) return;
@@ -132,7 +141,8 @@ void SceneObject::DestroyComponents() {
 }
 
 void SceneObject::DestroyChild(SceneObject& child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& p) { return p.get() == &child; });
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const auto& p) { return p.get() == &child; });
     if (it == children_.end()) return;
     std::unique_ptr<SceneObject> doomed = std::move(*it);
     children_.erase(it);

@@ -30,6 +30,8 @@ public:
     SceneNode& node() { return node_; }
     const SceneNode& node() const { return node_; }
     Scene& scene() const { return scene_; }
+    // Expires when the object is destroyed, so deferred work (tweens, loads) can check its target.
+    std::weak_ptr<const void> lifetime() const { return alive_; }
 
     SceneObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
@@ -103,6 +105,7 @@ private:
     bool activeSelf_ = true;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
+    std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace platform

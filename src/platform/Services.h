@@ -15,6 +15,7 @@ class Input;
 class AudioSystem;
 class DeviceServices;
 class NativeBridgeHost;
+class MaterialLibrary;
 
 // Everything a component may need from the engine, owned by whoever builds the scene (the app or a
 // test fixture). A null entry is a service the current run does not provide.
@@ -32,6 +33,7 @@ struct Services {
     AudioSystem* audio = nullptr;
     DeviceServices* device = nullptr;
     NativeBridgeHost* bridge = nullptr;
+    MaterialLibrary* materials = nullptr;
 };
 
 }  // namespace platform

@@ -1,0 +1,25 @@
+#include "platform/TrailView.h"
+
+#include <glm/geometric.hpp>
+
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+
+namespace platform {
+
+void TrailView::Advance(float dt) {
+    for (auto& p : points_) p.age += dt;
+    while (!points_.empty() && points_.back().age > time) points_.pop_back();
+    if (!emitting) return;
+    const Vec3 here = gameObject().node().position();
+    if (points_.empty() || glm::length(here - points_.front().position) >= minVertexDistance) {
+        points_.push_front({here, 0.0f});
+    }
+}
+
+void TrailView::LateUpdate() {
+    const Time* t = services().time;
+    Advance(t ? t->deltaTime() : 0.0f);
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+#include "platform/TriggerVolume.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "platform/SceneObject.h"
+#include "platform/TriggerWorld.h"
+
+namespace platform {
+
+Vec3 Bounds::ClosestPoint(const Vec3& p) const {
+    return glm::clamp(p, min, max);
+}
+
+const std::string& TriggerVolume::tag() const {
+    return gameObject().tag();
+}
+
+Vec3 TriggerVolume::WorldCenter() const {
+    return gameObject().node().TransformPoint(center);
+}
+
+void TriggerVolume::WorldBoxAxes(Vec3 axes[3], Vec3& halfExtents) const {
+    const glm::mat4 m = gameObject().node().WorldMatrix();
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 column(m[i]);
+        const float len = glm::length(column);
+        axes[i] = len > 0.0f ? column / len
+                             : Vec3(i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f);
+        halfExtents[i] = std::abs(size[i]) * 0.5f * len;
+    }
+}
+
+float TriggerVolume::WorldRadius() const {
+    if (shape == Shape::Sphere) {
+        const glm::mat4 m = gameObject().node().WorldMatrix();
+        const float s = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+        return std::abs(radius) * s;
+    }
+    Vec3 axes[3];
+    Vec3 half;
+    WorldBoxAxes(axes, half);
+    return glm::length(half);
+}
+
+Bounds TriggerVolume::bounds() const {
+    const Vec3 c = WorldCenter();
+    if (shape == Shape::Sphere) {
+        const float r = WorldRadius();
+        return {c - Vec3(r), c + Vec3(r)};
+    }
+    Vec3 axes[3];
+    Vec3 half;
+    WorldBoxAxes(axes, half);
+    Vec3 extent(0.0f);
+    for (int i = 0; i < 3; ++i) extent += glm::abs(axes[i]) * half[i];
+    return {c - extent, c + extent};
+}
+
+Vec3 TriggerVolume::ClosestPoint(const Vec3& p) const {
+    const Vec3 c = WorldCenter();
+    if (shape == Shape::Sphere) {
+        const Vec3 d = p - c;
+        const float r = WorldRadius();
+        const float len = glm::length(d);
+        return len <= r ? p : c + d * (r / len);
+    }
+    Vec3 axes[3];
+    Vec3 half;
+    WorldBoxAxes(axes, half);
+    const Vec3 d = p - c;
+    Vec3 q = c;
+    for (int i = 0; i < 3; ++i) q += axes[i] * std::clamp(glm::dot(d, axes[i]), -half[i], half[i]);
+    return q;
+}
+
+void TriggerVolume::OnEnable() {
+    if (auto* world = services().triggers) world->Register(*this);
+}
+
+void TriggerVolume::OnDisable() {
+    if (auto* world = services().triggers) world->Unregister(*this);
+}
+
+}  // namespace platform

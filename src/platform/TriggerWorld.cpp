@@ -1,0 +1,182 @@
+#include "platform/TriggerWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <vector>
+
+#include "platform/SceneObject.h"
+#include "platform/TriggerVolume.h"
+
+namespace platform {
+
+namespace {
+
+struct Shape {
+    bool sphere = true;
+    Vec3 c{0.0f};
+    float r = 0.0f;  // sphere radius, or bounding-sphere radius of the box
+    Vec3 axes[3];
+    Vec3 half{0.0f};
+};
+
+Shape WorldShape(const TriggerVolume& v) {
+    Shape s;
+    s.sphere = v.shape == TriggerVolume::Shape::Sphere;
+    s.c = v.WorldCenter();
+    s.r = v.WorldRadius();
+    if (!s.sphere) v.WorldBoxAxes(s.axes, s.half);
+    return s;
+}
+
+bool SphereBox(const Shape& sphere, const Shape& box) {
+    const Vec3 d = sphere.c - box.c;
+    Vec3 q = box.c;
+    for (int i = 0; i < 3; ++i)
+        q += box.axes[i] * std::clamp(glm::dot(d, box.axes[i]), -box.half[i], box.half[i]);
+    const Vec3 gap = sphere.c - q;
+    return glm::dot(gap, gap) <= sphere.r * sphere.r;
+}
+
+// Separating-axis test of two oriented boxes: the 3 + 3 face axes and the 9 edge cross products.
+bool BoxBox(const Shape& a, const Shape& b) {
+    const Vec3 t = b.c - a.c;
+    auto separated = [&](const Vec3& axis) {
+        const float len2 = glm::dot(axis, axis);
+        if (len2 < 1e-10f) return false;  // parallel edges give no axis
+        float ra = 0.0f;
+        float rb = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            ra += a.half[i] * std::abs(glm::dot(a.axes[i], axis));
+            rb += b.half[i] * std::abs(glm::dot(b.axes[i], axis));
+        }
+        return std::abs(glm::dot(t, axis)) > ra + rb;
+    };
+    for (int i = 0; i < 3; ++i) {
+        if (separated(a.axes[i]) || separated(b.axes[i])) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            if (separated(glm::cross(a.axes[i], b.axes[j]))) return false;
+        }
+    }
+    return true;
+}
+
+bool Overlap(const Shape& a, const Shape& b) {
+    const Vec3 d = a.c - b.c;
+    const float reach = a.r + b.r;
+    if (glm::dot(d, d) > reach * reach) return false;  // bounding spheres apart
+    if (a.sphere && b.sphere) return true;
+    if (a.sphere) return SphereBox(a, b);
+    if (b.sphere) return SphereBox(b, a);
+    return BoxBox(a, b);
+}
+
+}  // namespace
+
+uint64_t TriggerWorld::Key(unsigned a, unsigned b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+void TriggerWorld::Register(TriggerVolume& volume) {
+    if (volume.id_ != 0) return;
+    volume.id_ = ++nextId_;
+    volumes_.emplace(volume.id_, &volume);
+}
+
+void TriggerWorld::Unregister(TriggerVolume& volume) {
+    if (volume.id_ == 0) return;
+    const unsigned id = volume.id_;
+    volume.id_ = 0;
+    volumes_.erase(id);
+    // Its contacts end here, without exit events.
+    std::erase_if(contacts_, [id](uint64_t key) {
+        return static_cast<unsigned>(key >> 32) == id || static_cast<unsigned>(key & 0xffffffffu) == id;
+    });
+}
+
+size_t TriggerWorld::VolumeCount() const {
+    return volumes_.size();
+}
+
+bool TriggerWorld::InContact(const TriggerVolume& a, const TriggerVolume& b) const {
+    return a.id_ != 0 && b.id_ != 0 && contacts_.count(Key(a.id_, b.id_)) > 0;
+}
+
+TriggerVolume* TriggerWorld::Find(unsigned id) const {
+    auto it = volumes_.find(id);
+    return it == volumes_.end() ? nullptr : it->second;
+}
+
+void TriggerWorld::Dispatch(unsigned selfId, unsigned otherId, Kind kind) {
+    // Handlers may disable volumes, deactivate or destroy objects and add components: look both
+    // volumes up again before every call and stop as soon as either has left.
+    for (size_t i = 0;; ++i) {
+        TriggerVolume* self = Find(selfId);
+        TriggerVolume* other = Find(otherId);
+        if (!self || !other) return;
+        const auto& components = self->gameObject().components();
+        if (i >= components.size()) return;
+        Component& c = *components[i];
+        switch (kind) {
+            case Kind::Enter:
+                c.OnTriggerEnter(*other);
+                break;
+            case Kind::Stay:
+                c.OnTriggerStay(*other);
+                break;
+            case Kind::Exit:
+                c.OnTriggerExit(*other);
+                break;
+        }
+    }
+}
+
+void TriggerWorld::DispatchPair(uint64_t key, Kind kind) {
+    const auto a = static_cast<unsigned>(key >> 32);
+    const auto b = static_cast<unsigned>(key & 0xffffffffu);
+    Dispatch(a, b, kind);
+    Dispatch(b, a, kind);
+}
+
+void TriggerWorld::Step() {
+    struct Item {
+        unsigned id;
+        Shape shape;
+    };
+    std::vector<Item> items;
+    items.reserve(volumes_.size());
+    for (const auto& [id, volume] : volumes_) items.push_back({id, WorldShape(*volume)});
+
+    std::vector<uint64_t> now;
+    for (size_t i = 0; i < items.size(); ++i) {
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            if (Overlap(items[i].shape, items[j].shape)) now.push_back(Key(items[i].id, items[j].id));
+        }
+    }
+    std::sort(now.begin(), now.end());
+
+    std::vector<uint64_t> exits;
+    for (uint64_t key : contacts_) {
+        if (!std::binary_search(now.begin(), now.end(), key)) exits.push_back(key);
+    }
+    std::sort(exits.begin(), exits.end());
+    std::vector<uint64_t> enters;
+    for (uint64_t key : now) {
+        if (!contacts_.count(key)) enters.push_back(key);
+    }
+    contacts_ = std::unordered_set<uint64_t>(now.begin(), now.end());
+
+    // Leaving first, so a volume that moves from one target into the next ends held by the new one.
+    for (uint64_t key : exits) DispatchPair(key, Kind::Exit);
+    for (uint64_t key : enters) {
+        if (contacts_.count(key)) DispatchPair(key, Kind::Enter);
+    }
+    for (uint64_t key : now) {
+        if (contacts_.count(key)) DispatchPair(key, Kind::Stay);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/AddressLoader.h"
+#include "platform/AnimatorHandle.h"
+#include "platform/SceneObject.h"
+#include "support/EngineFixture.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using platform::AnimatorHandle;
+using platform::AnimController;
+
+const char* kWindow = R"({
+  "name": "Window",
+  "states": [
+    { "key": 0, "name": "Disable" },
+    { "key": 1, "name": "In", "duration": 0.5, "next": 2,
+      "events": [ { "time": 0.4, "call": "Ready", "int": 7 }, { "time": 0, "call": "Opened" } ],
+      "curves": { "alpha": [[0, 0], [0.5, 1]] } },
+    { "key": 2, "name": "Hold" },
+    { "key": 4, "name": "Out", "duration": 1.0, "events": [ { "time": "end", "deactivate": true } ] }
+  ]
+})";
+
+std::shared_ptr<const AnimController> Parse(const char* text) {
+    std::string error;
+    auto c = AnimController::FromJson(nlohmann::json::parse(text), &error);
+    EXPECT_TRUE(c) << error;
+    return c ? std::make_shared<const AnimController>(*c) : nullptr;
+}
+
+TEST(AnimatorHandle, ChangeMovesToTheStateOfNoAndEventsFire) {
+    testsupport::EngineFixture f;
+    auto& window = f.scene.CreateObject("window");
+    auto& anim = window.AddComponent<AnimatorHandle>();
+    anim.SetController(Parse(kWindow));
+    std::vector<std::string> log;
+    anim.SetEventHandler("Opened", [&] { log.push_back("Opened"); });
+    anim.SetEventHandler("Ready", [&](const AnimController::Event& e) {
+        log.push_back("Ready" + std::to_string(e.intParameter));
+    });
+    std::vector<std::pair<int, int>> exits;
+    auto token = anim.stateExited.Subscribe(
+        [&](AnimatorHandle&, int left, int entered) { exits.emplace_back(left, entered); });
+
+    f.Frames(1, 0.1f);
+    EXPECT_EQ(anim.currentState(), 0);
+    anim.SetInteger("No", 1);
+    anim.SetTrigger("Change");
+    EXPECT_EQ(anim.currentState(), 0) << "the trigger is taken when the animator steps";
+    f.Frames(1, 0.1f);
+    EXPECT_EQ(anim.currentState(), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Opened"}));
+    EXPECT_FLOAT_EQ(anim.GetFloat("alpha"), 0.2f);
+    f.Frames(3, 0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"Opened", "Ready7"}));
+    f.Frames(1, 0.1f);
+    EXPECT_EQ(anim.currentState(), 2) << "In moves on to Hold by itself";
+    EXPECT_FLOAT_EQ(anim.GetFloat("alpha"), 1.0f);
+    EXPECT_EQ(exits, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}}));
+
+    anim.SetInteger("No", 4);
+    anim.SetTrigger("Change");
+    f.Frames(9, 0.1f);  // the frame that fires the trigger already plays the new state
+    EXPECT_TRUE(window.activeSelf());
+    f.Frames(1, 0.1f);
+    EXPECT_FALSE(window.activeSelf()) << "Out deactivates its object at the end";
+    EXPECT_EQ(anim.TriggerCount("Change"), 2);
+
+    window.SetActive(true);  // reactivated from a pool: plays from the default state
+    EXPECT_EQ(anim.currentState(), 0);
+    EXPECT_EQ(anim.GetInteger("No"), 4) << "parameters are kept";
+}
+
+TEST(AnimatorHandle, WithoutAControllerParametersAreJustRecorded) {
+    testsupport::EngineFixture f;
+    auto& anim = f.scene.CreateObject("model").AddComponent<AnimatorHandle>();
+    anim.SetInteger("ActionNo", 21);
+    anim.SetFloat("point", 0.5f);
+    anim.SetTrigger("Change");
+    f.Frames(2, 0.1f);
+    EXPECT_EQ(anim.GetInteger("ActionNo"), 21);
+    EXPECT_FLOAT_EQ(anim.GetFloat("point"), 0.5f);
+    EXPECT_TRUE(anim.IsTriggerPending("Change"));
+    EXPECT_EQ(anim.currentState(), -1);
+    EXPECT_EQ(anim.GetInteger("missing"), 0);
+}
+
+TEST(AnimatorHandle, AHandlerThatDestroysTheObjectStopsTheStep) {
+    testsupport::EngineFixture f;
+    auto& pop = f.scene.CreateObject("pop");
+    auto& anim = pop.AddComponent<AnimatorHandle>();
+    anim.SetController(Parse(R"({"states": [{"key": 0, "duration": 0.1,
+        "events": [{"time": 0.05, "call": "Gone"}, {"time": 0.05, "call": "After"}]}]})"));
+    bool after = false;
+    anim.SetEventHandler("Gone", [&] { f.scene.DestroyObject(pop); });
+    anim.SetEventHandler("After", [&] { after = true; });
+    f.Frames(2, 0.1f);
+    EXPECT_EQ(f.scene.Find("pop"), nullptr);
+    EXPECT_FALSE(after);
+}
+
+TEST(AnimController, RefusesBadDataWithAReason) {
+    const struct {
+        const char* json;
+        const char* reason;
+    } cases[] = {
+        {R"([])", "JSON object"},
+        {R"({"name": "x"})", "states"},
+        {R"({"states": [{"name": "no key"}]})", "key"},
+        {R"({"states": [{"key": 1}, {"key": 1}]})", "share the key 1"},
+        {R"({"states": [{"key": 1, "next": 5}]})", "unknown key 5"},
+        {R"({"states": [{"key": 1, "duration": -1}]})", "negative duration"},
+        {R"({"states": [{"key": 1, "events": [{"time": "later"}]}]})", "event time"},
+        {R"({"defaultState": 3, "states": [{"key": 1}]})", "default state 3"},
+        {R"({"states": [{"key": 1, "duration": "long"}]})", "wrong value type"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(AnimController::FromJson(nlohmann::json::parse(c.json), &error)) << c.json;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.json << " -> " << error;
+    }
+}
+
+TEST(AddressLoader, CompletesOnALaterPumpAndFailsUnknownAddressesWithOneLine) {
+    testsupport::LogCapture logs;
+    platform::AddressLoader loader("/nonexistent-root");
+    loader.SetOverride("Animator/Player_01", nlohmann::json::parse(kWindow));
+    std::vector<std::string> done;
+    loader.LoadAsync("Animator/Player_01", [&](const platform::LoadedAsset& a) {
+        done.push_back(a.kind + ":" + (a.ok ? "ok" : "fail"));
+        loader.LoadAsync("Model/Skin_99", [&](const platform::LoadedAsset& b) {
+            done.push_back(b.kind + ":" + (b.ok ? "ok" : "fail"));
+        });
+    });
+    auto cancelled = loader.LoadAsync("Fx/Action_01",
+                                      [&](const platform::LoadedAsset&) { done.push_back("cancelled ran"); });
+    cancelled.Cancel();
+    EXPECT_TRUE(done.empty()) << "nothing completes before the next frame";
+    loader.Pump();
+    EXPECT_EQ(done, (std::vector<std::string>{"animator:ok"}));
+    loader.Pump();
+    EXPECT_EQ(done, (std::vector<std::string>{"animator:ok", "model:fail"}));
+    EXPECT_EQ(logs.Count(platform::Log::Level::Error), 1u);
+    EXPECT_TRUE(logs.Contains(platform::Log::Level::Error, "Model/Skin_99"));
+
+    for (const char* bad : {"../secret", "Model/../../etc/passwd", "Model/", "/abs", "NoSlash", "Icon/a/b"}) {
+        EXPECT_EQ(loader.PathFor(bad), "") << bad;
+    }
+    EXPECT_EQ(loader.PathFor("Icon/Skin_01"), "/nonexistent-root/content/icons/Skin_01.json");
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/SceneObject.h"
+#include "platform/TriggerVolume.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using platform::TimeBase;
+
+struct Recorder : platform::Component {
+    std::vector<std::string>* log = nullptr;
+    void Start() override { log->push_back("Start"); }
+    void FixedUpdate() override { log->push_back("FixedUpdate"); }
+    void Update() override { log->push_back("Update"); }
+    void LateUpdate() override { log->push_back("LateUpdate"); }
+    void OnTriggerEnter(platform::TriggerVolume&) override { log->push_back("Enter"); }
+    void OnTriggerStay(platform::TriggerVolume&) override { log->push_back("Stay"); }
+};
+
+TEST(FrameLoop, RunsThePhasesInOrder) {
+    testsupport::EngineFixture f;
+    std::vector<std::string> log;
+    auto& a = f.scene.CreateObject("a");
+    a.AddComponent<Recorder>().log = &log;
+    a.AddComponent<platform::TriggerVolume>();
+    f.scene.CreateObject("b").AddComponent<platform::TriggerVolume>();
+    f.runtime.tweens.DelayedCall(0.0f, TimeBase::Real, [&] { log.push_back("Tween"); });
+
+    f.loop.RunFrame(0.02f);  // one fixed step; components have not started, so no FixedUpdate yet
+    EXPECT_EQ(log, (std::vector<std::string>{"Enter", "Stay", "Start", "Update", "Tween", "LateUpdate"}));
+    log.clear();
+    f.loop.RunFrame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"FixedUpdate", "Stay", "Update", "LateUpdate"}));
+}
+
+TEST(FrameLoop, FixedStepsFollowTheAccumulatedGameTime) {
+    testsupport::EngineFixture f;
+    auto& time = f.runtime.time;
+    const struct {
+        float scale;
+        float frame;
+        std::vector<int> steps;
+    } cases[] = {
+        {1.0f, 0.05f, {2, 3, 2, 3}},         // 0.05 s frames: 2.5 steps a frame on average
+        {1.0f, 1.0f / 60.0f, {0, 1, 1, 1}},  // 60 fps against 50 steps a second
+        {0.2f, 0.05f, {0, 1, 0, 1}},         // slow motion slows the physics too
+        {0.0f, 0.1f, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        testsupport::EngineFixture g;
+        g.runtime.time.SetTimeScale(c.scale);
+        std::vector<int> steps;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            g.loop.RunFrame(c.frame);
+            steps.push_back(g.loop.fixedStepsLastFrame());
+        }
+        EXPECT_EQ(steps, c.steps) << "scale " << c.scale << ", frame " << c.frame;
+    }
+
+    // A stalled frame counts as 1/3 s of real time.
+    time.SetTimeScale(0.5f);
+    f.loop.RunFrame(5.0f);
+    EXPECT_FLOAT_EQ(time.unscaledDeltaTime(), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(time.deltaTime(), 1.0f / 6.0f);
+    EXPECT_EQ(f.loop.fixedStepsLastFrame(), 8);
+    EXPECT_NEAR(time.time(), 1.0 / 6.0, 1e-6);
+    EXPECT_NEAR(time.unscaledTime(), 1.0 / 3.0, 1e-6);
+}
+
+struct StepReader : platform::Component {
+    float seen = -1.0f;
+    void FixedUpdate() override { seen = services().time->deltaTime(); }
+};
+
+TEST(FrameLoop, DeltaTimeInsideAFixedStepIsTheStepTime) {
+    testsupport::EngineFixture f;
+    auto& reader = f.scene.CreateObject("r").AddComponent<StepReader>();
+    f.Frames(3, 0.05f);
+    EXPECT_FLOAT_EQ(reader.seen, 0.02f);
+    EXPECT_FLOAT_EQ(f.runtime.time.deltaTime(), 0.05f);
+}
+
+}  // namespace

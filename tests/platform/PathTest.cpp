@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "platform/BezierPath.h"
+#include "platform/PathFollower.h"
+#include "platform/SceneObject.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using platform::BezierPath;
+using platform::PathFollower;
+using platform::Vec3;
+
+TEST(BezierPath, ArcLengthAndLookups) {
+    const BezierPath line({{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, 30.0f}});
+    EXPECT_NEAR(line.length(), 30.0f, 1e-3f);
+    EXPECT_NEAR(line.PositionAt(20.0f).z, 20.0f, 1e-2f);
+    EXPECT_NEAR(line.TangentAt(5.0f).z, 1.0f, 1e-5f);
+    EXPECT_NEAR(line.PositionAt(-5.0f).z, 0.0f, 1e-6f) << "distances clamp to the curve";
+    EXPECT_NEAR(line.PositionAt(99.0f).z, 30.0f, 1e-4f);
+
+    // Through the corners of a square: the curve passes every anchor and is longer than the chords.
+    const BezierPath bend({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}});
+    EXPECT_GT(bend.length(), 30.0f);
+    EXPECT_LT(bend.length(), 36.0f);
+    for (size_t i = 0; i < bend.SegmentCount(); ++i) {
+        const Vec3 start = bend.Evaluate(i, 0.0f);
+        EXPECT_FLOAT_EQ(start.x, bend.anchors()[i].x);
+        EXPECT_FLOAT_EQ(start.z, bend.anchors()[i].z);
+    }
+    // Equal distances give equal steps along the curve, whatever the segment lengths.
+    const float step = bend.length() / 40.0f;
+    for (int k = 0; k < 40; ++k) {
+        const float gap = glm::length(bend.PositionAt(step * (k + 1)) - bend.PositionAt(step * k));
+        EXPECT_NEAR(gap, step, step * 0.02f) << "at step " << k;
+    }
+    const Vec3 euler = BezierPath({{0, 0, 0}, {10, 0, 0}}).EulerAnglesAt(5.0f);
+    EXPECT_NEAR(euler.y, 90.0f, 1e-3f) << "yaw 90 faces +X";
+
+    EXPECT_EQ(BezierPath().length(), 0.0f);
+    EXPECT_EQ(BezierPath({{1, 2, 3}}).PositionAt(4.0f), Vec3(1, 2, 3));
+}
+
+TEST(PathFollower, AdvancesBySpeedAndHoldsAfterAStop) {
+    testsupport::EngineFixture f;
+    auto& beam = f.scene.CreateObject("beam");
+    auto& follower = beam.AddComponent<PathFollower>();
+    follower.SetPath(BezierPath({{0, 0, 0}, {0, 0, 100}}));
+    follower.speed = 10.0f;
+    f.Frames(5, 0.02f);
+    EXPECT_NEAR(follower.distanceTravelled, 1.0f, 1e-5f);
+    EXPECT_NEAR(beam.node().position().z, 1.0f, 1e-3f);
+
+    follower.speed = 0.0f;  // a target holds the beam for two frames
+    f.Frames(2, 0.02f);
+    EXPECT_NEAR(follower.distanceTravelled, 1.0f, 1e-5f);
+    follower.speed = 10.0f;
+    // The last stopped frame's own step counts: 0.02 then 0.04 have passed, so one frame holds ...
+    f.Frames(1, 0.02f);
+    EXPECT_NEAR(follower.distanceTravelled, 1.0f, 1e-5f);
+    EXPECT_TRUE(follower.holding());
+    // ... and the next one, at 0.06 s, moves again by a full frame.
+    f.Frames(1, 0.02f);
+    EXPECT_NEAR(follower.distanceTravelled, 1.2f, 1e-5f);
+
+    // At 100 fps the hold covers four frames after the stop (0.05 s exactly).
+    follower.speed = 0.0f;
+    f.Frames(1, 0.01f);
+    follower.speed = 10.0f;
+    const float before = follower.distanceTravelled;
+    f.Frames(3, 0.01f);
+    EXPECT_NEAR(follower.distanceTravelled, before, 1e-6f);
+    f.Frames(1, 0.01f);
+    EXPECT_NEAR(follower.distanceTravelled, before + 0.1f, 1e-5f);
+}
+
+TEST(PathFollower, HoldCountsGameTimeAndStopsAtTheEnd) {
+    testsupport::EngineFixture f;
+    auto& beam = f.scene.CreateObject("beam");
+    auto& follower = beam.AddComponent<PathFollower>();
+    follower.SetPath(BezierPath({{0, 0, 0}, {0, 0, 10}}), 9.0f);
+    f.runtime.time.SetTimeScale(0.2f);
+    follower.speed = 0.0f;
+    f.Frames(1, 0.02f);
+    follower.speed = 100.0f;
+    f.Frames(11, 0.02f);  // 0.004 s of game time a frame: 12 x 0.004 = 0.048 < 0.05
+    EXPECT_FLOAT_EQ(follower.distanceTravelled, 9.0f);
+    f.Frames(1, 0.02f);
+    EXPECT_GT(follower.distanceTravelled, 9.0f);
+    f.Frames(10, 0.02f);
+    EXPECT_FLOAT_EQ(follower.distanceTravelled, 10.0f) << "stops at the end of the curve";
+    EXPECT_NEAR(beam.node().position().z, 10.0f, 1e-3f);
+
+    // Rebuilding keeps the follower where the caller says.
+    follower.SetPath(BezierPath({beam.node().position(), {0, 0, 50}}), 0.0f);
+    f.Frames(1, 0.02f);
+    EXPECT_NEAR(follower.distanceTravelled, 0.4f, 1e-4f);
+    EXPECT_NEAR(beam.node().position().z, 10.4f, 1e-2f);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/SceneObject.h"
+#include "platform/TriggerVolume.h"
+#include "platform/TriggerWorld.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using platform::TriggerVolume;
+
+struct Listener : platform::Component {
+    std::vector<std::string> log;
+    std::function<void(TriggerVolume&)> onEnter;
+    void OnTriggerEnter(TriggerVolume& other) override {
+        log.push_back("enter:" + other.tag());
+        if (onEnter) onEnter(other);
+    }
+    void OnTriggerStay(TriggerVolume& other) override { log.push_back("stay:" + other.tag()); }
+    void OnTriggerExit(TriggerVolume& other) override { log.push_back("exit:" + other.tag()); }
+};
+
+struct TriggerFixture : testsupport::EngineFixture {
+    platform::SceneObject& Make(const std::string& name, const std::string& tag, platform::Vec3 at,
+                                float radius = 1.0f) {
+        auto& o = scene.CreateObject(name);
+        o.SetTag(tag);
+        o.node().localPosition = at;
+        o.AddComponent<TriggerVolume>().radius = radius;
+        o.AddComponent<Listener>();
+        return o;
+    }
+    void Step() { runtime.triggers.Step(); }
+    static std::vector<std::string>& Log(platform::SceneObject& o) { return o.GetComponent<Listener>()->log; }
+};
+
+TEST(TriggerWorld, EnterStayExitOnBothObjects) {
+    TriggerFixture f;
+    auto& beam = f.Make("beam", "Beam", {0.0f, 0.0f, -5.0f});
+    auto& rock = f.Make("rock", "Meteorite", {0.0f, 0.0f, 0.0f});
+    f.Step();
+    EXPECT_TRUE(f.Log(beam).empty());
+
+    beam.node().localPosition.z = -1.5f;
+    f.Step();
+    f.Step();
+    EXPECT_EQ(f.Log(rock), (std::vector<std::string>{"enter:Beam", "stay:Beam", "stay:Beam"}));
+    EXPECT_EQ(f.Log(beam), (std::vector<std::string>{"enter:Meteorite", "stay:Meteorite", "stay:Meteorite"}));
+
+    beam.node().localPosition.z = 3.0f;
+    f.Step();
+    f.Step();
+    EXPECT_EQ(f.Log(rock).back(), "exit:Beam");
+    EXPECT_EQ(f.Log(rock).size(), 4u);
+    EXPECT_EQ(f.runtime.triggers.ContactCount(), 0u);
+}
+
+TEST(TriggerWorld, DisablingOrDeactivatingEndsContactsSilently) {
+    for (const bool deactivate : {false, true}) {
+        TriggerFixture f;
+        auto& beam = f.Make("beam", "Beam", {0.0f, 0.0f, 0.0f});
+        auto& rock = f.Make("rock", "Meteorite", {0.5f, 0.0f, 0.0f});
+        f.Step();
+        f.Log(rock).clear();
+        if (deactivate) {
+            beam.SetActive(false);
+        } else {
+            beam.GetComponent<TriggerVolume>()->SetEnabled(false);
+        }
+        f.Step();
+        EXPECT_TRUE(f.Log(rock).empty()) << (deactivate ? "deactivated" : "disabled") << ": no exit, no stay";
+        if (deactivate) {
+            beam.SetActive(true);
+        } else {
+            beam.GetComponent<TriggerVolume>()->SetEnabled(true);
+        }
+        f.Step();
+        EXPECT_EQ(f.Log(rock), (std::vector<std::string>{"enter:Beam", "stay:Beam"}))
+            << "coming back is a new contact";
+    }
+}
+
+TEST(TriggerWorld, HandlersMayDisableAndDestroyMidStep) {
+    TriggerFixture f;
+    auto& beam = f.Make("beam", "Beam", {0.0f, 0.0f, 0.0f});
+    auto& marker = f.Make("marker", "Untagged", {0.5f, 0.0f, 0.0f});
+    auto& rock = f.Make("rock", "Meteorite", {-0.5f, 0.0f, 0.0f});
+    // The set-end marker switches its own volume off so it fires once.
+    marker.GetComponent<Listener>()->onEnter = [&](TriggerVolume&) {
+        marker.GetComponent<TriggerVolume>()->SetEnabled(false);
+    };
+    // The rock destroys itself on contact.
+    rock.GetComponent<Listener>()->onEnter = [&](TriggerVolume&) { f.scene.DestroyObject(rock); };
+    f.Step();
+    f.Step();
+    EXPECT_EQ(f.Log(marker), (std::vector<std::string>{"enter:Beam"}));
+    EXPECT_EQ(f.runtime.triggers.VolumeCount(), 1u);
+    for (const auto& line : f.Log(beam))
+        EXPECT_NE(line, "stay:Untagged") << "no stay after the marker switched off";
+}
+
+TEST(TriggerWorld, WorldScaleAndBoxShapes) {
+    TriggerFixture f;
+    auto& parent = f.scene.CreateObject("group");
+    parent.node().localScale = platform::Vec3(3.0f);
+    auto& big = parent.CreateChild("big");
+    big.AddComponent<TriggerVolume>().radius = 1.0f;  // 3 units in the world
+    big.AddComponent<Listener>();
+    auto& probe = f.Make("probe", "Beam", {0.0f, 0.0f, 3.5f}, 0.6f);
+    f.Step();
+    EXPECT_EQ(f.Log(big), (std::vector<std::string>{"enter:Beam", "stay:Beam"}));
+
+    // A long thin box turned 45 degrees is tested as the turned box: it reaches a sphere on its
+    // diagonal and misses one that only its axis-aligned bounding box would cover.
+    auto& bar = f.scene.CreateObject("bar");
+    bar.SetTag("Action");
+    auto& volume = bar.AddComponent<TriggerVolume>();
+    volume.shape = TriggerVolume::Shape::Box;
+    volume.size = {10.0f, 1.0f, 1.0f};
+    bar.node().localPosition = {100.0f, 0.0f, 0.0f};
+    bar.node().localEulerAngles = {0.0f, 45.0f, 0.0f};
+    auto& onDiagonal = f.Make("onDiagonal", "Meteorite", {103.0f, 0.0f, -3.0f}, 0.5f);
+    auto& offDiagonal = f.Make("offDiagonal", "Meteorite", {103.0f, 0.0f, 3.0f}, 0.5f);
+    f.Step();
+    EXPECT_EQ(f.Log(onDiagonal).front(), "enter:Action");
+    EXPECT_TRUE(f.Log(offDiagonal).empty());
+
+    // Closest point of the bounds: the box's world box for a turned box, clamped per axis.
+    const platform::Bounds b = volume.bounds();
+    EXPECT_NEAR(b.max.x - b.min.x, (10.0f + 1.0f) / std::sqrt(2.0f), 1e-4f);
+    const platform::Vec3 p = volume.ClosestPointOnBounds({100.0f, 50.0f, 0.0f});
+    EXPECT_FLOAT_EQ(p.x, 100.0f);
+    EXPECT_FLOAT_EQ(p.y, 0.5f);
+    const platform::Vec3 s = probe.GetComponent<TriggerVolume>()->ClosestPointOnBounds({0.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(s.z, 2.9f, 1e-5f);
+}
+
+}  // namespace

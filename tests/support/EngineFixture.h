@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/EngineRuntime.h"
+#include "platform/FrameLoop.h"
+#include "platform/Scene.h"
+
+namespace testsupport {
+
+// A fresh scene on its own engine services, driven frame by frame with fixed frame times.
+// The runtime is declared first so it outlives the scene, as in the game.
+struct EngineFixture {
+    platform::EngineRuntime runtime;
+    platform::Scene scene{runtime.MakeServices()};
+    platform::FrameLoop loop{scene};
+
+    void Frames(int count, float dt) {
+        for (int i = 0; i < count; ++i) loop.RunFrame(dt);
+    }
+};
+
+}  // namespace testsupport
