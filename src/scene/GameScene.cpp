@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Clock.h"
+#include "platform/DataAssetLoader.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/Random.h"
 #include "play/GameManager.h"
@@ -25,6 +26,8 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
         ownClock_ = std::make_unique<platform::SystemClock>();
         s.clock = ownClock_.get();
     }
+    assets_ = std::make_unique<platform::DataAssetLoader>(options_.assetRoot);
+    s.assets = assets_.get();
     random_ = std::make_unique<platform::Random>(options_.randomSeed);
     s.random = random_.get();
     culture_ = std::make_unique<platform::Culture>(options_.culture);

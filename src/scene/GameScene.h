@@ -16,6 +16,7 @@ class StagePool;
 
 namespace platform {
 class MemoryPrefStore;
+class DataAssetLoader;
 class SystemClock;
 }  // namespace platform
 
@@ -76,6 +77,7 @@ private:
     // components, which may reach them while being destroyed, go first.
     std::unique_ptr<platform::MemoryPrefStore> ownPrefs_;
     std::unique_ptr<platform::SystemClock> ownClock_;
+    std::unique_ptr<platform::DataAssetLoader> assets_;
     std::unique_ptr<platform::Random> random_;
     std::unique_ptr<platform::Culture> culture_;
     std::unique_ptr<platform::Scene> scene_;
