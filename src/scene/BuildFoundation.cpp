@@ -1,5 +1,8 @@
+#include "bridges/AdManager.h"
+#include "bridges/CommonNativeManager.h"
 #include "data/StatusParameter.h"
 #include "platform/DataAssetLoader.h"
+#include "platform/SceneObject.h"
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
@@ -8,10 +11,18 @@ namespace scene {
 
 void BuildFoundation(GameScene& game) {
     platform::SceneObject& root = game.Root("Foundation");
-    SavePrefs& save = root.AddComponent<SavePrefs>();
+
+    // The save store first: the ads bridge reads the saved play count when it is made.
+    SavePrefs& save = root.CreateChild("SavePrefs").AddComponent<SavePrefs>();
     if (platform::DataAssetLoader* assets = game.services().assets) {
         save.StatusParameter = ::StatusParameter::Load(*assets);
     }
+
+    root.CreateChild("CommonNativeManager").AddComponent<CommonNativeManager>();
+
+    // The plug-in addresses its messages to this object by name.
+    const DesktopCommonPlugin* plugin = game.plugin();
+    root.CreateChild(plugin ? plugin->settings().messageTarget : "AdManager").AddComponent<AdManager>();
 }
 
 }  // namespace scene

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/AudioSystem.h"
 #include "platform/Clock.h"
 #include "platform/DataAssetLoader.h"
+#include "platform/DeviceServices.h"
+#include "platform/Input.h"
 #include "platform/MemoryPrefStore.h"
+#include "platform/NativeBridgeHost.h"
 #include "platform/Random.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
@@ -32,6 +36,24 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
     s.random = random_.get();
     culture_ = std::make_unique<platform::Culture>(options_.culture);
     s.culture = culture_.get();
+
+    device_ = std::make_unique<platform::DeviceServices>();
+    s.device = device_.get();
+    input_ = std::make_unique<platform::Input>();
+    s.input = input_.get();
+    audio_ = std::make_unique<platform::AudioSystem>();
+    s.audio = audio_.get();
+    bridge_ = std::make_unique<platform::NativeBridgeHost>();
+    s.bridge = bridge_.get();
+
+    DesktopPluginSettings plugin;
+    if (options_.plugin) {
+        plugin = *options_.plugin;
+    } else if (auto fromFile = DesktopCommonPlugin::LoadSettings(AssetPath("scene/plugin.json"))) {
+        plugin = *fromFile;
+    }
+    if (!options_.dataDirectory.empty()) plugin.dataDirectory = options_.dataDirectory;
+    plugin_ = DesktopCommonPlugin::Install(*bridge_, plugin, s.clock);
 
     scene_ = std::make_unique<platform::Scene>(s);
 

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bridges/DesktopCommonPlugin.h"
 #include "platform/Culture.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
@@ -17,6 +19,10 @@ class StagePool;
 namespace platform {
 class MemoryPrefStore;
 class DataAssetLoader;
+class DeviceServices;
+class NativeBridgeHost;
+class Input;
+class AudioSystem;
 class SystemClock;
 }  // namespace platform
 
@@ -31,6 +37,9 @@ struct GameSceneOptions {
     std::string assetRoot = STARVANE_SOURCE_ASSET_DIR;
     std::string dataDirectory;  // where run-time files (the desktop plug-in's analytics) go; empty: none
     platform::Culture culture = platform::Culture::Invariant();
+    // The desktop plug-in; unset: assets/scene/plugin.json (or its defaults). A non-empty
+    // dataDirectory above replaces the settings' own.
+    std::optional<DesktopPluginSettings> plugin;
 };
 
 // The composition root: owns the engine services, the scene and the frame, and builds the whole game
@@ -70,6 +79,8 @@ public:
     StateManager* stateManager() const;
     MoveManager* moveManager() const;
     StagePool* stagePool() const;
+    // The desktop stand-in of the phone's plug-in (overlay, video mode, analytics keys).
+    DesktopCommonPlugin* plugin() const { return plugin_.get(); }
 
 private:
     GameSceneOptions options_;
@@ -80,6 +91,11 @@ private:
     std::unique_ptr<platform::DataAssetLoader> assets_;
     std::unique_ptr<platform::Random> random_;
     std::unique_ptr<platform::Culture> culture_;
+    std::unique_ptr<platform::DeviceServices> device_;
+    std::unique_ptr<platform::Input> input_;
+    std::unique_ptr<platform::AudioSystem> audio_;
+    std::unique_ptr<platform::NativeBridgeHost> bridge_;
+    std::shared_ptr<DesktopCommonPlugin> plugin_;
     std::unique_ptr<platform::Scene> scene_;
 };
 

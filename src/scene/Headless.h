@@ -19,7 +19,7 @@ struct HeadlessOptions {
     int idleFrames = 600;            // without the bot: frames run before the run ends
     // A play that has not ended after this many frames counts as a hang (about 10 minutes of play).
     int maxFramesPerPlay = 60 * 60 * 10;
-    std::ostream* out = nullptr;     // one line per play; std::cout when null
+    std::ostream* out = nullptr;  // one line per play; std::cout when null
 };
 
 // Builds the game scene, runs it and returns the process exit code: 0 when every play ended and no

@@ -7,9 +7,10 @@ class GameScene;
 // The composition root builds the game in these steps, in this order; each step lives in its own
 // file so the areas of the game can grow apart. A step adds its components to the scene, wires the
 // references an editor's scene file would hold, and applies its values from assets/scene/*.json.
-void BuildFoundation(GameScene& game);    // save store, economy, device services, ads   (BuildFoundation.cpp)
-void BuildField(GameScene& game);         // play controller, groups, targets, track        (BuildField.cpp)
-void BuildPresentation(GameScene& game);  // beam, camera, effects, player model, background (BuildPresentation.cpp)
-void BuildInterface(GameScene& game);     // shot input, HUD, tutorial, sound               (BuildInterface.cpp)
+void BuildFoundation(GameScene& game);  // save store, economy, device services, ads   (BuildFoundation.cpp)
+void BuildField(GameScene& game);       // play controller, groups, targets, track        (BuildField.cpp)
+void BuildPresentation(
+    GameScene& game);  // beam, camera, effects, player model, background (BuildPresentation.cpp)
+void BuildInterface(GameScene& game);  // shot input, HUD, tutorial, sound               (BuildInterface.cpp)
 
 }  // namespace scene
