@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/SqlitePrefStore.h"
+#include "support/LogCapture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh directory per test under the system's temporary folder.
+class SqlitePrefStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ =
+            fs::temp_directory_path() / ("starvane-prefs-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string dir() const { return (dir_ / "data").string(); }
+
+    fs::path dir_;
+};
+
+TEST_F(SqlitePrefStoreTest, CommittedValuesSurviveAReopenAndStagedOnesDoNot) {
+    {
+        platform::SqlitePrefStore store(dir());
+        ASSERT_TRUE(store.IsOpen());
+        store.SetInt("level", 7);
+        store.SetString("coin", "1.5E+20");
+        store.SetString("name", "it's \"quoted\"; DROP TABLE prefs; --");
+        store.SetInt("gone", 1);
+        ASSERT_TRUE(store.Save());
+        store.DeleteKey("gone");
+        store.SetInt("level", 8);  // never committed
+        EXPECT_EQ(store.GetInt("level"), 8);
+        EXPECT_FALSE(store.HasKey("gone"));
+        ASSERT_TRUE(store.Save());
+        store.SetInt("level", 9);
+    }
+    platform::SqlitePrefStore store(dir());
+    EXPECT_EQ(store.GetInt("level"), 8);
+    EXPECT_EQ(store.GetString("coin"), "1.5E+20");
+    EXPECT_EQ(store.GetString("name"), "it's \"quoted\"; DROP TABLE prefs; --");
+    EXPECT_FALSE(store.HasKey("gone"));
+    // A key holds one kind: the other kind reads as the default.
+    EXPECT_EQ(store.GetString("level", "none"), "none");
+    EXPECT_EQ(store.GetInt("coin", -1), -1);
+    EXPECT_EQ(fs::status(dir()).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(SqlitePrefStoreTest, DeleteAllTakesEffectOnCommit) {
+    {
+        platform::SqlitePrefStore store(dir());
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        store.Save();
+        store.DeleteAll();
+        store.SetInt("c", 3);
+        EXPECT_FALSE(store.HasKey("a"));
+    }
+    {
+        platform::SqlitePrefStore store(dir());
+        EXPECT_EQ(store.GetInt("a"), 1) << "an uncommitted delete-all must not reach the file";
+        store.DeleteAll();
+        store.SetInt("c", 3);
+        ASSERT_TRUE(store.Save());
+    }
+    platform::SqlitePrefStore store(dir());
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_EQ(store.GetInt("c"), 3);
+}
+
+TEST_F(SqlitePrefStoreTest, AFileThatIsNoStoreIsMovedAsideNotDeleted) {
+    fs::create_directories(dir());
+    const std::string file = dir() + "/prefs.sqlite";
+    const std::string junk(4096, 'x');
+    std::ofstream(file) << junk;
+
+    testsupport::LogCapture log;
+    platform::SqlitePrefStore store(dir());
+    ASSERT_TRUE(store.IsOpen());
+    EXPECT_TRUE(log.Contains(platform::Log::Level::Error, "moved it to"));
+    ASSERT_FALSE(store.MovedAsidePath().empty());
+    std::ifstream moved(store.MovedAsidePath());
+    std::string kept((std::istreambuf_iterator<char>(moved)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, junk);
+    store.SetInt("level", 2);
+    EXPECT_TRUE(store.Save());
+    EXPECT_FALSE(store.HasKey("coin"));
+}
+
+// The child carries on counting from the stored coins, commits each next value as fast as it can
+// and tells the parent each value after its commit returned. The parent kills it at a random moment; the
+// reopened store must hold the last reported value, or the one after it (committed, but killed before it
+// could say so).
+TEST_F(SqlitePrefStoreTest, AKilledProcessLeavesTheLastCommit) {
+    std::mt19937 rng(20261223);
+    int stored = 0;
+    int runsThatCommitted = 0;
+    for (int run = 0; run < 30; ++run) {
+        int pipefd[2];
+        ASSERT_EQ(::pipe(pipefd), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipefd[0]);
+            platform::SqlitePrefStore store(dir());
+            for (int value = std::stoi(store.GetString("coin", "0")) + 1;; ++value) {
+                store.SetString("coin", std::to_string(value));
+                store.SetInt("level", value);
+                if (!store.Save()) ::_exit(3);
+                if (::write(pipefd[1], &value, sizeof value) != sizeof value) ::_exit(4);
+            }
+        }
+        ::close(pipefd[1]);
+        // Let it run between 2 and 60 ms so kills land in every phase, the open included.
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 60000)(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
+        int last = stored, value = 0;
+        while (::read(pipefd[0], &value, sizeof value) == sizeof value) last = value;
+        runsThatCommitted += last > stored;
+        ::close(pipefd[0]);
+
+        platform::SqlitePrefStore store(dir());
+        ASSERT_TRUE(store.IsOpen());
+        EXPECT_TRUE(store.MovedAsidePath().empty()) << "run " << run;
+        stored = std::stoi(store.GetString("coin", "0"));
+        EXPECT_TRUE(stored == last || stored == last + 1)
+            << "run " << run << ": stored " << stored << ", last " << last;
+        EXPECT_EQ(store.GetInt("level"), stored) << "one commit, one transaction";
+    }
+    EXPECT_GE(runsThatCommitted, 20) << "too few runs got as far as a commit to prove anything";
+    EXPECT_GT(stored, 100);
+}
+
+}  // namespace
