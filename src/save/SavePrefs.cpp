@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "bridges/AdManager.h"
 #include "platform/Culture.h"
 #include "platform/DataAssetLoader.h"
 #include "platform/Log.h"
@@ -75,7 +76,9 @@ void SavePrefs::Commit() {
     if (!prefs().Save()) platform::Log::Error("SavePrefs: committing the preference store failed");
 }
 
-void SavePrefs::ReportAnalytic(const std::string& /*key*/) {}
+void SavePrefs::ReportAnalytic(const std::string& key) {
+    if (AdManager::instance) AdManager::instance->ReportAnalytic(key);
+}
 
 double SavePrefs::ReadNumber(const char* key, double absent) {
     if (!prefs().HasKey(key)) return absent;

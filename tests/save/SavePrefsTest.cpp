@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include "SaveFixture.h"
+#include "save/FlagPrefs.h"
+#include "save/PrefText.h"
+
+namespace {
+
+using platform::Log;
+using Flags = std::vector<bool>;
+
+class SavePrefsTest : public SaveFixture {};
+
+TEST_F(SavePrefsTest, FreshInstallStartsFromTheDefaults) {
+    SavePrefs& save = Start();
+    EXPECT_EQ(SavePrefs::instance, &save);
+    EXPECT_EQ(save.level, 1);
+    EXPECT_EQ(save.coin, 100);
+    EXPECT_EQ(save.highScore, 0);
+    EXPECT_EQ(save.strengthLevel + save.speedLevel + save.staminaLevel + save.offlineLevel, 4);
+    EXPECT_EQ(save.setSkin, 0);
+    EXPECT_EQ(save.setAction, 0);
+    EXPECT_TRUE(save.soundEnable);
+    EXPECT_TRUE(save.hapticEnable);
+    EXPECT_EQ(save.luckyCurrentPercent, 50);
+    EXPECT_EQ(save.luckyBeforePercent, 50);
+    EXPECT_EQ(save.luckyBoxCount + save.keyCount + save.keySpawnCount + save.playCount, 0);
+    EXPECT_EQ(save.isShowGDPR, 0);
+    EXPECT_EQ(save.GDPRStatus, 0);
+    EXPECT_EQ(save.endTime, "2500/01/01 00:00:00");
+    EXPECT_EQ(save.skinFlg, (Flags{1, 1, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(save.actionFlg, (Flags{1, 0, 0, 0}));
+    // The repaired lists are committed right away.
+    ASSERT_TRUE(prefs.Committed().count("skinFlg"));
+    ASSERT_TRUE(prefs.Committed().count("actionFlg"));
+    EXPECT_FALSE(prefs.HasUncommittedChanges());
+    EXPECT_EQ(FlagPrefs::GetFlagArray(prefs, "skinFlg", false, 0), save.skinFlg);
+    EXPECT_EQ(log.Count(Log::Level::Error), 0u);
+}
+
+TEST_F(SavePrefsTest, StoredFlagListsAreRepairedAgainstTheSheet) {
+    struct Case {
+        const char* name;
+        int level;
+        std::string stored;  // empty: key absent
+        Flags expected;
+    };
+    const std::vector<Case> cases = {
+        // entries 3..9 appended as not owned before the level pass
+        {"short list", 1, FlagPrefs::Encode({0, 0, 1}), {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        // a Level row above the level is withdrawn, won items stay
+        {"withdraw", 5, FlagPrefs::Encode({1, 1, 1, 1, 1, 1, 0, 0, 1, 0}), {1, 1, 1, 0, 0, 1, 0, 0, 1, 0}},
+        // extra entries beyond the sheet are kept
+        {"long list",
+         9,
+         FlagPrefs::Encode({1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}),
+         {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1}},
+        {"corrupt", 2, "AgM", {1, 1, 1, 0, 0, 0, 0, 0, 0, 0}},
+        {"not flags", 2, FlagPrefs::Encode({}).replace(0, 2, "AQ"), {1, 1, 1, 0, 0, 0, 0, 0, 0, 0}},
+        {"negative count", 2, "Av////8A", {1, 1, 1, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        prefs.DeleteAll();
+        prefs.SetInt("level", c.level);
+        prefs.SetString("skinFlg", c.stored);
+        prefs.Save();
+        SavePrefs& save = Start();
+        EXPECT_EQ(save.skinFlg, c.expected) << c.name;
+        EXPECT_EQ(FlagPrefs::GetFlagArray(prefs, "skinFlg", false, 0), c.expected)
+            << c.name << ": written back";
+    }
+}
+
+TEST_F(SavePrefsTest, LevelUpGrantsWithoutWithdrawing) {
+    prefs.SetInt("level", 5);
+    prefs.SetString("skinFlg", FlagPrefs::Encode({1, 1, 1, 1, 0, 1, 0, 0, 0, 0}));
+    SavePrefs& save = Start();
+    EXPECT_FALSE(save.GetSkinFlg(3)) << "unlock level 6 is not owned at level 5";
+    save.LevelUp();
+    EXPECT_TRUE(save.GetSkinFlg(3));
+    EXPECT_TRUE(save.GetSkinFlg(5)) << "a lucky-box win stays";
+    EXPECT_FALSE(save.GetSkinFlg(4));
+    EXPECT_EQ(FlagPrefs::GetFlagArray(prefs, "skinFlg", false, 0), save.skinFlg);
+    EXPECT_FALSE(prefs.HasUncommittedChanges());
+    save.level = 2;  // a developer lowering the level does not take the grant back
+    save.CheckLevelUpUnlock();
+    EXPECT_TRUE(save.GetSkinFlg(3));
+    EXPECT_FALSE(save.GetSkinFlg(-1));
+    EXPECT_FALSE(save.GetSkinFlg(99));
+}
+
+// Coins and high score in text: the invariant form first, the device culture's second; text that
+// neither reads keeps its key and falls back in memory.
+TEST_F(SavePrefsTest, NumbersReadAcrossCultures) {
+    struct Case {
+        platform::Culture culture;
+        std::string coin;
+        double expected;
+        bool error;
+    };
+    const std::vector<Case> cases = {
+        {platform::Culture::Invariant(), "1.5E+20", 1.5e20, false},
+        {platform::Culture::Invariant(), "1234.5", 1234.5, false},
+        {platform::Culture::German(), "1234.5", 1234.5, false},
+        {platform::Culture::German(), "1234,5", 1234.5, false},
+        {platform::Culture::German(), "1,5E+20", 1.5e20, false},
+        {platform::Culture::Invariant(), "1234,5", 100, true},
+        {platform::Culture::Invariant(), "lots", 100, true},
+        {platform::Culture::Invariant(), "", 100, true},
+        {platform::Culture::Invariant(), "NaN", 100, true},
+    };
+    for (const auto& c : cases) {
+        prefs.DeleteAll();
+        prefs.SetString("coin", c.coin);
+        prefs.SetString("highScore", c.coin);
+        culture = c.culture;
+        log.Clear();
+        SavePrefs& save = Start();
+        EXPECT_EQ(save.coin, c.expected) << c.coin;
+        EXPECT_EQ(save.highScore, c.error ? 0 : c.expected) << c.coin;
+        EXPECT_EQ(log.Count(Log::Level::Error), c.error ? 2u : 0u) << c.coin;
+        EXPECT_EQ(prefs.GetString("coin"), c.coin) << "the load leaves the stored text alone";
+    }
+}
+
+TEST_F(SavePrefsTest, NumbersAreWrittenTheSameUnderEveryCulture) {
+    const std::vector<std::pair<double, std::string>> cases = {
+        {100, "100"},
+        {0.1 + 0.2, "0.3"},
+        {1234.5, "1234.5"},
+        {1e15, "1E+15"},
+        {1.5e20, "1.5E+20"},
+        {123456789012345678.0, "1.23456789012346E+17"},
+        {999999999999999.0, "999999999999999"},
+    };
+    culture = platform::Culture::German();
+    SavePrefs& save = Start();
+    for (const auto& [value, text] : cases) {
+        save.coin = 0;
+        save.ChangeCoin(value);
+        EXPECT_EQ(prefs.GetString("coin"), text);
+        save.highScore = 0;
+        save.HighScoreSave(value);
+        EXPECT_EQ(prefs.GetString("highScore"), text);
+    }
+    EXPECT_FALSE(prefs.HasUncommittedChanges());
+}
+
+TEST_F(SavePrefsTest, EndTimeReadsAcrossCulturesAndRefusesNonsense) {
+    culture = platform::Culture::German();
+    prefs.SetString("endTime", "31.12.2025 23:59:58");
+    SavePrefs& save = Start();
+    EXPECT_EQ(save.endTime, "2025/12/31 23:59:58");
+    EXPECT_EQ(prefs.GetString("endTime"), "31.12.2025 23:59:58");
+
+    save.EndTimeSave("01.02.2026 03:04:05");
+    EXPECT_EQ(prefs.GetString("endTime"), "2026/02/01 03:04:05");
+    save.EndTimeSave("2026/02/01 03:04:06");
+    EXPECT_EQ(save.GetEndTime(), "2026/02/01 03:04:06");
+    log.Clear();
+    save.EndTimeSave("yesterday");
+    EXPECT_EQ(save.GetEndTime(), "2026/02/01 03:04:06");
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "yesterday"));
+
+    prefs.SetString("endTime", "2025/02/30 00:00:00");
+    log.Clear();
+    SavePrefs& again = Start();
+    EXPECT_EQ(again.endTime, "2500/01/01 00:00:00");
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "endTime"));
+    EXPECT_EQ(prefs.GetString("endTime"), "2025/02/30 00:00:00");
+}
+
+TEST_F(SavePrefsTest, TimeTextRoundTripsTheFarFuture) {
+    const auto t = PrefText::ParseTime("2500/01/01 00:00:00", platform::Culture::Invariant());
+    ASSERT_TRUE(t);
+    EXPECT_EQ(PrefText::FormatTime(*t), "2500/01/01 00:00:00");
+    EXPECT_FALSE(PrefText::ParseTime("2500/1/01 00:00:00", platform::Culture::Invariant()));
+    EXPECT_FALSE(PrefText::ParseTime("2500/01/01 24:00:00", platform::Culture::Invariant()));
+}
+
+TEST_F(SavePrefsTest, MilestonesReachAnalytics) {
+    SavePrefs& save = Start();
+    Reported();
+
+    const std::vector<std::pair<int, std::vector<std::string>>> levels = {
+        {1, {"LEVEL:2"}},     {49, {"LEVEL:50"}},   {50, {}},
+        {51, {"LEVEL:52"}},   {99, {"LEVEL:100"}},  {103, {}},
+        {104, {"LEVEL:105"}}, {199, {"LEVEL:200"}}, {200, {}},
+    };
+    for (const auto& [from, events] : levels) {
+        save.level = from;
+        save.LevelUp();
+        EXPECT_EQ(Reported(), events) << "level up from " << from;
+        EXPECT_EQ(prefs.Committed().at("level"), platform::MemoryPrefStore::Value(from + 1));
+    }
+
+    const std::vector<std::pair<int, std::vector<std::string>>> plays = {
+        {0, {"FirstGamePlay", "ALL_PLAY_COUNT_RESULT"}},
+        {4, {"ALL_PLAY_COUNT_RESULT", "PLAY_COUNT:5"}},
+        {304, {"ALL_PLAY_COUNT_RESULT"}},
+        {309, {"ALL_PLAY_COUNT_RESULT", "PLAY_COUNT:310"}},
+        {549, {"ALL_PLAY_COUNT_RESULT", "PLAY_COUNT:550"}},
+        {1549, {"ALL_PLAY_COUNT_RESULT"}},
+    };
+    for (const auto& [from, events] : plays) {
+        save.playCount = from;
+        save.addPlayCount();
+        EXPECT_EQ(Reported(), events) << "play " << from + 1;
+        EXPECT_EQ(prefs.Committed().at("playCount"), platform::MemoryPrefStore::Value(from + 1));
+    }
+
+    struct Score {
+        double before, score;
+        std::vector<std::string> events;
+        double after;
+    };
+    const std::vector<Score> scores = {
+        {0, 199, {}, 199},
+        {0, 200, {"Score_200"}, 200},
+        {150, 450, {"Score_400"}, 450},
+        {200, 399, {}, 399},
+        {200, 400, {"Score_400"}, 400},
+        {400, 400, {}, 400},
+        {500, 300, {}, 500},
+        {2147483000, 2147483600, {"Score_2147483600"}, 2147483600},
+        {2147483600, 2147484000, {"Score_2147484000"}, 2147484000},
+        {0, 3e12, {"Score_3000000000000"}, 3e12},
+    };
+    for (const auto& s : scores) {
+        save.highScore = s.before;
+        save.HighScoreSave(s.score);
+        EXPECT_EQ(Reported(), s.events) << s.before << " -> " << s.score;
+        EXPECT_EQ(save.highScore, s.after);
+    }
+}
+
+TEST_F(SavePrefsTest, CountersSwitchesAndCaps) {
+    prefs.SetInt("keyCount", 9);
+    SavePrefs& save = Start();
+    EXPECT_EQ(save.GetKeyCount(), 3);
+    EXPECT_EQ(save.keyCount, 3);
+    EXPECT_EQ(prefs.GetInt("keyCount"), 9) << "the read-back cap is not written";
+    save.SetKeyCount(7);
+    EXPECT_EQ(prefs.Committed().at("keyCount"), platform::MemoryPrefStore::Value(3));
+
+    save.level = 1;
+    save.LevelDown();
+    EXPECT_EQ(save.level, 1);
+
+    save.SetSkinSave(6);
+    EXPECT_EQ(save.GetSetSkinNo(), 0) << "an unowned chosen skin reads as skin 0";
+    EXPECT_EQ(prefs.GetInt("setSkin"), 6);
+
+    save.SetSoundEnableSave(false);
+    save.SetHapticEnableSave(false);
+    save.SaveLuckyPercent(20, 70);
+    EXPECT_EQ(prefs.GetInt("soundEnable", -1), 0);
+    EXPECT_EQ(prefs.GetInt("luckyBeforePercent"), 20);
+    EXPECT_EQ(prefs.GetInt("luckyCurrentPercent"), 70);
+
+    int raised = 0;
+    int seen = -1;
+    auto token = SavePrefs::OnGDPRStatusChange.Subscribe([&] {
+        ++raised;
+        seen = prefs.GetInt("GDPRStatus", -1);
+    });
+    save.SetGDPRStatus(1);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(seen, -1) << "subscribers hear the change before it is written";
+    EXPECT_EQ(prefs.Committed().at("GDPRStatus"), platform::MemoryPrefStore::Value(1));
+    EXPECT_FALSE(prefs.HasUncommittedChanges());
+
+    SavePrefs& next = Start();
+    EXPECT_FALSE(next.soundEnable);
+    EXPECT_FALSE(next.hapticEnable);
+    EXPECT_EQ(next.GDPRStatus, 1);
+}
+
+TEST_F(SavePrefsTest, ResetStatusRestoresTheStart) {
+    prefs.SetInt("level", 30);
+    prefs.SetString("highScore", "5000");
+    prefs.SetInt("playCount", 12);
+    prefs.SetInt("speedLevel", 8);
+    SavePrefs& save = Start();
+    auto start = std::make_shared<::StatusParameter>();
+    start->StatusList.push_back({250, 999, 2, 3, 4, 5, 6, 0, 0});
+    save.StatusParameter = start;
+    save.ResetStatus();
+    EXPECT_EQ(save.level, 2);
+    EXPECT_EQ(save.coin, 250);
+    EXPECT_EQ(save.highScore, 0);
+    EXPECT_EQ(save.speedLevel, 4);
+    EXPECT_EQ(save.playCount, 0);
+    EXPECT_EQ(prefs.Committed().at("playCount"), platform::MemoryPrefStore::Value(0));
+    EXPECT_EQ(prefs.Committed().at("highScore"), platform::MemoryPrefStore::Value(std::string("0")));
+    EXPECT_EQ(prefs.Committed().at("coin"), platform::MemoryPrefStore::Value(std::string("250")));
+    EXPECT_EQ(prefs.Committed().at("offlineLevel"), platform::MemoryPrefStore::Value(6));
+}
+
+TEST_F(SavePrefsTest, DeveloperValuesLeaveTheStoreAlone) {
+    prefs.SetInt("level", 40);
+    prefs.SetString("skinFlg", "garbage");
+    prefs.SetString("endTime", "2026/01/01 10:00:00");
+    prefs.Save();
+    SavePrefs& save = Start(true, [](SavePrefs& s) {
+        s.Debug = true;
+        s.DebugLevel = 6;
+        s.DebugCoin = 5e9;
+        s.DebugSetSkin = 2;
+    });
+    EXPECT_EQ(save.level, 6);
+    EXPECT_EQ(save.coin, 5e9);
+    EXPECT_EQ(save.GetSetSkinNo(), 2);
+    EXPECT_EQ(save.skinFlg, (Flags{1, 1, 1, 1, 0, 0, 0, 0, 0, 0})) << "one entry per row, owned by level";
+    EXPECT_EQ(save.actionFlg.size(), 4u);
+    EXPECT_EQ(save.endTime, "2026/01/01 10:00:00");
+    EXPECT_EQ(prefs.SaveCount(), 1) << "nothing is written or committed";
+    EXPECT_EQ(prefs.GetString("skinFlg"), "garbage");
+}
+
+}  // namespace
