@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "platform/RectTriggerListener.h"
-#include "platform/SceneObject.h"
+#include "platform/RectTriggerSystem.h"
+#include "platform/Scene.h"
 
 namespace platform {
 
@@ -12,6 +13,14 @@ UiRect::Box RectTrigger::canvasBox() const {
     const Vec3 p = gameObject().node().position();
     const Vec2 half = size * 0.5f;
     return {Vec2{p.x, p.y} - half, Vec2{p.x, p.y} + half};
+}
+
+void RectTrigger::Awake() {
+    Scene& s = scene();
+    for (const auto& root : s.roots()) {
+        if (root->GetComponent<RectTriggerSystem>()) return;
+    }
+    s.CreateObject("RectTriggerSystem").AddComponent<RectTriggerSystem>();
 }
 
 bool RectTrigger::IsTouching(const RectTrigger& other) const {

@@ -13,7 +13,9 @@ namespace platform {
 // overlapping it. The rectangle is the object's UiRect, or `size` around the object's position
 // when it has none. Contacts are worked out by RectTriggerSystem; both sides of a contact hear of
 // it, through the handlers here and through any RectTriggerListener component on the object.
-// Disabling a trigger (or its object) ends its contacts without a leave event.
+// Disabling a trigger (or its object) ends its contacts without a leave event. The first trigger
+// to wake adds a RectTriggerSystem to the scene (on a root object of its own) when there is none,
+// so a screen that uses triggers needs no other wiring.
 class RectTrigger : public Component {
 public:
     using Handler = std::function<void(RectTrigger& other)>;
@@ -27,6 +29,7 @@ public:
     void AddEnterHandler(Handler handler) { onEnter_.push_back(std::move(handler)); }
     void AddExitHandler(Handler handler) { onExit_.push_back(std::move(handler)); }
 
+    void Awake() override;
     void OnDisable() override;
 
 private:

@@ -7,8 +7,8 @@ namespace platform {
 class Scene;
 
 // Works out which rectangle triggers overlap and raises enter and leave. It steps in LateUpdate,
-// after the frame's Updates and tweens have moved the widgets; add one to the scene, or call Step
-// from a test.
+// after the frame's Updates and tweens have moved the widgets. RectTrigger adds one by itself when
+// the scene has none; tests may call Step directly.
 class RectTriggerSystem : public Component {
 public:
     void LateUpdate() override { Step(scene()); }

@@ -58,6 +58,13 @@ TEST(UiRectTrigger, EnterAndLeaveAsARectangleMovesThrough) {
     markerTrigger.SetEnabled(true);
     RectTriggerSystem::Step(scene);
     EXPECT_EQ(markerLog, (std::vector<std::string>{"enter window"}));
+
+    // The scene steps the triggers by itself, after the frame's Updates.
+    ASSERT_NE(scene.Find("RectTriggerSystem"), nullptr);
+    marker.node().localPosition = {0.0f, 1800.0f, 0.0f};
+    scene.RunStarts();
+    scene.RunLateUpdate();
+    EXPECT_EQ(fader.alpha, 1.0f);
 }
 
 }  // namespace
