@@ -9,9 +9,13 @@
 
 #include "app/DataDir.h"
 #include "app/FramePacer.h"
+#include "app/InputMapper.h"
+#include "app/SdlAudioOutput.h"
 #include "app/OffscreenTarget.h"
 #include "app/PngCapture.h"
+#include "platform/AudioSystem.h"
 #include "platform/Log.h"
+#include "scene/Headless.h"
 
 namespace app {
 
@@ -98,22 +102,28 @@ int App::RunWindow() {
     if (saveDir.empty()) return 1;
     if (!OpenGraphics(false, 540, 960)) return 1;
     if (!game_.Build(options_, saveDir)) return 1;
+    if (platform::AudioSystem* audio = game_.audio()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
+    InputMapper mapper;
     FramePacer pacer;
     bool running = true;
     while (running) {
+        InputMapper::Geometry g;
+        int ww = 0, wh = 0;
+        window_->DrawableSize(g.drawableW, g.drawableH);
+        window_->WindowSize(ww, wh);
+        g.windowToPixels = ww > 0 ? static_cast<float>(g.drawableW) / static_cast<float>(ww) : 1.0f;
+        g.box = Letterbox::Fit(g.drawableW, g.drawableH);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            ui_->ProcessEvent(e);
             if (e.type == SDL_QUIT) running = false;
+            // The developer panel keeps the mouse while it is under it; the game gets the rest.
+            if (ui_->ProcessEvent(e)) continue;
+            mapper.Handle(e, g, game_.input());
         }
         const double dt = pacer.Wait(game_.targetFrameRate());
         game_.Step(dt);
-        int dw = 0, dh = 0, ww = 0, wh = 0;
-        window_->DrawableSize(dw, dh);
-        window_->WindowSize(ww, wh);
-        const float toPixels = ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        DrawFrame(dw, dh, Letterbox::Fit(dw, dh), toPixels);
+        DrawFrame(g.drawableW, g.drawableH, g.box, g.windowToPixels);
         window_->Swap();
     }
     return 0;
@@ -174,8 +184,15 @@ int App::RunOffscreen() {
 }
 
 int App::RunHeadless() {
-    platform::Log::Error("The headless runner is not available in this build yet");
-    return 1;
+    scene::HeadlessOptions h;
+    h.bot = options_.bot;
+    h.plays = options_.plays;
+    h.seed = options_.seed;
+    if (!options_.dataDir.empty()) {
+        h.dataDir = PrepareDataDir(options_.dataDir);
+        if (h.dataDir.empty()) return 1;
+    }
+    return scene::RunHeadless(h);
 }
 
 }  // namespace app

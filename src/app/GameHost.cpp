@@ -1,14 +1,38 @@
 #include "app/GameHost.h"
 
+#include "platform/Log.h"
+#include "platform/SqlitePrefStore.h"
+#include "scene/GameScene.h"
+
 namespace app {
 
 GameHost::GameHost() = default;
-GameHost::~GameHost() = default;
+// The scene goes before the store its components save into.
+GameHost::~GameHost() { game_.reset(); }
 
-bool GameHost::Build(const AppOptions& /*options*/, const std::string& /*saveDir*/) { return true; }
+bool GameHost::Build(const AppOptions& options, const std::string& saveDir) {
+    scene::GameSceneOptions o;
+    if (!saveDir.empty()) {
+        auto store = std::make_unique<platform::SqlitePrefStore>(saveDir);
+        if (!store->IsOpen()) platform::Log::Warning("The save file could not be opened: progress will not be kept");
+        prefs_ = std::move(store);
+        o.prefs = prefs_.get();
+        o.dataDirectory = saveDir;
+    }
+    if (options.seed) o.randomSeed = *options.seed;
+    game_ = std::make_unique<scene::GameScene>(o);
+    return true;
+}
 
-void GameHost::Step(double realSeconds) { elapsed_ += realSeconds; }
+void GameHost::Step(double realSeconds) {
+    elapsed_ += realSeconds;
+    if (game_) game_->Step(static_cast<float>(realSeconds));
+}
 
 int GameHost::targetFrameRate() const { return 60; }
+
+const platform::Scene* GameHost::scene() const { return game_ ? &game_->scene() : nullptr; }
+platform::Input* GameHost::input() const { return game_ ? game_->services().input : nullptr; }
+platform::AudioSystem* GameHost::audio() const { return game_ ? game_->services().audio : nullptr; }
 
 }  // namespace app

@@ -6,10 +6,21 @@
 
 #include "app/AppOptions.h"
 
+namespace platform {
+class Input;
+class AudioSystem;
+class PrefStore;
+class Scene;
+}  // namespace platform
+
+namespace scene {
+class GameScene;
+}
+
 namespace app {
 
-// Owns the game for the front end: builds the scene with the user's save store and the run's seeds,
-// steps it one frame at a time, and answers the read-only questions the renderer asks.
+// Owns the game for the front end: builds the scene with the user's save store and the run's seed,
+// steps it one frame at a time, and lets the renderer read it.
 class GameHost {
 public:
     GameHost();
@@ -21,11 +32,18 @@ public:
     bool Build(const AppOptions& options, const std::string& saveDir);
     // One frame of the game with this much real time passed.
     void Step(double realSeconds);
-    // The frame rate the game asked for (60 unless it says otherwise).
+    // The frame rate the game asked for; 60 when it leaves it to the platform.
     int targetFrameRate() const;
     double elapsed() const { return elapsed_; }
 
+    scene::GameScene* game() const { return game_.get(); }
+    const platform::Scene* scene() const;
+    platform::Input* input() const;
+    platform::AudioSystem* audio() const;
+
 private:
+    std::unique_ptr<platform::PrefStore> prefs_;
+    std::unique_ptr<scene::GameScene> game_;
     double elapsed_ = 0.0;
 };
 

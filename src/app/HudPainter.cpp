@@ -2,12 +2,271 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "app/FontSet.h"
 #include "app/GameHost.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/UiButton.h"
+#include "platform/UiFloatingStick.h"
+#include "platform/UiGroupAlpha.h"
+#include "platform/UiImage.h"
+#include "platform/UiRect.h"
+#include "platform/UiText.h"
 
 namespace app {
 
-void HudPainter::Paint(ImDrawList& /*list*/, const GameHost& /*game*/, const FontSet& /*fonts*/,
-                       const Letterbox& /*box*/) {}
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+ImU32 ToU32(const platform::Rgba& c, float alpha) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
+}
+
+platform::Rgba Mul(const platform::Rgba& a, const platform::Rgba& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+bool Has(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
+
+// A filled sector from angle a0 sweeping `sweep` radians (clockwise on screen when positive),
+// as a triangle fan so sweeps past half a turn stay correct.
+void FillSector(ImDrawList& l, ImVec2 c, float rx, float ry, float a0, float sweep, ImU32 col) {
+    const int n = std::max(3, static_cast<int>(std::fabs(sweep) / (2.0f * kPi) * 64.0f));
+    ImVec2 prev(c.x + std::cos(a0) * rx, c.y + std::sin(a0) * ry);
+    for (int i = 1; i <= n; ++i) {
+        const float a = a0 + sweep * static_cast<float>(i) / static_cast<float>(n);
+        const ImVec2 p(c.x + std::cos(a) * rx, c.y + std::sin(a) * ry);
+        l.AddTriangleFilled(c, prev, p, col);
+        prev = p;
+    }
+}
+
+void StrokeArc(ImDrawList& l, ImVec2 c, float r, float a0, float sweep, ImU32 col, float thickness) {
+    const int n = std::max(4, static_cast<int>(std::fabs(sweep) / (2.0f * kPi) * 72.0f));
+    l.PathClear();
+    for (int i = 0; i <= n; ++i) {
+        const float a = a0 + sweep * static_cast<float>(i) / static_cast<float>(n);
+        l.PathLineTo(ImVec2(c.x + std::cos(a) * r, c.y + std::sin(a) * r));
+    }
+    l.PathStroke(col, 0, thickness);
+}
+
+void Star(ImDrawList& l, ImVec2 c, float r, ImU32 col) {
+    ImVec2 pts[10];
+    for (int i = 0; i < 10; ++i) {
+        const float a = -kPi / 2.0f + static_cast<float>(i) * kPi / 5.0f;
+        const float rr = (i % 2 == 0) ? r : r * 0.45f;
+        pts[i] = ImVec2(c.x + std::cos(a) * rr, c.y + std::sin(a) * rr);
+    }
+    for (int i = 0; i < 10; ++i) l.AddTriangleFilled(c, pts[i], pts[(i + 1) % 10], col);
+}
+
+}  // namespace
+
+float DrawOutlinedText(ImDrawList& list, ImFont* font, float size, platform::Vec2 topLeft, float maxW, float maxH,
+                       int align, int valign, const char* text, unsigned color, unsigned outline, float outlinePx) {
+    if (!font || !text || !*text || size < 1.0f) return size;
+    // Lines first: alignment is per line, and the block shrinks as a whole so no line is clipped.
+    std::vector<std::string> lines;
+    for (const char* p = text;;) {
+        const char* nl = std::strchr(p, '\n');
+        lines.emplace_back(p, nl ? nl : p + std::strlen(p));
+        if (!nl) break;
+        p = nl + 1;
+    }
+    auto measure = [&](float s, float& widest) {
+        widest = 0.0f;
+        for (const auto& line : lines) {
+            widest = std::max(widest, font->CalcTextSizeA(s, FLT_MAX, 0.0f, line.c_str()).x);
+        }
+        return s * static_cast<float>(lines.size()) * 1.05f;
+    };
+    float widest = 0.0f;
+    float height = measure(size, widest);
+    const float pad = outlinePx * 2.0f;
+    float fit = 1.0f;
+    if (maxW > 0.0f && widest + pad > maxW) fit = std::min(fit, maxW / (widest + pad));
+    if (maxH > 0.0f && height > maxH) fit = std::min(fit, maxH / height);
+    if (fit < 1.0f) {
+        size *= fit;
+        outlinePx *= fit;
+        height = measure(size, widest);
+    }
+    float y = topLeft.y;
+    if (maxH > 0.0f && valign == 1) y += (maxH - height) * 0.5f;
+    if (maxH > 0.0f && valign == 2) y += maxH - height;
+    const bool outlined = outlinePx > 0.25f && (outline >> IM_COL32_A_SHIFT) != 0;
+    for (const auto& line : lines) {
+        const float w = font->CalcTextSizeA(size, FLT_MAX, 0.0f, line.c_str()).x;
+        float x = topLeft.x;
+        if (maxW > 0.0f && align == 1) x += (maxW - w) * 0.5f;
+        if (maxW > 0.0f && align == 2) x += maxW - w;
+        x = std::round(x);
+        const float ly = std::round(y);
+        if (outlined) {
+            // Eight offsets round the glyphs give an even outline at any size.
+            for (int i = 0; i < 8; ++i) {
+                const float a = static_cast<float>(i) * kPi / 4.0f;
+                list.AddText(font, size, ImVec2(x + std::cos(a) * outlinePx, ly + std::sin(a) * outlinePx), outline,
+                             line.c_str());
+            }
+        }
+        list.AddText(font, size, ImVec2(x, ly), color, line.c_str());
+        y += size * 1.05f;
+    }
+    return size;
+}
+
+void HudPainter::Paint(ImDrawList& list, const GameHost& game, const FontSet& fonts, const Letterbox& box) {
+    list_ = &list;
+    fonts_ = &fonts;
+    box_ = box;
+    drawn_ = 0;
+    const platform::Scene* scene = game.scene();
+    if (!scene) return;
+    const Clip all{static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.x + box.w),
+                   static_cast<float>(box.y + box.h)};
+    list.PushClipRect(ImVec2(all.x0, all.y0), ImVec2(all.x1, all.y1));
+    for (const auto& root : scene->roots()) Visit(*root, 1.0f, all);
+    list.PopClipRect();
+}
+
+void HudPainter::Visit(const platform::SceneObject& object, float alpha, const Clip& clip) {
+    if (!object.activeSelf()) return;
+    if (const auto* group = object.GetComponent<platform::UiGroupAlpha>(); group && group->enabled()) {
+        alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+    }
+    if (alpha <= 0.002f) return;  // a faded-out branch: its children are faded too
+    const auto* rect = object.GetComponent<platform::UiRect>();
+    if (rect) {
+        if (const auto* image = object.GetComponent<platform::UiImage>(); image && image->enabled()) {
+            DrawImage(*image, object, alpha);
+        }
+        if (const auto* stick = object.GetComponent<platform::UiFloatingStick>(); stick && stick->enabled()) {
+            DrawStick(object, alpha);
+        }
+        if (const auto* text = object.GetComponent<platform::UiText>(); text && text->enabled()) {
+            DrawText(*text, alpha);
+        }
+    }
+    Clip inner = clip;
+    const bool clips = rect && rect->clipChildren;
+    if (clips) {
+        const auto b = rect->canvasBox();
+        const auto p0 = box_.ToPixels({b.min.x, b.max.y});
+        const auto p1 = box_.ToPixels({b.max.x, b.min.y});
+        inner = {std::max(clip.x0, p0.x), std::max(clip.y0, p0.y), std::min(clip.x1, p1.x), std::min(clip.y1, p1.y)};
+        if (inner.x1 <= inner.x0 || inner.y1 <= inner.y0) return;
+        list_->PushClipRect(ImVec2(inner.x0, inner.y0), ImVec2(inner.x1, inner.y1));
+    }
+    for (const auto& child : object.children()) Visit(*child, alpha, inner);
+    if (clips) list_->PopClipRect();
+}
+
+void HudPainter::DrawImage(const platform::UiImage& image, const platform::SceneObject& object, float alpha) {
+    const auto b = object.GetComponent<platform::UiRect>()->canvasBox();
+    const auto p0v = box_.ToPixels({b.min.x, b.max.y});
+    const auto p1v = box_.ToPixels({b.max.x, b.min.y});
+    ImVec2 p0(p0v.x, p0v.y), p1(p1v.x, p1v.y);
+    if (p1.x - p0.x < 0.5f || p1.y - p0.y < 0.5f) return;
+    platform::Rgba colour = image.color;
+    if (const auto* button = object.GetComponent<platform::UiButton>()) {
+        if (!button->IsInteractable()) colour = Mul(colour, button->disabledTint);
+        else if (button->pressed()) colour = Mul(colour, button->pressedTint);
+    }
+    if (colour.a * alpha <= 0.002f) return;
+    const ImU32 col = ToU32(colour, alpha);
+    const float fill = image.fillAmount();
+    const std::string& pic = image.picture;
+    const float s = box_.Scale();
+    const ImVec2 c((p0.x + p1.x) * 0.5f, (p0.y + p1.y) * 0.5f);
+    const float rx = (p1.x - p0.x) * 0.5f, ry = (p1.y - p0.y) * 0.5f;
+    ++drawn_;
+
+    if (image.fillMethod == platform::UiImage::FillMethod::Radial) {
+        if (fill <= 0.0f) return;
+        // Origins: 0 top, 1 right, 2 bottom, 3 left; screen angles grow clockwise.
+        const float start = -kPi / 2.0f + static_cast<float>(image.fillOrigin % 4) * kPi / 2.0f;
+        const float sweep = 2.0f * kPi * fill * (image.fillClockwise ? 1.0f : -1.0f);
+        if (Has(pic, "ring") || Has(pic, "circle") || Has(pic, "gauge")) {
+            const float th = std::max(2.0f, std::min(rx, ry) * 0.22f);
+            StrokeArc(*list_, c, std::min(rx, ry) - th * 0.5f, start, sweep, col, th);
+        } else {
+            FillSector(*list_, c, rx, ry, start, sweep, col);
+        }
+        return;
+    }
+    if (image.fillMethod == platform::UiImage::FillMethod::Horizontal) {
+        const float w = (p1.x - p0.x) * fill;
+        if (image.fillOrigin == 1) p0.x = p1.x - w;
+        else p1.x = p0.x + w;
+    } else if (image.fillMethod == platform::UiImage::FillMethod::Vertical) {
+        const float h = (p1.y - p0.y) * fill;
+        if (image.fillOrigin == 1) p1.y = p0.y + h;  // from the top
+        else p0.y = p1.y - h;                         // from the bottom
+    }
+    if (p1.x - p0.x < 0.5f || p1.y - p0.y < 0.5f) return;
+
+    if (Has(pic, "coin")) {
+        const float r = std::min(rx, ry);
+        list_->AddCircleFilled(c, r, ToU32({0.75f, 0.5f, 0.05f, colour.a}, alpha), 32);
+        list_->AddCircleFilled(c, r * 0.86f, ToU32(Mul({1.0f, 0.82f, 0.2f, 1.0f}, colour), alpha), 32);
+        list_->AddCircle(c, r * 0.62f, ToU32({0.85f, 0.6f, 0.08f, colour.a}, alpha), 32, std::max(1.0f, r * 0.1f));
+        return;
+    }
+    if (Has(pic, "star")) {
+        Star(*list_, c, std::min(rx, ry), col);
+        return;
+    }
+    if (Has(pic, "ring")) {
+        list_->AddCircle(c, std::min(rx, ry) * 0.9f, col, 48, std::max(2.0f, std::min(rx, ry) * 0.16f));
+        return;
+    }
+    if (Has(pic, "circle") || Has(pic, "dot") || Has(pic, "round")) {
+        list_->AddCircleFilled(c, std::min(rx, ry), col, 40);
+        return;
+    }
+    if (Has(pic, "arrow")) {
+        list_->AddTriangleFilled(ImVec2(p0.x, p0.y), ImVec2(p1.x, c.y), ImVec2(p0.x, p1.y), col);
+        return;
+    }
+    const float rounding = std::min(image.cornerRadius * s, std::min(rx, ry));
+    list_->AddRectFilled(p0, p1, col, rounding);
+}
+
+void HudPainter::DrawText(const platform::UiText& text, float alpha) {
+    if (text.text.empty() || text.color.a * alpha <= 0.002f) return;
+    const auto b = text.rect() ? text.rect()->canvasBox() : platform::UiRect::Box{};
+    const auto p0 = box_.ToPixels({b.min.x, b.max.y});
+    const auto p1 = box_.ToPixels({b.max.x, b.min.y});
+    const float s = box_.Scale();
+    const float px = text.fontSize * s;
+    ImFont* font = text.fontSize > 80.0f ? fonts_->large() : fonts_->body();
+    const platform::Rgba oc = text.outline ? text.outlineColor : platform::Rgba{0.0f, 0.0f, 0.0f, 0.0f};
+    DrawOutlinedText(*list_, font, px, p0, p1.x - p0.x, p1.y - p0.y, static_cast<int>(text.alignment),
+                     static_cast<int>(text.verticalAlignment), text.text.c_str(), ToU32(text.color, alpha),
+                     ToU32(oc, alpha), text.outline ? text.outlineWidth * s : 0.0f);
+    ++drawn_;
+}
+
+void HudPainter::DrawStick(const platform::SceneObject& object, float alpha) {
+    const auto* stick = object.GetComponent<platform::UiFloatingStick>();
+    if (!stick->held()) return;
+    const float s = box_.Scale();
+    const auto o = box_.ToPixels(stick->origin());
+    const auto h = box_.ToPixels(stick->handlePosition());
+    const float r = stick->radius * s;
+    list_->AddCircleFilled(ImVec2(o.x, o.y), r, ToU32({0.05f, 0.1f, 0.2f, 0.35f}, alpha), 48);
+    list_->AddCircle(ImVec2(o.x, o.y), r, ToU32({0.7f, 0.9f, 1.0f, 0.7f}, alpha), 48, std::max(2.0f, 5.0f * s));
+    list_->AddCircleFilled(ImVec2(h.x, h.y), r * 0.42f, ToU32({0.85f, 0.95f, 1.0f, 0.9f}, alpha), 32);
+    ++drawn_;
+}
 
 }  // namespace app

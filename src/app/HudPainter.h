@@ -1,19 +1,49 @@
 #pragma once
 
 #include "app/Letterbox.h"
+#include "platform/Types.h"
 
 struct ImDrawList;
+struct ImFont;
+
+namespace platform {
+class SceneObject;
+class UiImage;
+class UiText;
+}  // namespace platform
 
 namespace app {
 
 class FontSet;
 class GameHost;
 
-// Draws the interface from the widgets' state with ImGui's draw lists: positions and sizes come from
-// the 1080 x 1920 canvas, mapped through the letterbox.
+// Draws the interface from the widgets' state with ImGui's draw lists, in hierarchy order (later
+// siblings on top), as the canvas lays it out: images with their fills, texts with outlines, the
+// floating stick, fades of groups and clipping parents. Reads the widgets only.
 class HudPainter {
 public:
     void Paint(ImDrawList& list, const GameHost& game, const FontSet& fonts, const Letterbox& box);
+    int widgetsDrawn() const { return drawn_; }
+
+private:
+    struct Clip {
+        float x0, y0, x1, y1;
+    };
+    void Visit(const platform::SceneObject& object, float alpha, const Clip& clip);
+    void DrawImage(const platform::UiImage& image, const platform::SceneObject& object, float alpha);
+    void DrawText(const platform::UiText& text, float alpha);
+    void DrawStick(const platform::SceneObject& object, float alpha);
+
+    ImDrawList* list_ = nullptr;
+    const FontSet* fonts_ = nullptr;
+    Letterbox box_;
+    int drawn_ = 0;
 };
+
+// The outlined text used across the interface, shrunk to fit `maxWidth` x `maxHeight` pixels when
+// it would not fit (0: no limit), aligned per line. Returns the pixel size used.
+float DrawOutlinedText(ImDrawList& list, ImFont* font, float pixelSize, platform::Vec2 topLeft, float maxWidth,
+                       float maxHeight, int align, int valign, const char* text, unsigned color,
+                       unsigned outlineColor, float outlinePixels);
 
 }  // namespace app
