@@ -13,6 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/UiButton.h"
+#include "platform/UiDrawOrder.h"
 #include "platform/UiFloatingStick.h"
 #include "platform/UiGroupAlpha.h"
 #include "platform/UiImage.h"
@@ -131,47 +132,36 @@ void HudPainter::Paint(ImDrawList& list, const GameHost& game, const FontSet& fo
     drawn_ = 0;
     const platform::Scene* scene = game.scene();
     if (!scene) return;
-    const Clip all{static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.x + box.w),
-                   static_cast<float>(box.y + box.h)};
-    list.PushClipRect(ImVec2(all.x0, all.y0), ImVec2(all.x1, all.y1));
-    for (const auto& root : scene->roots()) Visit(*root, 1.0f, all);
-    list.PopClipRect();
-}
-
-void HudPainter::Visit(const platform::SceneObject& object, float alpha, const Clip& clip) {
-    if (!object.activeSelf()) return;
-    if (const auto* group = object.GetComponent<platform::UiGroupAlpha>(); group && group->enabled()) {
-        alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
-    }
-    if (alpha <= 0.002f) return;  // a faded-out branch: its children are faded too
-    const auto* rect = object.GetComponent<platform::UiRect>();
-    if (rect) {
+    const ImVec2 all0(static_cast<float>(box.x), static_cast<float>(box.y));
+    const ImVec2 all1(static_cast<float>(box.x + box.w), static_cast<float>(box.y + box.h));
+    // The same order the hit test walks, so what is drawn on top is what takes the tap.
+    platform::UiDrawOrder::ForEach(*scene, [&](const platform::UiDrawItem& item) {
+        if (item.alpha <= 0.002f) return;
+        ImVec2 c0 = all0, c1 = all1;
+        if (item.clip) {
+            const auto p0 = box_.ToPixels({item.clip->min.x, item.clip->max.y});
+            const auto p1 = box_.ToPixels({item.clip->max.x, item.clip->min.y});
+            c0 = ImVec2(std::max(c0.x, p0.x), std::max(c0.y, p0.y));
+            c1 = ImVec2(std::min(c1.x, p1.x), std::min(c1.y, p1.y));
+            if (c1.x <= c0.x || c1.y <= c0.y) return;
+        }
+        list.PushClipRect(c0, c1);
+        const platform::SceneObject& object = *item.object;
         if (const auto* image = object.GetComponent<platform::UiImage>(); image && image->enabled()) {
-            DrawImage(*image, object, alpha);
+            DrawImage(*image, object, item.box, item.alpha);
         }
         if (const auto* stick = object.GetComponent<platform::UiFloatingStick>(); stick && stick->enabled()) {
-            DrawStick(object, alpha);
+            DrawStick(*stick, item.alpha);
         }
         if (const auto* text = object.GetComponent<platform::UiText>(); text && text->enabled()) {
-            DrawText(*text, alpha);
+            DrawText(*text, item.box, item.alpha);
         }
-    }
-    Clip inner = clip;
-    const bool clips = rect && rect->clipChildren;
-    if (clips) {
-        const auto b = rect->canvasBox();
-        const auto p0 = box_.ToPixels({b.min.x, b.max.y});
-        const auto p1 = box_.ToPixels({b.max.x, b.min.y});
-        inner = {std::max(clip.x0, p0.x), std::max(clip.y0, p0.y), std::min(clip.x1, p1.x), std::min(clip.y1, p1.y)};
-        if (inner.x1 <= inner.x0 || inner.y1 <= inner.y0) return;
-        list_->PushClipRect(ImVec2(inner.x0, inner.y0), ImVec2(inner.x1, inner.y1));
-    }
-    for (const auto& child : object.children()) Visit(*child, alpha, inner);
-    if (clips) list_->PopClipRect();
+        list.PopClipRect();
+    });
 }
 
-void HudPainter::DrawImage(const platform::UiImage& image, const platform::SceneObject& object, float alpha) {
-    const auto b = object.GetComponent<platform::UiRect>()->canvasBox();
+void HudPainter::DrawImage(const platform::UiImage& image, const platform::SceneObject& object,
+                           const platform::UiRect::Box& b, float alpha) {
     const auto p0v = box_.ToPixels({b.min.x, b.max.y});
     const auto p1v = box_.ToPixels({b.max.x, b.min.y});
     ImVec2 p0(p0v.x, p0v.y), p1(p1v.x, p1v.y);
@@ -241,9 +231,8 @@ void HudPainter::DrawImage(const platform::UiImage& image, const platform::Scene
     list_->AddRectFilled(p0, p1, col, rounding);
 }
 
-void HudPainter::DrawText(const platform::UiText& text, float alpha) {
+void HudPainter::DrawText(const platform::UiText& text, const platform::UiRect::Box& b, float alpha) {
     if (text.text.empty() || text.color.a * alpha <= 0.002f) return;
-    const auto b = text.rect() ? text.rect()->canvasBox() : platform::UiRect::Box{};
     const auto p0 = box_.ToPixels({b.min.x, b.max.y});
     const auto p1 = box_.ToPixels({b.max.x, b.min.y});
     const float s = box_.Scale();
@@ -256,13 +245,12 @@ void HudPainter::DrawText(const platform::UiText& text, float alpha) {
     ++drawn_;
 }
 
-void HudPainter::DrawStick(const platform::SceneObject& object, float alpha) {
-    const auto* stick = object.GetComponent<platform::UiFloatingStick>();
-    if (!stick->held()) return;
+void HudPainter::DrawStick(const platform::UiFloatingStick& stick, float alpha) {
+    if (!stick.held()) return;
     const float s = box_.Scale();
-    const auto o = box_.ToPixels(stick->origin());
-    const auto h = box_.ToPixels(stick->handlePosition());
-    const float r = stick->radius * s;
+    const auto o = box_.ToPixels(stick.origin());
+    const auto h = box_.ToPixels(stick.handlePosition());
+    const float r = stick.radius * s;
     list_->AddCircleFilled(ImVec2(o.x, o.y), r, ToU32({0.05f, 0.1f, 0.2f, 0.35f}, alpha), 48);
     list_->AddCircle(ImVec2(o.x, o.y), r, ToU32({0.7f, 0.9f, 1.0f, 0.7f}, alpha), 48, std::max(2.0f, 5.0f * s));
     list_->AddCircleFilled(ImVec2(h.x, h.y), r * 0.42f, ToU32({0.85f, 0.95f, 1.0f, 0.9f}, alpha), 32);

@@ -2,6 +2,7 @@
 
 #include "app/Letterbox.h"
 #include "platform/Types.h"
+#include "platform/UiRect.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -9,6 +10,7 @@ struct ImFont;
 namespace platform {
 class SceneObject;
 class UiImage;
+class UiFloatingStick;
 class UiText;
 }  // namespace platform
 
@@ -26,13 +28,10 @@ public:
     int widgetsDrawn() const { return drawn_; }
 
 private:
-    struct Clip {
-        float x0, y0, x1, y1;
-    };
-    void Visit(const platform::SceneObject& object, float alpha, const Clip& clip);
-    void DrawImage(const platform::UiImage& image, const platform::SceneObject& object, float alpha);
-    void DrawText(const platform::UiText& text, float alpha);
-    void DrawStick(const platform::SceneObject& object, float alpha);
+    void DrawImage(const platform::UiImage& image, const platform::SceneObject& object,
+                   const platform::UiRect::Box& box, float alpha);
+    void DrawText(const platform::UiText& text, const platform::UiRect::Box& box, float alpha);
+    void DrawStick(const platform::UiFloatingStick& stick, float alpha);
 
     ImDrawList* list_ = nullptr;
     const FontSet* fonts_ = nullptr;
