@@ -199,6 +199,11 @@ double StatusManager::GetLevelUpScore() const {
 void StatusManager::levelUpCheck() {
     SavePrefs* save = SavePrefs::instance;
     if (!save) return;
+    if (!std::isfinite(currentScore)) {
+        // Every threshold is finite, so such a score would climb through every level there is.
+        platform::Log::Error("StatusManager: play score is not a number; no level-up");
+        return;
+    }
     while (currentScore > GetLevelUpScore()) {
         const int before = save->level;
         save->LevelUp();
