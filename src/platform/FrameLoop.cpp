@@ -4,19 +4,13 @@
 #include <cmath>
 
 #include "platform/AddressLoader.h"
+#include "platform/AudioSystem.h"
+#include "platform/Input.h"
+#include "platform/NativeBridgeHost.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/TriggerWorld.h"
 #include "platform/TweenService.h"
-
-#if __has_include("platform/NativeBridgeHost.h")
-#include "platform/NativeBridgeHost.h"
-#define STARVANE_HAS_BRIDGE 1
-#endif
-#if __has_include("platform/Input.h")
-#include "platform/Input.h"
-#define STARVANE_HAS_INPUT 1
-#endif
 
 namespace platform {
 
@@ -36,12 +30,8 @@ void FrameLoop::RunFrame(float realDeltaTime) {
     }
     if (TweenService* tweens = services.tweens) tweens->MarkFrameStart();
 
-#ifdef STARVANE_HAS_BRIDGE
     if (NativeBridgeHost* bridge = services.bridge) bridge->Pump(realDt);
-#endif
-#ifdef STARVANE_HAS_INPUT
     if (Input* input = services.input) input->BeginFrame();
-#endif
     if (AddressLoader* loader = services.addressLoader) loader->Pump();
 
     fixedStepsLastFrame_ = 0;
@@ -67,6 +57,7 @@ void FrameLoop::RunFrame(float realDeltaTime) {
     scene_.RunUpdate();
     if (TweenService* tweens = services.tweens) tweens->Advance(scaledDt, realDt);
     scene_.RunLateUpdate();
+    if (AudioSystem* audio = services.audio) audio->Update(realDt);
 }
 
 }  // namespace platform

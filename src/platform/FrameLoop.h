@@ -14,7 +14,8 @@ class Scene;
 //   5. fixed steps for the game time accumulated: FixedUpdate, then trigger events;
 //   6. Start for components not yet started, then Update;
 //   7. tweens and delayed calls advance (game-time ones by game time, real-time ones by real time);
-//   8. LateUpdate. The app renders after RunFrame returns.
+//   8. LateUpdate, then the audio channels take the real frame time.
+// The app renders after RunFrame returns.
 // The caller hands in the real frame time, so a test drives exact frames and nothing here reads a
 // wall clock. Missing services are skipped.
 class FrameLoop {

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Input.h"
+#include "platform/NativeBridgeHost.h"
+#include "platform/NativeBridgeReceiver.h"
 #include "platform/SceneObject.h"
 #include "platform/TriggerVolume.h"
 #include "support/EngineFixture.h"
@@ -82,6 +85,31 @@ TEST(FrameLoop, DeltaTimeInsideAFixedStepIsTheStepTime) {
     f.Frames(3, 0.05f);
     EXPECT_FLOAT_EQ(reader.seen, 0.02f);
     EXPECT_FLOAT_EQ(f.runtime.time.deltaTime(), 0.05f);
+}
+
+struct TouchProbe : platform::Component {
+    std::vector<std::string>* log = nullptr;
+    void Update() override {
+        log->push_back("Update touches=" + std::to_string(services().input->touchCount()));
+    }
+};
+
+TEST(FrameLoop, MessagesAndInputArriveBeforeTheFrameRuns) {
+    testsupport::EngineFixture f;
+    platform::NativeBridgeHost host;
+    platform::Input input;
+    f.scene.services().bridge = &host;
+    f.scene.services().input = &input;
+    std::vector<std::string> log;
+    auto& ads = f.scene.CreateObject("AdManager");
+    ads.AddComponent<platform::NativeBridgeReceiver>().On(
+        "OnVideoDone", [&](const std::string& arg) { log.push_back("message " + arg); });
+    ads.AddComponent<TouchProbe>().log = &log;
+    host.QueueMessage("AdManager", "OnVideoDone", "1");
+    input.BeginTouch({10.0f, 20.0f});
+    EXPECT_TRUE(log.empty()) << "nothing is delivered outside a frame";
+    f.loop.RunFrame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"message 1", "Update touches=1"}));
 }
 
 }  // namespace
