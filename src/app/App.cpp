@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/AdOverlay.h"
 #include "app/DataDir.h"
 #include "app/FramePacer.h"
 #include "app/InputMapper.h"
@@ -14,6 +15,8 @@
 #include "app/OffscreenTarget.h"
 #include "app/PngCapture.h"
 #include "platform/AudioSystem.h"
+#include "bridges/DesktopCommonPlugin.h"
+#include "platform/DeviceServices.h"
 #include "platform/Log.h"
 #include "scene/Headless.h"
 
@@ -75,12 +78,15 @@ bool App::OpenGraphics(bool hidden, int width, int height) {
     return renderer_->Init();
 }
 
-App::FrameCost App::DrawFrame(int targetW, int targetH, const Letterbox& box, float windowToPixels) {
+App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbox& box, float windowToPixels) {
     FrameCost cost;
     const auto t0 = std::chrono::steady_clock::now();
-    view_.Gather(game_, frame_);
+    view_.Gather(game_, dt, frame_);
     ui_->BeginFrame(targetW, targetH, box, windowToPixels);
     hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
+    if (const DesktopCommonPlugin* plugin = game_.plugin(); AdOverlay::Showing(plugin)) {
+        overlay_.Paint(*ImGui::GetForegroundDrawList(), *plugin, ui_->fonts(), box, static_cast<float>(game_.elapsed()));
+    }
     ImDrawData* ui = ui_->EndFrame();
     cost.buildMs = MsSince(t0);
 
@@ -104,6 +110,7 @@ int App::RunWindow() {
     if (!game_.Build(options_, saveDir)) return 1;
     if (platform::AudioSystem* audio = game_.audio()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
     InputMapper mapper;
+    InstallDevice(mapper);
     FramePacer pacer;
     bool running = true;
     while (running) {
@@ -118,15 +125,51 @@ int App::RunWindow() {
             if (e.type == SDL_QUIT) running = false;
             // The developer panel keeps the mouse while it is under it; the game gets the rest.
             if (ui_->ProcessEvent(e)) continue;
+            // A running advertisement covers the game and takes every touch, as on the phone.
+            if (DesktopCommonPlugin* plugin = game_.plugin(); AdOverlay::Showing(plugin)) {
+                if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
+                    AdOverlay::PressClose(*plugin, g.box.ToCanvas(static_cast<float>(e.button.x) * g.windowToPixels,
+                                                                  static_cast<float>(e.button.y) * g.windowToPixels));
+                }
+                if (e.type != SDL_WINDOWEVENT && e.type != SDL_KEYDOWN) continue;
+            }
             mapper.Handle(e, g, game_.input());
         }
         const double dt = pacer.Wait(game_.targetFrameRate());
         game_.Step(dt);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        DrawFrame(g.drawableW, g.drawableH, g.box, g.windowToPixels);
+        DrawFrame(static_cast<float>(dt), g.drawableW, g.drawableH, g.box, g.windowToPixels);
         window_->Swap();
     }
     return 0;
+}
+
+void App::InstallDevice(InputMapper& mapper) {
+    platform::DeviceServices* device = game_.device();
+    if (!device) return;
+    const char* locale = std::getenv("LC_ALL");
+    if (!locale || !*locale) locale = std::getenv("LC_MESSAGES");
+    if (!locale || !*locale) locale = std::getenv("LANG");
+    device->SetSystemLanguage(platform::DeviceServices::LanguageFromLocale(locale ? locale : ""));
+    device->SetOpenAddressHandler([](const std::string& address) {
+        // Only web pages: an address from data must never start a program or open a local file.
+        if (address.rfind("https://", 0) != 0 && address.rfind("http://", 0) != 0) {
+            platform::Log::Warning("Not opening a non-web address: " + address);
+            return;
+        }
+        if (SDL_OpenURL(address.c_str()) != 0) platform::Log::Warning("Cannot open " + address + ": " + SDL_GetError());
+    });
+    device->SetCaptureHandler([this](const std::string& path) {
+        // The last presented frame, read back at once so the answer is the real outcome.
+        int dw = 0, dh = 0;
+        window_->DrawableSize(dw, dh);
+        const Letterbox box = Letterbox::Fit(dw, dh);
+        glReadBuffer(GL_FRONT);
+        const FrameImage img = ReadFramebuffer(box.x, dh - box.y - box.h, box.w, box.h);
+        glReadBuffer(GL_BACK);
+        return WritePng(path, img);
+    });
+    mapper.SetFocusHandler([device](bool focused) { device->NotifyPause(!focused); });
 }
 
 int App::RunOffscreen() {
@@ -157,7 +200,7 @@ int App::RunOffscreen() {
         game_.Step(step);
         const double simMs = MsSince(t0);
         target.Bind();
-        const FrameCost cost = DrawFrame(target.width(), target.height(), box, 1.0f);
+        const FrameCost cost = DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
         stats.Add(simMs, cost.buildMs, cost.submitMs, cost.drawCalls);
         if (capture && (i + 1) % options_.every == 0) {
             const FrameImage img = ReadFramebuffer(0, 0, target.width(), target.height());

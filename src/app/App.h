@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "app/AdOverlay.h"
 #include "app/AppOptions.h"
 #include "app/FrameStats.h"
 #include "app/GameHost.h"
 #include "app/GlWindow.h"
 #include "app/HudPainter.h"
+#include "app/InputMapper.h"
 #include "app/RenderFrame.h"
 #include "app/SceneRenderer.h"
 #include "app/SceneView.h"
@@ -30,13 +32,15 @@ private:
     int RunHeadless();
 
     bool OpenGraphics(bool hidden, int width, int height);
+    // Language, web pages, screen capture and background notices for the game's device services.
+    void InstallDevice(InputMapper& mapper);
     // Builds and draws one frame into the bound framebuffer; fills the timings of the stats.
     struct FrameCost {
         double buildMs = 0.0;
         double submitMs = 0.0;
         int drawCalls = 0;
     };
-    FrameCost DrawFrame(int targetW, int targetH, const Letterbox& box, float windowToPixels);
+    FrameCost DrawFrame(float dt, int targetW, int targetH, const Letterbox& box, float windowToPixels);
 
     AppOptions options_;
     bool sdlUp_ = false;
@@ -46,6 +50,7 @@ private:
     GameHost game_;
     SceneView view_;
     HudPainter hud_;
+    AdOverlay overlay_;
     RenderFrame frame_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 #include "platform/SqlitePrefStore.h"
+#include "platform/Time.h"
 #include "scene/GameScene.h"
 
 namespace app {
@@ -29,10 +30,16 @@ void GameHost::Step(double realSeconds) {
     if (game_) game_->Step(static_cast<float>(realSeconds));
 }
 
-int GameHost::targetFrameRate() const { return 60; }
+int GameHost::targetFrameRate() const {
+    const platform::Time* time = game_ ? game_->services().time : nullptr;
+    // -1 is "the platform's default", which on desktop is 60.
+    return time && time->targetFrameRate > 0 ? time->targetFrameRate : 60;
+}
 
 const platform::Scene* GameHost::scene() const { return game_ ? &game_->scene() : nullptr; }
 platform::Input* GameHost::input() const { return game_ ? game_->services().input : nullptr; }
 platform::AudioSystem* GameHost::audio() const { return game_ ? game_->services().audio : nullptr; }
+platform::DeviceServices* GameHost::device() const { return game_ ? game_->services().device : nullptr; }
+DesktopCommonPlugin* GameHost::plugin() const { return game_ ? game_->plugin() : nullptr; }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 namespace platform {
 class Input;
 class AudioSystem;
+class DeviceServices;
 class PrefStore;
 class Scene;
 }  // namespace platform
@@ -16,6 +17,7 @@ class Scene;
 namespace scene {
 class GameScene;
 }
+class DesktopCommonPlugin;
 
 namespace app {
 
@@ -40,6 +42,8 @@ public:
     const platform::Scene* scene() const;
     platform::Input* input() const;
     platform::AudioSystem* audio() const;
+    platform::DeviceServices* device() const;
+    DesktopCommonPlugin* plugin() const;
 
 private:
     std::unique_ptr<platform::PrefStore> prefs_;

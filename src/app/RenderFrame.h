@@ -43,10 +43,9 @@ struct Particle {
 };
 
 struct TrailStrip {
-    std::vector<glm::vec3> points;  // oldest first
+    std::vector<glm::vec3> points;  // head (newest) first
+    std::vector<glm::vec4> colors;  // one per point
     float width = 0.5f;
-    glm::vec4 headColor{1.0f};
-    glm::vec4 tailColor{1.0f, 1.0f, 1.0f, 0.0f};
 };
 
 struct SkyState {
@@ -56,11 +55,14 @@ struct SkyState {
     std::array<float, 5> selectSpace{1.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 };
 
+// The game's world has +X right, +Y up and +Z forward from the camera; the view matrix takes it to
+// GL's eye space (looking down -Z).
 struct CameraState {
     glm::vec3 position{0.0f, 4.0f, -14.0f};
-    glm::vec3 target{0.0f, 1.0f, 0.0f};
-    glm::vec3 up{0.0f, 1.0f, 0.0f};
-    float fovYDegrees = 50.0f;
+    glm::mat4 view{1.0f};
+    float fovYDegrees = 60.0f;
+    float nearClip = 0.3f;
+    float farClip = 5000.0f;
 };
 
 struct RenderFrame {
@@ -69,11 +71,13 @@ struct RenderFrame {
     CameraState camera;
     glm::vec3 lightDirection{-0.4f, 0.8f, -0.45f};
     std::array<std::vector<MeshInstance>, static_cast<size_t>(MeshKind::Count)> meshes;
+    std::array<std::vector<MeshInstance>, static_cast<size_t>(MeshKind::Count)> glowMeshes;  // additive
     std::vector<Particle> particles;  // additive, camera-facing
     std::vector<TrailStrip> trails;
 
     void Clear() {
         for (auto& m : meshes) m.clear();
+        for (auto& m : glowMeshes) m.clear();
         particles.clear();
         trails.clear();
     }

@@ -1,5 +1,6 @@
 #include "app/SceneRenderer.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -86,9 +87,11 @@ int SceneRenderer::Draw(const RenderFrame& f, int vx, int vy, int vw, int vh) {
     glDisable(GL_SCISSOR_TEST);
 
     const float aspect = static_cast<float>(vw) / static_cast<float>(vh > 0 ? vh : 1);
-    // A near plane far enough from the eye keeps 24-bit depth precise over the whole track.
-    const glm::mat4 proj = glm::perspective(glm::radians(f.camera.fovYDegrees), aspect, 0.3f, 3000.0f);
-    const glm::mat4 view = glm::lookAt(f.camera.position, f.camera.target, f.camera.up);
+    // The set-up's near plane stays at least 0.1 from the eye so 24-bit depth holds over the track.
+    const float nearClip = std::max(0.1f, f.camera.nearClip);
+    const float farClip = std::max(nearClip * 10.0f, f.camera.farClip);
+    const glm::mat4 proj = glm::perspective(glm::radians(f.camera.fovYDegrees), aspect, nearClip, farClip);
+    const glm::mat4& view = f.camera.view;
     const glm::mat4 viewProj = proj * view;
     int calls = 0;
 
@@ -109,12 +112,15 @@ int SceneRenderer::Draw(const RenderFrame& f, int vx, int vy, int vw, int vh) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    calls += DrawMeshes(f, viewProj, f.camera.position);
+    calls += DrawMeshes(f.meshes, f, viewProj, f.camera.position);
 
     // Additive glow: depth-tested against the rocks but never written, so glows overlap cleanly.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glDepthMask(GL_FALSE);
+    calls += DrawMeshes(f.glowMeshes, f, viewProj, f.camera.position);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
     calls += DrawTrails(f, viewProj);
     calls += DrawParticles(f, view, proj);
     glDepthMask(GL_TRUE);
@@ -124,7 +130,8 @@ int SceneRenderer::Draw(const RenderFrame& f, int vx, int vy, int vw, int vh) {
     return calls;
 }
 
-int SceneRenderer::DrawMeshes(const RenderFrame& f, const glm::mat4& viewProj, const glm::vec3& eye) {
+int SceneRenderer::DrawMeshes(const MeshLists& lists, const RenderFrame& f, const glm::mat4& viewProj,
+                              const glm::vec3& eye) {
     mesh_.Use();
     glUniformMatrix4fv(mesh_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 light = glm::normalize(f.lightDirection);
@@ -139,10 +146,10 @@ int SceneRenderer::DrawMeshes(const RenderFrame& f, const glm::mat4& viewProj, c
     const GLint shade = mesh_.Uniform("uShade");
     int calls = 0;
     for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
-        const auto& list = f.meshes[static_cast<size_t>(k)];
+        const auto& list = lists[static_cast<size_t>(k)];
         if (list.empty()) continue;
         const auto kind = static_cast<MeshKind>(k);
-        const bool ring = kind == MeshKind::PlanetRing;
+        const bool ring = kind == MeshKind::PlanetRing && &lists == &f.meshes;
         if (ring) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -168,7 +175,7 @@ int SceneRenderer::DrawTrails(const RenderFrame& f, const glm::mat4& viewProj) {
         trailScratch_.insert(trailScratch_.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, across});
     };
     for (const TrailStrip& t : f.trails) {
-        const size_t n = t.points.size();
+        const size_t n = std::min(t.points.size(), t.colors.size());
         if (n < 2) continue;
         for (size_t i = 0; i + 1 < n; ++i) {
             const glm::vec3 a = t.points[i], b = t.points[i + 1];
@@ -177,8 +184,9 @@ int SceneRenderer::DrawTrails(const RenderFrame& f, const glm::mat4& viewProj) {
             glm::vec3 side = glm::cross(glm::normalize(dir), glm::normalize(eye - a));
             if (glm::dot(side, side) < 1e-12f) continue;
             side = glm::normalize(side);
-            const float ta = float(i) / float(n - 1), tb = float(i + 1) / float(n - 1);
-            const glm::vec4 ca = glm::mix(t.tailColor, t.headColor, ta), cb = glm::mix(t.tailColor, t.headColor, tb);
+            // The head is full width and tapers to a third at the tail.
+            const float ta = 1.0f - float(i) / float(n - 1), tb = 1.0f - float(i + 1) / float(n - 1);
+            const glm::vec4 ca = t.colors[i], cb = t.colors[i + 1];
             const glm::vec3 wa = side * t.width * (0.3f + 0.7f * ta) * 0.5f;
             const glm::vec3 wb = side * t.width * (0.3f + 0.7f * tb) * 0.5f;
             push(a - wa, ca, -1.0f);

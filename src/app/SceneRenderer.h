@@ -21,7 +21,8 @@ public:
     int Draw(const RenderFrame& frame, int vx, int vy, int vw, int vh);
 
 private:
-    int DrawMeshes(const RenderFrame& frame, const glm::mat4& viewProj, const glm::vec3& eye);
+    using MeshLists = std::array<std::vector<MeshInstance>, static_cast<size_t>(MeshKind::Count)>;
+    int DrawMeshes(const MeshLists& lists, const RenderFrame& frame, const glm::mat4& viewProj, const glm::vec3& eye);
     int DrawTrails(const RenderFrame& frame, const glm::mat4& viewProj);
     int DrawParticles(const RenderFrame& frame, const glm::mat4& view, const glm::mat4& proj);
 

@@ -1,12 +1,197 @@
 #include "app/SceneView.h"
 
+#include <algorithm>
+#include <cctype>
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "app/GameHost.h"
+#include "platform/Log.h"
+#include "platform/MaterialHandle.h"
+#include "platform/ParticleEmitter.h"
+#include "platform/RenderView.h"
+#include "platform/Renderer.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/ShakeSource.h"
+#include "platform/TrailView.h"
 
 namespace app {
 
-void SceneView::Gather(const GameHost& game, RenderFrame& out) {
+namespace {
+
+glm::vec4 ToVec(const platform::Rgba& c) { return {c.r, c.g, c.b, c.a}; }
+
+bool Has(const std::string& s, const char* w) { return s.find(w) != std::string::npos; }
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The sky material: the one named like a sky, or any that carries the sky's properties.
+const platform::Material* FindSky(const platform::MaterialLibrary* lib) {
+    if (!lib) return nullptr;
+    const platform::Material* any = nullptr;
+    for (const auto& [name, handle] : lib->all()) {
+        const platform::Material* m = handle.get();
+        if (!m) continue;
+        const std::string n = Lower(name);
+        if (Has(n, "sky")) return m;
+        if (!any && m->floats.count("_ChangeSpace1")) any = m;
+    }
+    return any;
+}
+
+}  // namespace
+
+MeshKind SceneView::KindOf(const std::string& meshName, int variant, float& style) {
+    const std::string m = Lower(meshName);
+    const int v = variant < 0 ? -variant : variant;
+    style = static_cast<float>(v);
+    if (Has(m, "gold")) return MeshKind::GoldMeteorite;
+    if (Has(m, "meteor") || Has(m, "rock") || Has(m, "asteroid")) {
+        return static_cast<MeshKind>(static_cast<int>(MeshKind::Meteorite0) + v % 4);
+    }
+    if (Has(m, "ring")) return MeshKind::PlanetRing;
+    if (Has(m, "back") || Has(m, "bg")) return MeshKind::BackgroundPlanet;
+    if (Has(m, "planet") || Has(m, "boss")) {
+        style = static_cast<float>(v % 16);
+        return MeshKind::Planet;
+    }
+    if (Has(m, "cave") || Has(m, "arch")) return MeshKind::Cave;
+    if (Has(m, "fragment") || Has(m, "shard") || Has(m, "debris") || Has(m, "chunk")) return MeshKind::Fragment;
+    if (Has(m, "cube") || Has(m, "box") || Has(m, "quad") || Has(m, "plane")) return MeshKind::Cube;
+    if (Has(m, "cylinder") || Has(m, "capsule") || Has(m, "beam") || Has(m, "tube")) return MeshKind::Cylinder;
+    if (Has(m, "cone") || Has(m, "spike")) return MeshKind::Cone;
+    if (Has(m, "sphere") || Has(m, "ball") || Has(m, "orb")) return MeshKind::Sphere;
+    style = -1.0f;  // unknown
+    return MeshKind::Sphere;
+}
+
+void SceneView::Gather(const GameHost& game, float realDt, RenderFrame& out) {
     out.Clear();
     out.time = static_cast<float>(game.elapsed());
+    const platform::Scene* scene = game.scene();
+    if (!scene) return;
+    if (const platform::Material* sky = FindSky(scene->services().materials)) {
+        auto color = [&](const char* name, glm::vec4 fallback) {
+            const auto it = sky->colors.find(name);
+            return it == sky->colors.end() ? fallback : ToVec(it->second);
+        };
+        auto number = [&](const std::string& name, float fallback) {
+            const auto it = sky->floats.find(name);
+            return it == sky->floats.end() ? fallback : it->second;
+        };
+        out.sky.skyColor = color("_SkyColor", out.sky.skyColor);
+        out.sky.spaceColor = color("_SpaceColor", out.sky.spaceColor);
+        out.sky.changeSpace1 = number("_ChangeSpace1", 0.0f);
+        for (int i = 0; i < 5; ++i) {
+            out.sky.selectSpace[static_cast<size_t>(i)] =
+                number("_SelectSpace" + std::to_string(i), i == 0 ? 1.0f : 0.0f);
+        }
+    }
+    views_.clear();
+    shake_ = glm::vec3(0.0f);
+    for (const auto& root : scene->roots()) Walk(*root, out);
+    UpdateCamera(*scene, realDt, out);
+}
+
+void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
+    if (!object.activeSelf()) return;
+    for (const auto& c : object.components()) {
+        if (!c->enabled()) continue;
+        const platform::Component* comp = c.get();
+        if (const auto* r = dynamic_cast<const platform::Renderer*>(comp)) {
+            MeshInstance inst;
+            const MeshKind kind = KindOf(r->mesh, r->variant, inst.style);
+            if (inst.style < 0.0f) {
+                inst.style = 0.0f;
+                if (unknownMeshes_.insert(r->mesh).second) {
+                    platform::Log::Warning("renderer: unknown mesh kind \"" + r->mesh + "\", drawn as a sphere");
+                }
+            }
+            inst.model = object.node().WorldMatrix();
+            const platform::MaterialHandle& mat = r->sharedMaterial;
+            inst.color = mat.valid() && mat.HasColor("_BaseColor") ? ToVec(mat.GetColor("_BaseColor")) : glm::vec4(0.8f);
+            inst.emissive = mat.valid() ? std::clamp(mat.GetFloat("_Emission"), 0.0f, 1.0f) : 0.0f;
+            const std::string shader = mat.valid() && mat.get() ? Lower(mat.get()->shader) : std::string();
+            const bool glow = Has(shader, "add") || Has(shader, "glow") || Has(shader, "fx");
+            if (glow) inst.emissive = 1.0f;
+            auto& list = glow ? out.glowMeshes : out.meshes;
+            list[static_cast<size_t>(kind)].push_back(inst);
+        } else if (const auto* e = dynamic_cast<const platform::ParticleEmitter*>(comp)) {
+            for (const auto& p : e->particles()) {
+                const float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+                Particle q;
+                q.position = p.position;
+                q.size = p.size * 0.5f * (1.0f - 0.5f * life);
+                q.color = ToVec(p.color);
+                q.color.a *= (1.0f - life) * (1.0f - life);
+                if (q.color.a > 0.003f && q.size > 0.0f) out.particles.push_back(q);
+            }
+        } else if (const auto* t = dynamic_cast<const platform::TrailView*>(comp)) {
+            const auto& pts = t->points();
+            if (pts.size() < 2) continue;
+            TrailStrip strip;
+            strip.width = t->width * t->widthScale;
+            const float life = t->time > 0.0f ? t->time : 1.0f;
+            for (const auto& p : pts) {
+                strip.points.push_back(p.position);
+                glm::vec4 col = ToVec(t->colorGradient.Evaluate(std::clamp(p.age / life, 0.0f, 1.0f)));
+                strip.colors.push_back(col);
+            }
+            out.trails.push_back(std::move(strip));
+        } else if (const auto* v = dynamic_cast<const platform::RenderView*>(comp)) {
+            views_.push_back(v);
+        } else if (const auto* sh = dynamic_cast<const platform::ShakeSource*>(comp)) {
+            shake_ += sh->Offset();
+        }
+    }
+    for (const auto& child : object.children()) Walk(*child, out);
+}
+
+void SceneView::UpdateCamera(const platform::Scene& /*scene*/, float realDt, RenderFrame& out) {
+    std::vector<platform::RenderView*> candidates;
+    for (const auto* v : views_) candidates.push_back(const_cast<platform::RenderView*>(v));
+    const platform::RenderView* live = platform::RenderView::SelectLive(candidates);
+    if (live) {
+        const glm::mat4 w = live->gameObject().node().WorldMatrix();
+        const glm::vec3 target(w[3]);
+        const glm::mat3 r(glm::normalize(glm::vec3(w[0])), glm::normalize(glm::vec3(w[1])),
+                          glm::normalize(glm::vec3(w[2])));
+        const glm::quat targetRot = glm::quat_cast(r);
+        if (!havePose_) {
+            pos_ = fromPos_ = target;
+            rot_ = fromRot_ = targetRot;
+            fov_ = fromFov_ = live->fieldOfView;
+            havePose_ = true;
+            blend_ = 1.0f;
+        } else if (live != live_) {
+            // A new set-up: blend from wherever the camera is now, so a switch mid-blend stays smooth.
+            fromPos_ = pos_;
+            fromRot_ = rot_;
+            fromFov_ = fov_;
+            blend_ = 0.0f;
+        }
+        live_ = live;
+        blend_ = std::min(1.0f, blend_ + realDt / kBlendSeconds);
+        const float t = blend_ * blend_ * (3.0f - 2.0f * blend_);
+        pos_ = glm::mix(fromPos_, target, t);
+        rot_ = glm::slerp(fromRot_, targetRot, t);
+        fov_ = fromFov_ + (live->fieldOfView - fromFov_) * t;
+        out.camera.nearClip = live->nearClip;
+        out.camera.farClip = std::min(live->farClip, 20000.0f);
+    } else if (!havePose_) {
+        pos_ = glm::vec3(0.0f, 3.0f, -12.0f);
+        rot_ = glm::quat(1, 0, 0, 0);
+    }
+    const glm::vec3 eye = pos_ + shake_;
+    // Camera-to-world is rotation then translation; its inverse, with z flipped, is GL's view.
+    glm::mat4 camToWorld = glm::mat4_cast(rot_);
+    camToWorld[3] = glm::vec4(eye, 1.0f);
+    out.camera.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camToWorld);
+    out.camera.position = eye;
+    out.camera.fovYDegrees = fov_;
 }
 
 }  // namespace app

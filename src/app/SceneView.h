@@ -1,16 +1,46 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
+#include <set>
+#include <string>
+
 #include "app/RenderFrame.h"
+
+namespace platform {
+class Scene;
+class SceneObject;
+class RenderView;
+}  // namespace platform
 
 namespace app {
 
 class GameHost;
 
 // Reads the game's state (never changing it) into a RenderFrame: the sky material's properties, the
-// camera rig's active set-up, every visible target, the beam, effects and the player model.
+// live camera set-up with a smooth blend when it changes and the shakes on top, every visible mesh,
+// particle and trail.
 class SceneView {
 public:
-    void Gather(const GameHost& game, RenderFrame& out);
+    // `realDt` drives the camera blend; a capture passes its fixed step.
+    void Gather(const GameHost& game, float realDt, RenderFrame& out);
+
+    static MeshKind KindOf(const std::string& mesh, int variant, float& style);
+    static constexpr float kBlendSeconds = 0.9f;
+
+private:
+    void Walk(const platform::SceneObject& object, RenderFrame& out);
+    void UpdateCamera(const platform::Scene& scene, float realDt, RenderFrame& out);
+
+    std::set<std::string> unknownMeshes_;
+    std::vector<const platform::RenderView*> views_;
+    glm::vec3 shake_{0.0f};
+    // Camera blend: from the pose the camera had when the live set-up changed to the live one.
+    const platform::RenderView* live_ = nullptr;
+    bool havePose_ = false;
+    glm::vec3 fromPos_{0.0f}, pos_{0.0f};
+    glm::quat fromRot_{1, 0, 0, 0}, rot_{1, 0, 0, 0};
+    float fromFov_ = 60.0f, fov_ = 60.0f;
+    float blend_ = 1.0f;
 };
 
 }  // namespace app

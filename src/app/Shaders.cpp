@@ -163,9 +163,10 @@ vec3 planetSurface(vec3 p, int style, vec3 base) {
 }
 
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uEye - vWorld);
+    vec3 n = normalize(vNormal);
+    // Thin double-sided parts (rings, flat props) light from the side the eye sees.
+    if (uShade == 3 && dot(n, v) < 0.0) n = -n;
     vec3 l = normalize(uLight);
     vec3 base = vColor.rgb;
     float spec = 0.0;
