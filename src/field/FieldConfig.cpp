@@ -157,7 +157,8 @@ FieldConfig FieldConfig::FromJson(const nlohmann::json& doc) {
     c.endMeteorites = ReadTargets(setEnd.At("meteorites"), kinds);
 
     const Node back = root.At("backPlanets");
-    if (back.ArraySize() != kBackPlanets) back.Fail("expected " + std::to_string(kBackPlanets) + " background planets");
+    if (back.ArraySize() != kBackPlanets)
+        back.Fail("expected " + std::to_string(kBackPlanets) + " background planets");
     for (size_t i = 0; i < kBackPlanets; ++i) {
         const Node n = back.At(i);
         Decoration d;
@@ -187,6 +188,7 @@ FieldConfig FieldConfig::FromJson(const nlohmann::json& doc) {
     return c;
 }
 
-std::shared_ptr<const FieldConfig> FieldConfig::Load(platform::DataAssetLoader& loader, const std::string& path) {
+std::shared_ptr<const FieldConfig> FieldConfig::Load(platform::DataAssetLoader& loader,
+                                                     const std::string& path) {
     return loader.Load<FieldConfig>(path, [](const nlohmann::json& doc) { return FromJson(doc); });
 }

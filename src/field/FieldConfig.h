@@ -61,8 +61,8 @@ struct FieldConfig {
     std::vector<Placement> layout;  // the template: kSlots placements
     std::vector<Slot> slots;        // kSlots; the same targets in every group
     int setEndSlot = kSlots - 1;
-    std::vector<Target> planets;      // boss planets of each set end (the rotation uses 16)
-    Target marker;                    // the invisible set-end marker
+    std::vector<Target> planets;        // boss planets of each set end (the rotation uses 16)
+    Target marker;                      // the invisible set-end marker
     std::vector<Target> endMeteorites;  // stand at the end of a meteorite set
     std::vector<Decoration> backPlanets;
     std::vector<Cave> caves;

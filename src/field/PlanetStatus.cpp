@@ -137,7 +137,9 @@ void PlanetStatus::OnTriggerExit(platform::TriggerVolume& other) {
     }
 }
 
-void PlanetStatus::Update() { CheckBreak(); }
+void PlanetStatus::Update() {
+    CheckBreak();
+}
 
 void PlanetStatus::CheckBreak() {
     if (!(planetHP < 0.0f) || DieFlg) return;

@@ -22,7 +22,7 @@ public:
     void BreakScorePopUp(platform::Vec3 pos);
     void BreakCoinPopUp(platform::Vec3 pos);
 
-    platform::Renderer* meshRenderer = nullptr;       // found on the target when it is created
+    platform::Renderer* meshRenderer = nullptr;         // found on the target when it is created
     platform::TriggerVolume* planetCollider = nullptr;  // found on the target when it is created
 
     // Set per target in the scene.

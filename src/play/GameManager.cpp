@@ -142,8 +142,9 @@ void GameManager::ApplyLimits() {
         setBeamSpeed = speedLimit;
         speedTween_.Kill();
         if (tweens) {
-            speedTween_ = tweens->To<float>([this] { return changeBeamSpeed; },
-                                            [this](float v) { beamSpeedChange(v); }, speedLimit, kCapTweenTime);
+            speedTween_ =
+                tweens->To<float>([this] { return changeBeamSpeed; }, [this](float v) { beamSpeedChange(v); },
+                                  speedLimit, kCapTweenTime);
         }
     }
 }
@@ -156,8 +157,8 @@ void GameManager::beamSpeedChange(float speed) {
 void GameManager::beamStop() {
     speedTween_.Kill();
     if (platform::TweenService* tweens = services().tweens) {
-        speedTween_ = tweens->To<float>([this] { return changeBeamSpeed; }, [this](float v) { beamSpeedChange(v); },
-                                        0.0f, kStopSpeedTime);
+        speedTween_ = tweens->To<float>([this] { return changeBeamSpeed; },
+                                        [this](float v) { beamSpeedChange(v); }, 0.0f, kStopSpeedTime);
     }
 }
 
@@ -222,15 +223,21 @@ void GameManager::ChangeTrack() {
 
 float GameManager::GetBeamStatus(BeamStatus status) const {
     switch (status) {
-        case BeamStatus::power: return setBeamPower;
-        case BeamStatus::scale: return setBeamScale;
-        case BeamStatus::speed: return setBeamSpeed;
-        case BeamStatus::lifespan: return setbeamLifespan;
+        case BeamStatus::power:
+            return setBeamPower;
+        case BeamStatus::scale:
+            return setBeamScale;
+        case BeamStatus::speed:
+            return setBeamSpeed;
+        case BeamStatus::lifespan:
+            return setbeamLifespan;
     }
     return 0.0f;
 }
 
-void GameManager::setChargeBeam(::ChargeBeam* set) { ChargeBeam = set; }
+void GameManager::setChargeBeam(::ChargeBeam* set) {
+    ChargeBeam = set;
+}
 
 void GameManager::PlaceGroups() {
     for (int i = 0; i < 3; ++i) PlaceGroup(i, i + 1);
@@ -240,5 +247,6 @@ void GameManager::PlaceGroup(int track, int stage) {
     if (track < 0 || track >= static_cast<int>(setPlanetGroup.size())) return;
     PlanetGroup* group = setPlanetGroup[static_cast<size_t>(track)];
     if (!group) return;
-    group->gameObject().node().localPosition = {0.0f, height, depth - kGroupSpacing * static_cast<float>(stage)};
+    group->gameObject().node().localPosition = {0.0f, height,
+                                                depth - kGroupSpacing * static_cast<float>(stage)};
 }

@@ -23,9 +23,11 @@
 
 // The field's objects:
 //   Field / GameManager, StateManager
-//   Field / Stage / Group0..2 (PlanetGroup) / Slot0..9 (Planet) / targets (Renderer, TriggerVolume, PlanetStatus)
+//   Field / Stage / Group0..2 (PlanetGroup) / Slot0..9 (Planet) / targets (Renderer, TriggerVolume,
+//   PlanetStatus)
 //                                           / Slot9 / SetEnd (SetSelectPlanet) / Planet0..15, Marker,
-//                                                     Meteorites (BackPlanetActivate) / meteorites, BackPlanet0..4
+//                                                     Meteorites (BackPlanetActivate) / meteorites,
+//                                                     BackPlanet0..4
 //                                           / Cave0..n (Planet) / cave pieces
 //   Field / StagePool (StagePool) / Layout (inactive PlanetGroup) / Slot0..9
 //   Field / Track (MoveManager) / StartPos, Follower (PathFollower; the beam hangs below it)

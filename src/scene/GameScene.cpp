@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "field/MoveManager.h"
+#include "field/StagePool.h"
 #include "platform/AudioSystem.h"
 #include "platform/Clock.h"
 #include "platform/DataAssetLoader.h"
@@ -12,8 +14,6 @@
 #include "platform/MemoryPrefStore.h"
 #include "platform/NativeBridgeHost.h"
 #include "platform/Random.h"
-#include "field/MoveManager.h"
-#include "field/StagePool.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "scene/SceneParts.h"
@@ -80,7 +80,6 @@ GameScene::~GameScene() {
 
 void GameScene::Step(float realDeltaTime) {
     loop_->RunFrame(realDeltaTime);
-    audio_->Update(realDeltaTime);
 }
 
 void GameScene::Run(float seconds, float frameTime) {
