@@ -6,9 +6,11 @@
 
 #include "data/bonusPrice.h"
 #include "data/levelUpScore.h"
+#include "field/UIManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "save/SavePrefs.h"
+#include "screens/TopUI.h"
 
 namespace {
 
@@ -125,8 +127,9 @@ float StatusManager::GetLevelStatusPersent(LevelStatus status) const {
 
 float StatusManager::BeamStatusCalc() const {
     // Without the shot input (a scene without the interface) both gauges read empty.
-    const float circlePoint = 0.0f;
-    const float pullPoint = 0.0f;
+    const UIManager* ui = UIManager::instance;
+    const float circlePoint = ui ? ui->GetCirclePoint() : 0.0f;
+    const float pullPoint = ui ? ui->GetPullPoint() : 0.0f;
     return BeamStatusCalc(circlePoint, pullPoint);
 }
 
@@ -241,8 +244,10 @@ void StatusManager::addPossessionCoin(double addCoin) {
 
 void StatusManager::ChangeCurrentScore(double score) {
     currentScore = score;
+    if (UIManager::instance && UIManager::instance->TopUI) UIManager::instance->TopUI->updateScore(currentScore);
 }
 
 void StatusManager::addCurrentScore(double addScore) {
     currentScore += addScore;
+    if (UIManager::instance && UIManager::instance->TopUI) UIManager::instance->TopUI->updateScore(currentScore);
 }

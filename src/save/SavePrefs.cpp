@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "bridges/AdManager.h"
+#include "field/UIManager.h"
 #include "platform/Culture.h"
 #include "platform/DataAssetLoader.h"
 #include "platform/Log.h"
@@ -12,6 +13,7 @@
 #include "save/FlagPrefs.h"
 #include "save/PrefText.h"
 #include "save/SaveMilestones.h"
+#include "screens/TopUI.h"
 
 namespace {
 
@@ -204,21 +206,6 @@ void SavePrefs::GetAllItem(bool flg) {
 
 // ---- Reads with a correction ----
 
-int SavePrefs::getStatusLevel(StatusManager::Status status) const {
-    switch (status) {
-        case StatusManager::Status::strength:
-            return strengthLevel;
-        case StatusManager::Status::speed:
-            return speedLevel;
-        case StatusManager::Status::stamina:
-            return staminaLevel;
-        case StatusManager::Status::offline:
-            return offlineLevel;
-        default:
-            return 0;
-    }
-}
-
 int SavePrefs::GetSetSkinNo() {
     if (GetSkinFlg(setSkin)) return setSkin;
     setSkin = 0;
@@ -235,6 +222,7 @@ int SavePrefs::GetKeyCount() {
 
 void SavePrefs::ChangeCoin(double add) {
     coin += add;
+    if (UIManager::instance && UIManager::instance->TopUI) UIManager::instance->TopUI->updateCoin(coin);
     CoinSave();
 }
 
@@ -258,43 +246,6 @@ void SavePrefs::LevelDown() {
 void SavePrefs::LevelSave() {
     prefs().SetInt("level", level);
     Commit();
-}
-
-int32_t* SavePrefs::StatusField(StatusManager::Status status) {
-    switch (status) {
-        case StatusManager::Status::strength:
-            return &strengthLevel;
-        case StatusManager::Status::speed:
-            return &speedLevel;
-        case StatusManager::Status::stamina:
-            return &staminaLevel;
-        case StatusManager::Status::offline:
-            return &offlineLevel;
-        default:
-            return nullptr;
-    }
-}
-
-void SavePrefs::StatusLevelUp(StatusManager::Status status) {
-    int32_t* field = StatusField(status);
-    if (!field) {
-        platform::Log::Error("SavePrefs: no status level " + std::to_string(static_cast<int>(status)) +
-                             " to raise");
-        return;
-    }
-    *field = Increment(*field);
-    static const char* const formats[] = {"Strength_LV{0}", "Speed_LV{0}", "Stamina_LV{0}", "OFFLINE_LV{0}"};
-    if (auto event = SaveMilestones::Status(formats[static_cast<int>(status)], *field))
-        ReportAnalytic(*event);
-    if (auto event = SaveMilestones::AllItems(strengthLevel, speedLevel, staminaLevel, offlineLevel)) {
-        ReportAnalytic(*event);
-    }
-    StatusSave();
-}
-
-void SavePrefs::StatusLevelDown(StatusManager::Status status) {
-    if (int32_t* field = StatusField(status)) *field = std::max(*field - 1, 1);
-    StatusSave();
 }
 
 void SavePrefs::StatusSave() {
@@ -442,6 +393,12 @@ void SavePrefs::setParamSave() {
     StatusSave();
     CoinSave();
     LevelSave();
+    if (UIManager::instance && UIManager::instance->TopUI) {
+        TopUI& hud = *UIManager::instance->TopUI;
+        hud.SetLevelUpScore();
+        hud.HighScoreWindowSet();
+        hud.updateCoin(coin);
+    }
 }
 
 void SavePrefs::deleteData() {

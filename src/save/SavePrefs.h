@@ -8,7 +8,6 @@
 #include "data/StatusParameter.h"
 #include "data/actionList.h"
 #include "data/skinList.h"
-#include "economy/StatusManager.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 
@@ -56,7 +55,6 @@ public:
     int GetLuckyCurrentPercent() const { return luckyCurrentPercent; }
 
     // Reads with a correction (in memory only)
-    int getStatusLevel(StatusManager::Status status) const;
     int GetSetSkinNo();
     int GetKeyCount();
 
@@ -66,8 +64,6 @@ public:
     void LevelUp();
     void LevelDown();
     void LevelSave();
-    void StatusLevelUp(StatusManager::Status status);
-    void StatusLevelDown(StatusManager::Status status);
     void StatusSave();
     void HighScoreSave(double score);
     void HighScoreReset();
@@ -136,7 +132,6 @@ public:
 
 private:
     platform::PrefStore& prefs() const;
-    int32_t* StatusField(StatusManager::Status status);
     void Commit();
     void ReportAnalytic(const std::string& key);
     double ReadNumber(const char* key, double absent);

@@ -24,8 +24,6 @@ class NativeBridgeHost;
 class Input;
 class AudioSystem;
 class SystemClock;
-struct EngineRuntime;
-class FrameLoop;
 }  // namespace platform
 
 namespace scene {
@@ -98,9 +96,7 @@ private:
     std::unique_ptr<platform::AudioSystem> audio_;
     std::unique_ptr<platform::NativeBridgeHost> bridge_;
     std::shared_ptr<DesktopCommonPlugin> plugin_;
-    std::unique_ptr<platform::EngineRuntime> runtime_;
     std::unique_ptr<platform::Scene> scene_;
-    std::unique_ptr<platform::FrameLoop> loop_;
 };
 
 }  // namespace scene

@@ -1,14 +1,103 @@
 #include "scene/Headless.h"
 
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "economy/DoubleExtensions.h"
 #include "platform/Log.h"
+#include "platform/SqlitePrefStore.h"
+#include "play/StateManager.h"
+#include "scene/Bot.h"
+#include "scene/GameScene.h"
 
 namespace scene {
 
-// The game scene itself arrives with the play controller; until then a headless run cannot start
-// and says so instead of pretending to have played.
-int RunHeadless(const HeadlessOptions& /*options*/) {
-    platform::Log::Error("headless: the game scene is not available in this build yet");
-    return 2;
+namespace {
+
+// Counts error lines for the exit code while passing every line on to the sink already installed.
+class ErrorCounter {
+public:
+    ErrorCounter() {
+        previous_ = platform::Log::SetSink([this](platform::Log::Level level, std::string_view text) {
+            if (level == platform::Log::Level::Error) ++errors_;
+            if (previous_) previous_(level, text);
+        });
+    }
+    ~ErrorCounter() { platform::Log::SetSink(previous_); }
+    ErrorCounter(const ErrorCounter&) = delete;
+    ErrorCounter& operator=(const ErrorCounter&) = delete;
+    int errors() const { return errors_; }
+
+private:
+    platform::Log::Sink previous_;
+    int errors_ = 0;
+};
+
+const char* StateName(StateManager::gameState s) {
+    static const char* names[] = {"Title", "Charge", "Main", "Result", "Skin"};
+    const int i = static_cast<int>(s);
+    return i >= 0 && i < 5 ? names[i] : "?";
+}
+
+}  // namespace
+
+int RunHeadless(const HeadlessOptions& options) {
+    std::ostream& out = options.out ? *options.out : std::cout;
+    ErrorCounter counter;
+
+    std::unique_ptr<platform::SqlitePrefStore> store;
+    GameSceneOptions sceneOptions;
+    const uint32_t seed = options.seed.value_or(1u);
+    sceneOptions.randomSeed = seed;
+    if (!options.dataDir.empty()) {
+        store = std::make_unique<platform::SqlitePrefStore>(options.dataDir);
+        sceneOptions.prefs = store.get();
+        sceneOptions.dataDirectory = options.dataDir;
+    }
+    const float frameTime = options.frameTime > 0.0f ? options.frameTime : 1.0f / 60.0f;
+
+    GameScene game(sceneOptions);
+    if (!game.services().input) {
+        platform::Log::Error("headless: the game scene has no touch input; nothing can be played");
+        return 2;
+    }
+
+    if (!options.bot) {
+        for (int i = 0; i < options.idleFrames; ++i) game.Step(frameTime);
+        const StateManager* state = game.stateManager();
+        out << "idle: " << options.idleFrames << " frames, state "
+            << (state ? StateName(state->currentState) : "none") << "\n";
+        return counter.errors() > 0 ? 1 : 0;
+    }
+
+    Bot bot(game, seed ^ 0x5eedu);
+    // Until the result screen can hand back to the title, a run is one play.
+    const int plays = 1;
+    int hung = 0;
+    for (int play = 1; play <= plays; ++play) {
+        bool ended = false;
+        for (int frame = 0; frame < options.maxFramesPerPlay && !ended; ++frame) {
+            bot.BeforeFrame();
+            game.Step(frameTime);
+            ended = bot.AfterFrame();
+        }
+        if (!ended) {
+            std::ostringstream line;
+            line << "headless: play " << play << " did not end within " << options.maxFramesPerPlay
+                 << " frames (bot " << bot.Describe() << ")";
+            platform::Log::Error(line.str());
+            ++hung;
+            break;
+        }
+        const Bot::PlayReport& r = bot.lastPlay();
+        out << "play " << play << ": score " << DoubleExtensions::ToReadableString(r.score) << ", sets "
+            << r.setsReached << ", bosses " << r.bossesBroken << ", perfect " << (r.perfect ? "yes" : "no")
+            << ", frames " << r.frames << "\n";
+        // Let the hand-off to the result run, so its errors count too.
+        game.Run(2.0f, frameTime);
+    }
+    return counter.errors() > 0 || hung > 0 ? 1 : 0;
 }
 
 }  // namespace scene

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "platform/Component.h"
+#include "platform/Tween.h"
+#include "platform/Types.h"
+
+class TopUI;
+class ActionButton;
+class LevelUI;
+class TutorialUI;
+class PopUISet;
+class powerGauge;
+class circleGauge;
+namespace platform {
+class AnimatorHandle;
+class SceneObject;
+class UiFloatingStick;
+class UiRect;
+}  // namespace platform
+
+// The hub of the in-play interface: it holds the screens and gauges that the rest of the game
+// reaches through its instance, and runs the shot input, one state per frame. A shot takes two
+// touches: a tap at the title starts the charge, the next touch starts the circular gauge, the drag
+// fills the pull gauge and lifting the finger releases the shot.
+class UIManager : public platform::Component {
+public:
+    enum class UIMainState : int { Disable = 0, PullGaugeActive = 1, CircleGaugeActive = 2, Release = 3, End = 4 };
+    enum class UIUnderPattern : int { Default = 0, Down = 1 };
+
+    static inline UIManager* instance = nullptr;
+
+    void UIMainChange(UIMainState state);
+    void UIUnderChange(UIUnderPattern pattern);
+    float GetPullPoint() const;
+    float GetCirclePoint() const;
+    platform::Vec2 GetJoystick() const;
+    void ActiveJoystick(bool set);
+    void ActionButtonActive(bool set);
+    void PerfectTextActive();
+    void CoinFxActive(platform::Vec3 pos);
+    void UIOnCoinFxActive(platform::Vec3 pos);
+    void BreakScorePopPoolSelection(double num, platform::Vec3 spawnPoint);
+    void BreakCoinPopPoolSelection(double num, platform::Vec3 spawnPoint);
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // Screens and widgets, wired by the scene.
+    platform::AnimatorHandle* UIUnder = nullptr;
+    ::TopUI* TopUI = nullptr;
+    ::ActionButton* ActionButton = nullptr;
+    ::LevelUI* LevelUI = nullptr;
+    ::TutorialUI* TutorialUI = nullptr;
+    platform::SceneObject* PerfectText = nullptr;
+
+    // Pop-up numbers where targets break; spawn points are local to PopUpUI.
+    platform::Vec3 offset{0.0f};
+    platform::UiRect* PopUpUI = nullptr;
+    std::array<PopUISet*, 10> PopScoreSet{};
+    std::array<PopUISet*, 10> PopCoinSet{};
+
+    ::powerGauge* powerGauge = nullptr;
+    ::circleGauge* circleGauge = nullptr;
+
+    bool tapDeray = false;
+    int ChargeSENo = -1;
+    int MoveSENo = -1;
+
+    platform::SceneObject* CoinFx = nullptr;
+    platform::SceneObject* UIOnCoinFx = nullptr;
+
+    UIMainState UIMainStateSet = UIMainState::Disable;
+    platform::Vec2 startPoint{0.0f};
+    platform::UiFloatingStick* joystick = nullptr;
+    bool tapHold = false;
+
+private:
+    void UpdateDisable();
+    void UpdatePullGauge();
+    void UpdateCircleGauge();
+    void EnterCircleGauge();
+    void EnterRelease();
+    void StartCharge();
+    void SetPullFromTouch(platform::Vec2 touch);
+    bool Tutorial() const;
+    void After(float seconds, std::function<void()> call);
+    void PopFirstFree(const std::array<PopUISet*, 10>& pool, double num, platform::Vec3 at);
+
+    platform::Tween perfectHide_;
+};

@@ -1,0 +1,8 @@
+#include "field/powerGauge.h"
+
+#include "platform/AnimatorHandle.h"
+
+void powerGauge::Update() {
+    if (!powerAnimator) return;
+    if (powerAnimator->GetFloat(animatorPoint) != point) powerAnimator->SetFloat(animatorPoint, point);
+}

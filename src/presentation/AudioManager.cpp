@@ -1,0 +1,104 @@
+#include "presentation/AudioManager.h"
+
+#include "data/AudioList.h"
+#include "platform/AudioChannel.h"
+#include "platform/AudioSystem.h"
+#include "platform/Log.h"
+#include "platform/SoundClip.h"
+#include "platform/TweenService.h"
+
+void AudioManager::Awake() { instance = this; }
+
+void AudioManager::OnDestroy() {
+    // Pending frees must not outlive the manager.
+    for (auto& generation : shotGeneration_) generation.reset();
+    if (instance == this) instance = nullptr;
+}
+
+void AudioManager::CreateChannels(int shotCount, int loopCount) {
+    platform::AudioSystem* audio = services().audio;
+    if (!audio) return;
+    for (int i = 0; i < shotCount; ++i) {
+        platform::AudioChannel& c = audio->CreateChannel();
+        c.SetLoop(false);
+        SEShotSource.push_back(&c);
+        shotGeneration_.push_back(std::make_shared<int>(0));
+    }
+    for (int i = 0; i < loopCount; ++i) {
+        platform::AudioChannel& c = audio->CreateChannel();
+        c.SetLoop(true);
+        SELoopSource.push_back(&c);
+    }
+}
+
+void AudioManager::LoadClips() {
+    clips_.clear();
+    if (!AudioList) return;
+    for (const platform::SoundClipDef& def : AudioList->clip) clips_.push_back(platform::SoundClip::Synthesize(def));
+}
+
+std::vector<platform::AudioChannel*>* AudioManager::Pool(SEPattern pattern) {
+    switch (pattern) {
+        case SEPattern::Shot: return &SEShotSource;
+        case SEPattern::Loop: return &SELoopSource;
+    }
+    return nullptr;
+}
+
+const std::vector<platform::AudioChannel*>* AudioManager::Pool(SEPattern pattern) const {
+    return const_cast<AudioManager*>(this)->Pool(pattern);
+}
+
+int AudioManager::GetNullSESourceNo(SEPattern pattern) const {
+    const auto* pool = Pool(pattern);
+    if (!pool) return -1;
+    for (size_t i = 0; i < pool->size(); ++i) {
+        if (!(*pool)[i]->hasClip()) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int AudioManager::PlaySE(SE name, SEPattern pattern, float vol) {
+    if (Mute) return -1;
+    const auto index = static_cast<size_t>(name);
+    if (static_cast<int>(name) < 0 || index >= clips_.size() || !clips_[index]) {
+        platform::Log::Warning("AudioManager: no clip for sound " + std::to_string(static_cast<int>(name)));
+        return -1;
+    }
+    const std::shared_ptr<const platform::SoundClip>& clip = clips_[index];
+    const int no = GetNullSESourceNo(pattern);
+    if (no < 0) return -1;
+    platform::AudioChannel& channel = *(*Pool(pattern))[static_cast<size_t>(no)];
+    channel.SetVolume(vol);
+    channel.SetClip(clip);
+    channel.Play();
+    if (pattern == SEPattern::Shot) {
+        // The free counts real time so slow motion neither stretches nor cuts the sound.
+        std::weak_ptr<int> generation = shotGeneration_[static_cast<size_t>(no)];
+        const int expected = *shotGeneration_[static_cast<size_t>(no)];
+        if (services().tweens) {
+            services().tweens->DelayedCall(clip->length(), platform::TimeBase::Real, [this, no, generation, expected] {
+                const auto live = generation.lock();
+                if (live && *live == expected) StopSE(no, SEPattern::Shot);
+            });
+        }
+    }
+    return no;
+}
+
+void AudioManager::ChangeSoundVolume(int no, SEPattern pattern, float volume) {
+    auto* pool = Pool(pattern);
+    if (!pool || no < 0 || static_cast<size_t>(no) >= pool->size()) return;
+    (*pool)[static_cast<size_t>(no)]->SetVolume(volume);
+}
+
+void AudioManager::StopSE(int no, SEPattern pattern) {
+    auto* pool = Pool(pattern);
+    if (!pool || no < 0 || static_cast<size_t>(no) >= pool->size()) return;
+    platform::AudioChannel& channel = *(*pool)[static_cast<size_t>(no)];
+    channel.Stop();
+    channel.SetClip(nullptr);
+    if (pattern == SEPattern::Shot) ++*shotGeneration_[static_cast<size_t>(no)];
+}
+
+void AudioManager::SoundEnableChange(bool set) { Mute = !set; }

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Component.h"
+
+class AudioList;
+namespace platform {
+class AudioChannel;
+class SoundClip;
+}  // namespace platform
+
+// Every sound effect of the game plays on one of two fixed pools of channels: one-shots free their
+// channel when the clip has played, loops keep it until the caller stops them with the number that
+// PlaySE returned. A sound that finds no free channel is dropped, never queued.
+class AudioManager : public platform::Component {
+public:
+    // The value is also the index into AudioList.clip.
+    enum class SE : int {
+        Beam1 = 0,
+        Beam2 = 1,
+        Beam3 = 2,
+        Beam4 = 3,
+        Button = 4,
+        Charge = 5,
+        Coin = 6,
+        Hit_l = 7,
+        Hit_m = 8,
+        IronBall = 9,
+        LevelUp = 10,
+        Perfect = 11,
+        Stamp = 12,
+        Roll = 13,
+        Open1 = 14,
+        Open2 = 15,
+        Charge0 = 16,
+        Move = 17,
+    };
+    enum class SEPattern : int { Shot = 0, Loop = 1 };
+
+    static inline AudioManager* instance = nullptr;
+
+    // The channel number within the chosen pool, or -1 when nothing was played.
+    int PlaySE(SE name, SEPattern pattern, float vol);
+    // The lowest-numbered channel holding no clip, or -1.
+    int GetNullSESourceNo(SEPattern pattern) const;
+    void ChangeSoundVolume(int no, SEPattern pattern, float volume);
+    void StopSE(int no, SEPattern pattern);
+    void SoundEnableChange(bool set);
+
+    // Makes the pools' channels (loop channels set to loop) and synthesises one clip per entry of
+    // the clip list. Called by the scene before the first sound.
+    void CreateChannels(int shotCount, int loopCount);
+    void LoadClips();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    std::shared_ptr<const ::AudioList> AudioList;
+    std::vector<platform::AudioChannel*> SEShotSource;
+    std::vector<platform::AudioChannel*> SELoopSource;
+    bool Mute = false;
+
+private:
+    std::vector<platform::AudioChannel*>* Pool(SEPattern pattern);
+    const std::vector<platform::AudioChannel*>* Pool(SEPattern pattern) const;
+
+    std::vector<std::shared_ptr<const platform::SoundClip>> clips_;
+    // The pending free of each one-shot channel; a manual StopSE cancels it so the stale call
+    // cannot cut off a sound that took the channel afterwards.
+    std::vector<std::shared_ptr<int>> shotGeneration_;
+};

@@ -1,0 +1,220 @@
+#include "scene/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "economy/StatusManager.h"
+#include "field/UIManager.h"
+#include "field/circleGauge.h"
+#include "platform/Input.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "platform/UiButton.h"
+#include "platform/UiRect.h"
+#include "play/GameManager.h"
+#include "play/StateManager.h"
+#include "scene/GameScene.h"
+#include "screens/ActionButton.h"
+#include "screens/TutorialUI.h"
+
+namespace scene {
+
+namespace {
+
+using platform::Vec2;
+using State = StateManager::gameState;
+using Main = UIManager::UIMainState;
+
+// Where a thumb rests on a portrait phone: the lower middle, clear of the HUD and the buttons.
+constexpr Vec2 kTitleTap{540.0f, 1150.0f};
+constexpr Vec2 kGaugeTouch{520.0f, 1250.0f};
+constexpr Vec2 kStickHome{380.0f, 900.0f};
+
+State GameState() { return StateManager::instance ? StateManager::instance->currentState : State::Title; }
+Main ShotState() { return UIManager::instance ? UIManager::instance->UIMainStateSet : Main::Disable; }
+
+}  // namespace
+
+Bot::Bot(GameScene& game, uint32_t seed) : game_(game), rng_(seed) {}
+
+bool Bot::ChanceOf(float p) { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_) < p; }
+float Bot::Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+
+void Bot::Down(Vec2 at) {
+    if (platform::Input* input = game_.services().input) input->BeginTouch(at);
+    finger_ = at;
+    fingerDown_ = true;
+}
+
+void Bot::MoveTo(Vec2 at) {
+    if (!fingerDown_) return;
+    if (platform::Input* input = game_.services().input) input->MoveTouch(at);
+    finger_ = at;
+}
+
+void Bot::Up() {
+    if (!fingerDown_) return;
+    if (platform::Input* input = game_.services().input) input->EndTouch(finger_);
+    fingerDown_ = false;
+}
+
+std::string Bot::Describe() const {
+    static const char* names[] = {"waiting at the title", "waiting for the charge", "working the gauges",
+                                  "flying", "watching the result"};
+    return names[static_cast<int>(phase_)];
+}
+
+void Bot::StartPlayIfNeeded() {
+    if (playOpen_) return;
+    playOpen_ = true;
+    current_ = PlayReport{};
+}
+
+void Bot::BeforeFrame() {
+    if (playOpen_) ++current_.frames;
+    if (wait_ > 0) {
+        --wait_;
+        return;
+    }
+    switch (phase_) {
+        case Phase::Title: Title(); break;
+        case Phase::WaitCharge: WaitCharge(); break;
+        case Phase::Gauge: Gauge(); break;
+        case Phase::Flight: Flight(); break;
+        case Phase::Over: break;
+    }
+}
+
+void Bot::Title() {
+    if (GameState() != State::Title || ShotState() != Main::Disable) return;
+    if (!fingerDown_) {
+        StartPlayIfNeeded();
+        Down(kTitleTap + Vec2{Uniform(-120, 120), Uniform(-80, 80)});
+        wait_ = 3 + static_cast<int>(Uniform(0, 5));
+        return;
+    }
+    Up();
+    phase_ = Phase::WaitCharge;
+    wait_ = 25 + static_cast<int>(Uniform(0, 20));  // the gauge touch counts only after 0.25 s
+}
+
+void Bot::WaitCharge() {
+    if (fingerDown_) {
+        if (ShotState() == Main::CircleGaugeActive) {
+            phase_ = Phase::Gauge;
+            gaugeStart_ = finger_;
+            dragTarget_ = Uniform(200.0f, 340.0f);
+            aimPerfect_ = ChanceOf(0.7f);
+            releaseAt_ = Uniform(0.55f, 0.93f);
+            lastCircle_ = 0.0f;
+            released_ = false;
+            gaugeFrames_ = 0;
+            return;
+        }
+        // Too early (or the guide still holds the charge): lift and try again a moment later.
+        Up();
+        wait_ = 20;
+        return;
+    }
+    if (ShotState() == Main::PullGaugeActive) Down(kGaugeTouch + Vec2{Uniform(-60, 60), Uniform(-40, 40)});
+    if (ShotState() == Main::Disable && GameState() == State::Title) phase_ = Phase::Title;
+}
+
+void Bot::Gauge() {
+    const Main shot = ShotState();
+    if (shot == Main::Release || shot == Main::End) {
+        Up();
+        phase_ = Phase::Flight;
+        stickAt_ = kStickHome;
+        wait_ = 10;
+        return;
+    }
+    if (shot != Main::CircleGaugeActive) {
+        Up();
+        phase_ = Phase::WaitCharge;
+        return;
+    }
+    ++gaugeFrames_;
+    const UIManager* ui = UIManager::instance;
+    const float circle = ui ? ui->GetCirclePoint() : 0.0f;
+    const bool rising = circle > lastCircle_;
+    lastCircle_ = circle;
+    if (!fingerDown_) {
+        // The finger lifted but the shot did not go (the guide wants more): touch and pull again.
+        Down(finger_);
+        dragTarget_ = 330.0f;
+        aimPerfect_ = true;
+        return;
+    }
+    const float pulled = gaugeStart_.y - finger_.y;
+    if (pulled < dragTarget_) {
+        MoveTo({finger_.x, gaugeStart_.y - std::min(dragTarget_, pulled + Uniform(12.0f, 30.0f))});
+        return;
+    }
+    // A player glances at the ring for at least one sweep before letting go.
+    if (gaugeFrames_ < 40) return;
+    const bool go = aimPerfect_ ? circle > 0.955f : (rising && circle >= releaseAt_);
+    if (go) Up();
+}
+
+void Bot::Flight() {
+    if (GameState() == State::Result) {
+        Up();
+        phase_ = Phase::Over;
+        return;
+    }
+    UIManager* ui = UIManager::instance;
+    GameManager* gm = GameManager::instance;
+    if (!ui || !gm) return;
+    if (!current_.perfect && ui->PerfectText && ui->PerfectText->activeSelf()) current_.perfect = true;
+
+    ActionButton* action = ui->ActionButton;
+    const bool actionShown = action && action->gameObject().activeInHierarchy() && action->actionButton &&
+                             action->actionButton->IsInteractable();
+    const bool guideAsks = ui->TutorialUI && ui->TutorialUI->current() == TutorialUI::UITutorialPattern::ActionTap;
+    if (actionCooldown_ > 0) --actionCooldown_;
+    if (tappingAction_) {
+        Up();
+        tappingAction_ = false;
+        actionCooldown_ = 30;
+        return;
+    }
+    if (actionShown && actionCooldown_ == 0 && (gm->beamHitFlg || guideAsks)) {
+        if (fingerDown_) {
+            Up();
+            return;
+        }
+        const platform::UiRect* rect = action->actionButton->gameObject().GetComponent<platform::UiRect>();
+        if (rect) {
+            Down(rect->canvasCenter());
+            tappingAction_ = true;
+        }
+        return;
+    }
+    if (GameState() != State::Main) return;
+    // Steering: hold the stick and sweep slowly from side to side, as a player hunting targets does.
+    if (!fingerDown_) {
+        Down(stickAt_);
+        return;
+    }
+    const double t = game_.services().time ? game_.services().time->unscaledTime() : 0.0;
+    const Vec2 aim = stickAt_ + Vec2{static_cast<float>(std::sin(t * 1.3)) * 110.0f,
+                                     static_cast<float>(std::cos(t * 0.9)) * 80.0f};
+    MoveTo(aim);
+}
+
+bool Bot::AfterFrame() {
+    if (GameManager* gm = GameManager::instance) {
+        current_.setsReached = gm->stageCount;
+        current_.bossesBroken = gm->planetBreakCount;
+    }
+    if (StatusManager::instance) current_.score = StatusManager::instance->currentScore;
+    if (phase_ != Phase::Over || !playOpen_) return false;
+    playOpen_ = false;
+    last_ = current_;
+    phase_ = Phase::Title;
+    wait_ = 60;
+    return true;
+}
+
+}  // namespace scene

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "platform/Types.h"
+
+namespace scene {
+
+class GameScene;
+
+// Plays the game the way a person would: it looks at what the screen shows (the game state, the
+// gauges, the beam's hold on a target) and answers only with touches through platform::Input.
+class Bot {
+public:
+    struct PlayReport {
+        double score = 0.0;
+        int setsReached = 0;
+        int bossesBroken = 0;
+        bool perfect = false;
+        int frames = 0;
+    };
+
+    Bot(GameScene& game, uint32_t seed);
+
+    // Call before every frame: feeds this frame's touches.
+    void BeforeFrame();
+    // Call after every frame: true once when a play has ended; the report is then in lastPlay().
+    bool AfterFrame();
+    const PlayReport& lastPlay() const { return last_; }
+    // A short description of what the bot is doing, for a hang report.
+    std::string Describe() const;
+
+private:
+    enum class Phase : int { Title, WaitCharge, Gauge, Flight, Over };
+
+    void Title();
+    void WaitCharge();
+    void Gauge();
+    void Flight();
+    void StartPlayIfNeeded();
+    bool ChanceOf(float p);
+    float Uniform(float lo, float hi);
+
+    // Touch helpers; the bot holds at most one finger.
+    void Down(platform::Vec2 at);
+    void MoveTo(platform::Vec2 at);
+    void Up();
+
+    GameScene& game_;
+    std::mt19937 rng_;
+    Phase phase_ = Phase::Title;
+    int wait_ = 0;  // frames to idle before the next step
+    bool fingerDown_ = false;
+    platform::Vec2 finger_{0.0f};
+
+    // The shot being made.
+    platform::Vec2 gaugeStart_{0.0f};
+    float dragTarget_ = 0.0f;    // pixels downwards
+    bool aimPerfect_ = false;
+    float releaseAt_ = 0.0f;     // circular value to let go at when not aiming for perfect
+    float lastCircle_ = 0.0f;
+    bool released_ = false;
+    int gaugeFrames_ = 0;
+
+    // The flight.
+    platform::Vec2 stickAt_{0.0f};
+    int actionCooldown_ = 0;
+    bool tappingAction_ = false;
+
+    PlayReport current_;
+    PlayReport last_;
+    bool playOpen_ = false;
+};
+
+}  // namespace scene

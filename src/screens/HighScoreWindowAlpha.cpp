@@ -1,0 +1,11 @@
+#include "screens/HighScoreWindowAlpha.h"
+
+#include "platform/UiGroupAlpha.h"
+
+void HighScoreWindowAlpha::OnRectTriggerEnter(platform::RectTrigger& /*other*/) {
+    if (highScoreWindowGroup) highScoreWindowGroup->alpha = alphaPower;
+}
+
+void HighScoreWindowAlpha::OnRectTriggerExit(platform::RectTrigger& /*other*/) {
+    if (highScoreWindowGroup) highScoreWindowGroup->alpha = 1.0f;
+}

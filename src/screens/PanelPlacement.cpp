@@ -1,0 +1,44 @@
+#include "screens/PanelPlacement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "platform/AnimatorHandle.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "platform/UiImage.h"
+
+void PanelPlacement::LateUpdate() {
+    if (!animator) return;
+    const auto it = places.find(animator->GetInteger(parameter));
+    if (it == places.end()) return;
+    platform::Vec3& at = gameObject().node().localPosition;
+    const float dt = services().time ? services().time->unscaledDeltaTime() : 1.0f / 60.0f;
+    // Exponential approach: about 95 % of the way within settleSeconds.
+    const float k = settleSeconds > 0.0f ? 1.0f - std::exp(-3.0f * dt / settleSeconds) : 1.0f;
+    at += (it->second - at) * k;
+    if (glm::length(it->second - at) < 0.5f) at = it->second;
+}
+
+void FillFrom::LateUpdate() {
+    if (source && image) image->SetFillAmount(source());
+}
+
+void UiBurst::OnEnable() {
+    age_ = 0.0f;
+    gameObject().node().localScale = platform::Vec3{1.0f};
+}
+
+void UiBurst::Update() {
+    age_ += services().time ? services().time->unscaledDeltaTime() : 1.0f / 60.0f;
+    const float t = lifetime > 0.0f ? std::min(age_ / lifetime, 1.0f) : 1.0f;
+    const float s = 1.0f + growth * t;
+    gameObject().node().localScale = platform::Vec3{s, s, 1.0f};
+    std::vector<platform::UiImage*> images;
+    gameObject().GetComponentsInChildren<platform::UiImage>(images);
+    for (platform::UiImage* image : images) image->color.a = 1.0f - t;
+    if (t >= 1.0f) gameObject().SetActive(false);
+}

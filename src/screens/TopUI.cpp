@@ -1,0 +1,117 @@
+#include "screens/TopUI.h"
+
+#include "economy/DoubleExtensions.h"
+#include "economy/StatusManager.h"
+#include "platform/AnimatorHandle.h"
+#include "platform/SceneNode.h"
+#include "platform/SceneObject.h"
+#include "platform/TweenService.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "save/SavePrefs.h"
+
+namespace {
+
+constexpr float kCountUpSeconds = 1.0f;
+
+// Always positive in a built scene; 1 keeps a bare test scene away from a division by zero.
+double LevelUpScore() { return StatusManager::instance ? StatusManager::instance->GetLevelUpScore() : 1.0; }
+
+void Show(platform::UiText* text, double value) {
+    if (text) text->text = DoubleExtensions::ToReadableString(value);
+}
+
+}  // namespace
+
+void TopUI::Start() {
+    HighScoreWindowSet();
+    SetLevelUpScore();
+    currentScoreUIReset();
+    SetCoin();
+}
+
+void TopUI::TopUIMoveChange(MoveState state) {
+    if (!TopUIMoveAnimator) return;
+    TopUIMoveAnimator->SetInteger("No", static_cast<int>(state));
+    TopUIMoveAnimator->SetTrigger("Change");
+}
+
+// A new count-up leaves a running one alone: both write the display, the last to finish wins.
+void TopUI::updateCoin(double end) {
+    if (!services().tweens) {
+        MovingCoinSet(end);
+        return;
+    }
+    services()
+        .tweens->To<double>([this] { return movingTempCoin; }, [this](double v) { MovingCoinSet(v); }, end,
+                            kCountUpSeconds)
+        .BindTo(gameObject());
+}
+
+void TopUI::updateScore(double end) {
+    if (!services().tweens) {
+        SetCurrentWindow(end);
+        return;
+    }
+    services()
+        .tweens->To<double>([this] { return movingTempScore; }, [this](double v) { SetCurrentWindow(v); }, end,
+                            kCountUpSeconds)
+        .BindTo(gameObject());
+}
+
+void TopUI::MovingCoinSet(double current) {
+    Show(possessionCoin, current);
+    movingTempCoin = current;
+}
+
+void TopUI::SetCurrentWindow(double score) {
+    Show(currentScore, score);
+    movingTempScore = score;
+    if (currentScoreWindow) currentScoreWindow->localPosition = calcWindowPosition(score);
+    const double end = LevelUpScore();
+    if (gauge) gauge->SetFillAmount(score > end ? 1.0f : static_cast<float>(score / end));
+}
+
+void TopUI::SetHighScoreWindow(double score) {
+    Show(highScore, score);
+    if (highScoreWindow) highScoreWindow->localPosition = calcWindowPosition(score);
+}
+
+void TopUI::HighScoreWindowSet() {
+    const double saved = SavePrefs::instance ? SavePrefs::instance->highScore : 0.0;
+    if (highScoreWindow) highScoreWindow->localPosition = calcWindowPosition(saved);
+    Show(highScore, saved);
+}
+
+void TopUI::SetLevelUpScore() { Show(levelUpScore, LevelUpScore()); }
+
+void TopUI::SetEndPoint() {
+    endPoint = LevelUpScore();
+    Show(levelUpScore, endPoint);
+}
+
+void TopUI::currentScoreUIReset() {
+    if (StatusManager::instance) StatusManager::instance->ChangeCurrentScore(0.0);
+    if (currentScore) currentScore->text.assign(1, '0');
+    if (currentScoreWindow && pointStart) currentScoreWindow->localPosition = pointStart->localPosition;
+}
+
+void TopUI::SetCoin() {
+    const double saved = SavePrefs::instance ? SavePrefs::instance->coin : 0.0;
+    Show(possessionCoin, saved);
+    movingTempCoin = saved;
+}
+
+platform::Vec3 TopUI::calcWindowPosition(double score) const {
+    const double end = LevelUpScore();
+    const float ex = pointEnd ? pointEnd->localPosition.x : 0.0f;
+    const float ey = pointEnd ? pointEnd->localPosition.y : 0.0f;
+    if (score > end) return {ex, ey, 0.0f};
+    const float r = static_cast<float>(score / end);
+    const float x = (ex + ex) * r - ex;
+    return {x, ey, 0.0f};
+}
+
+void TopUI::activeChangeHighScoreWindow(bool set) {
+    if (highScoreWindow) highScoreWindow->gameObject().SetActive(set);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Types.h"
+
+namespace platform {
+class AnimatorHandle;
+class SceneNode;
+class UiImage;
+class UiText;
+}  // namespace platform
+
+// The strip at the top of the screen: coins held, the level bar with the play's score and the high
+// score riding on it as two marker windows, and the score the next level needs. Coin and score
+// changes count up over a second rather than jump.
+class TopUI : public platform::Component {
+public:
+    enum class MoveState : int { Title = 0, Skin = 1 };
+    enum class UITopPattern : int { highScore = 0, currentScore = 1 };
+
+    void TopUIMoveChange(MoveState state);
+    void updateCoin(double end);
+    void updateScore(double end);
+    void MovingCoinSet(double current);
+    void SetCurrentWindow(double score);
+    void SetHighScoreWindow(double score);
+    void HighScoreWindowSet();
+    void SetLevelUpScore();
+    void SetEndPoint();
+    void currentScoreUIReset();
+    void SetCoin();
+    platform::Vec3 calcWindowPosition(double score) const;
+    void activeChangeHighScoreWindow(bool set);
+
+    void Start() override;
+
+    platform::UiText* levelUpScore = nullptr;
+    platform::AnimatorHandle* TopUIMoveAnimator = nullptr;
+    platform::SceneNode* currentScoreWindow = nullptr;
+    platform::SceneNode* highScoreWindow = nullptr;
+    platform::UiText* highScore = nullptr;
+    platform::UiText* currentScore = nullptr;
+    platform::SceneNode* pointStart = nullptr;
+    platform::SceneNode* pointEnd = nullptr;
+    platform::UiText* possessionCoin = nullptr;
+    platform::UiImage* gauge = nullptr;
+
+    double movingTempCoin = 0.0;
+    double movingTempScore = 0.0;
+    double endPoint = 0.0;
+};
