@@ -1,0 +1,78 @@
+#include "field/BulletBeam.h"
+
+#include <algorithm>
+
+#include "field/BeamAction.h"
+#include "field/UIManager.h"
+#include "play/GameManager.h"
+#include "play/StateManager.h"
+#include "platform/SceneObject.h"
+#include "platform/TriggerVolume.h"
+#include "platform/TweenService.h"
+
+void BulletBeam::Awake() {
+    if (beamRoot) beamRoot->SetActive(false);
+    if (hitEffect) hitEffect->SetActive(false);
+}
+
+void BulletBeam::OnDestroy() {
+    scaleTween_.Kill();
+}
+
+void BulletBeam::BeamActive(bool set) {
+    if (beamRoot) beamRoot->SetActive(set);
+}
+
+void BulletBeam::BeamColActive(bool set) {
+    if (beamCollider) beamCollider->SetEnabled(set);
+}
+
+void BulletBeam::HitEffectActive(bool set) {
+    if (hitEffect) hitEffect->SetActive(set);
+}
+
+void BulletBeam::ResetBeamPos() {
+    gameObject().node().localPosition = platform::Vec3(0.0f);
+}
+
+void BulletBeam::BeamSetScale(float scale) {
+    // A size given at once overrides a size still on its way (a reset during the end-of-play shrink).
+    scaleTween_.Kill();
+    if (beamScaleRoot) beamScaleRoot->localScale = platform::Vec3(scale);
+}
+
+void BulletBeam::BeamChangeMoveScale(float scale, float time) {
+    scaleTween_.Kill();
+    auto* tweens = services().tweens;
+    if (!beamScaleRoot) return;
+    if (!tweens) {
+        beamScaleRoot->localScale = platform::Vec3(scale);
+        return;
+    }
+    scaleTween_ = tweens->Scale(*beamScaleRoot, platform::Vec3(scale), time);
+}
+
+void BulletBeam::SetScale(float scale) {
+    bulletBeamScale = scale;
+    gameObject().node().localScale = platform::Vec3(scale);
+}
+
+void BulletBeam::BeamActionEnable() {
+    if (!beamAction.empty() && beamAction[0]) beamAction[0]->ActiveAction();
+}
+
+void BulletBeam::Update() {
+    if (!StateManager::instance || StateManager::instance->currentState != StateManager::gameState::Main) return;
+    if (GameManager::instance && GameManager::instance->beamHitFlg) return;
+    if (!UIManager::instance) return;
+    const platform::Vec2 stick = UIManager::instance->GetJoystick();
+    Steer(stick.x, stick.y);
+}
+
+void BulletBeam::Steer(float jx, float jy) {
+    platform::Vec3& pos = gameObject().node().localPosition;
+    // min/max rather than clamp: a negative limit from the scene pins the beam instead of being UB.
+    const float x = std::min(std::max(pos.x - jy, -moveLimitX), moveLimitX);
+    const float y = std::min(std::max(pos.y + jx, -moveLimitY), moveLimitY);
+    pos = platform::Vec3(x, y, 0.0f);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "field/BeamParticleSet.h"
+#include "platform/Component.h"
+
+namespace platform {
+class SceneObject;
+}
+
+// The charge effect around the player model, part of a loaded beam effect. It swells with the two
+// gauges while charging and its outer ring grows with the player's total status level.
+class ChargeBeam : public platform::Component {
+public:
+    void SetColor(int color) const;
+    // Gauge-driven scales; runs every frame of the charge.
+    void SetFxUpdateScale();
+    // Outer ring: the cube root of the three-status total, so early levels show growth and late
+    // ones do not swamp the screen.
+    void SetFxScale();
+
+    void Update() override;
+
+    std::vector<platform::SceneObject*> chargeFx;
+    std::vector<platform::SceneObject*> chargeInFx;
+    std::vector<platform::SceneObject*> chargeOutFx;
+    std::vector<platform::SceneObject*> groundFx;
+    std::vector<BeamParticleSet> BeamFx;
+};

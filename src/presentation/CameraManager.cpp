@@ -1,0 +1,36 @@
+#include "presentation/CameraManager.h"
+
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/ShakeSource.h"
+
+void CameraManager::Awake() {
+    instance = this;
+}
+
+void CameraManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void CameraManager::CameraShake(ImpulsePattern patten) {
+    const int i = static_cast<int>(patten);
+    if (i < 0 || static_cast<size_t>(i) >= ImpulseSource.size() || !ImpulseSource[static_cast<size_t>(i)]) {
+        platform::Log::Warning("CameraManager: no shake source " + std::to_string(i));
+        return;
+    }
+    ImpulseSource[static_cast<size_t>(i)]->GenerateImpulse();
+}
+
+void CameraManager::CameraChange(CameraPattern patten) {
+    const int chosen = static_cast<int>(patten);
+    if (chosen < 0 || static_cast<size_t>(chosen) >= CineCamera.size() || !CineCamera[static_cast<size_t>(chosen)]) {
+        platform::Log::Warning("CameraManager: no camera set-up " + std::to_string(chosen));
+        return;
+    }
+    CineCamera[static_cast<size_t>(chosen)]->SetActive(true);
+    for (size_t i = 0; i < CineCamera.size(); ++i) {
+        if (static_cast<int>(i) != chosen && CineCamera[i]) CineCamera[i]->SetActive(false);
+    }
+}

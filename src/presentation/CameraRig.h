@@ -1,0 +1,51 @@
+#pragma once
+
+#include <glm/mat3x3.hpp>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Types.h"
+
+namespace platform {
+class RenderView;
+class ShakeSource;
+}  // namespace platform
+
+// The main camera. It shows the live camera set-up and, when the live one changes, blends from
+// where it stood to the new one; the shakes of all sources are added on top. The blend runs on
+// real time so the turn to the flight is not dragged out by the slow motion of a perfect release.
+class CameraRig : public platform::Component {
+public:
+    struct Pose {
+        platform::Vec3 position{0.0f};
+        glm::mat3 rotation{1.0f};
+        float fieldOfView = 60.0f;
+    };
+
+    // Screen point (1080 x 1920 canvas, origin bottom left; z the depth) of a world point, as the
+    // camera shows it this frame.
+    platform::Vec3 WorldToScreen(const platform::Vec3& world) const;
+
+    const Pose& pose() const { return pose_; }
+    platform::RenderView* live() const { return live_; }
+    bool blending() const { return blendLeft_ > 0.0f; }
+
+    void LateUpdate() override;
+    // One camera step with an explicit real-time step (LateUpdate uses the frame's real time).
+    void Step(float realDt);
+
+    // Scene references: the set-ups (blendTimes[i] is the blend into views[i]) and the shakes.
+    std::vector<platform::RenderView*> views;
+    std::vector<float> blendTimes;
+    std::vector<platform::ShakeSource*> shakes;
+    float defaultBlendTime = 0.8f;
+
+private:
+    static Pose PoseOf(const platform::RenderView& view);
+
+    Pose pose_;
+    Pose from_;
+    platform::RenderView* live_ = nullptr;
+    float blendLeft_ = 0.0f;
+    float blendTime_ = 0.0f;
+};

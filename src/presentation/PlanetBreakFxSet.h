@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace platform {
+class ParticleEmitter;
+}
+
+// One pooled break effect: the fragment burst a target turns into.
+class PlanetBreakFxSet : public platform::Component {
+public:
+    platform::ParticleEmitter* boxBreakFx = nullptr;
+};

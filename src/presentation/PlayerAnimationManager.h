@@ -1,0 +1,72 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/AddressLoader.h"
+#include "platform/Component.h"
+#include "platform/Template.h"
+
+class BeamColor;
+class BeamColorSet;
+class PlayerAnimator;
+class actionList;
+class skinList;
+namespace platform {
+struct AnimController;
+class AnimatorHandle;
+class SceneObject;
+}  // namespace platform
+
+// Loads the player model of the chosen skin and the beam effect of the chosen action by address,
+// gives the model the action's animation controller, and plays the attack motions on both.
+// Loads finish on a later frame; only the latest request of each kind is kept, so a quick change
+// of mind ends on the last choice.
+class PlayerAnimationManager : public platform::Component {
+public:
+    // Value written to the int parameter "ActionNo".
+    enum class Animations : int { Wait = 0, AttackStart = 20, AttackAction = 21, AttackToWait = 22, AttackSeries = 30 };
+
+    static inline PlayerAnimationManager* instance = nullptr;
+
+    void spawnPlayer(const std::string& playerPath);
+    void spawnBeamFx(const std::string& path);
+    void InstantiatePlayerSet(const platform::Template& playerObject);
+    void InstantiateBeamFxSet(const platform::Template& beamFxObject);
+    void setAnimator(int no);
+    void setPlayerAnimator(std::shared_ptr<const platform::AnimController> animator);
+    void MotionChange(Animations Animations);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Current instances; absent until the first load completes.
+    platform::AnimatorHandle* playerAnimator = nullptr;
+    platform::AnimatorHandle* FxAnimator = nullptr;
+    platform::SceneObject* player = nullptr;
+    platform::SceneObject* beamFx = nullptr;
+
+    // Scene references.
+    std::shared_ptr<const ::PlayerAnimator> PlayerAnimator;
+    ::BeamColorSet* BeamColorSet = nullptr;
+    std::shared_ptr<const ::BeamColor> beamColor;  // colour sets handed to the loaded effects
+    std::shared_ptr<const ::actionList> actionList;
+    std::shared_ptr<const ::skinList> skinList;
+    // Spawn the saved skin's model at start; the scene sets it while no collection screen does.
+    bool spawnSavedOnStart = false;
+
+    // Controllers of PlayerAnimator, resolved when created (entry i: CharacterAnimator[i]).
+    std::vector<std::shared_ptr<const platform::AnimController>> controllers;
+
+private:
+    void OnPlayerLoaded(const platform::LoadedAsset& asset);
+    void OnBeamFxLoaded(const platform::LoadedAsset& asset);
+    platform::SceneObject& Place(const platform::Template& prefab);
+    // What choosing the saved action does to a fresh model: its controller and its beam effect.
+    void ApplySavedAction();
+
+    platform::AddressLoader::Request playerRequest_;
+    platform::AddressLoader::Request beamFxRequest_;
+};
