@@ -36,6 +36,6 @@ void BeamParticleSet::ChangeColor(int color) const {
     SetGradient(SubGradient, set.SubGradient);
     SetGradient(AccentGradient, set.AccentGradient);
     for (auto* t : trail) {
-        if (t) t->SetColorGradient(set.TrailGradient);
+        if (t) t->colorGradient = set.TrailGradient;
     }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "field/BeamAction.h"
-#include "field/UIManager.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "platform/SceneObject.h"
@@ -64,8 +63,8 @@ void BulletBeam::BeamActionEnable() {
 void BulletBeam::Update() {
     if (!StateManager::instance || StateManager::instance->currentState != StateManager::gameState::Main) return;
     if (GameManager::instance && GameManager::instance->beamHitFlg) return;
-    if (!UIManager::instance) return;
-    const platform::Vec2 stick = UIManager::instance->GetJoystick();
+    if (!stickInput) return;
+    const platform::Vec2 stick = stickInput();
     Steer(stick.x, stick.y);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Tween.h"
+#include "platform/Types.h"
 
 class BeamAction;
 namespace platform {
@@ -42,6 +44,9 @@ public:
     platform::SceneObject* hitEffect = nullptr;    // shown while a target holds the beam
     platform::TriggerVolume* beamCollider = nullptr;  // tag "Beam"
     std::vector<BeamAction*> beamAction{nullptr};     // only entry 0 is fired
+
+    // Where the stick direction comes from (the shot input's floating stick).
+    std::function<platform::Vec2()> stickInput;
 
     float moveLimitX = 3.0f;
     float moveLimitY = 3.0f;

@@ -3,9 +3,6 @@
 #include <cmath>
 
 #include "economy/StatusManager.h"
-#include "field/UIManager.h"
-#include "field/circleGauge.h"
-#include "field/powerGauge.h"
 #include "play/StateManager.h"
 #include "platform/SceneObject.h"
 
@@ -30,10 +27,12 @@ void ChargeBeam::Update() {
 }
 
 void ChargeBeam::SetFxUpdateScale() {
-    auto* ui = UIManager::instance;
-    if (!ui) return;
-    const float p = ui->powerGauge ? ui->powerGauge->point : 0.0f;
-    const float c = ui->circleGauge ? ui->circleGauge->point : 0.0f;
+    if (!gaugeInput) return;
+    const platform::Vec2 g = gaugeInput();
+    SetFxUpdateScale(g.x, g.y);
+}
+
+void ChargeBeam::SetFxUpdateScale(float p, float c) {
     ScaleAll(chargeFx, p);
     ScaleAll(groundFx, p);
     ScaleAll(chargeInFx, c * 0.5f + 0.5f);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "field/BeamParticleSet.h"
 #include "platform/Component.h"
+#include "platform/Types.h"
 
 namespace platform {
 class SceneObject;
@@ -16,6 +18,8 @@ public:
     void SetColor(int color) const;
     // Gauge-driven scales; runs every frame of the charge.
     void SetFxUpdateScale();
+    // p: the pull gauge's point, c: the circular gauge's point.
+    void SetFxUpdateScale(float p, float c);
     // Outer ring: the cube root of the three-status total, so early levels show growth and late
     // ones do not swamp the screen.
     void SetFxScale();
@@ -27,4 +31,6 @@ public:
     std::vector<platform::SceneObject*> chargeOutFx;
     std::vector<platform::SceneObject*> groundFx;
     std::vector<BeamParticleSet> BeamFx;
+    // The two gauge points (pull, circle) of the shot input.
+    std::function<platform::Vec2()> gaugeInput;
 };

@@ -40,9 +40,8 @@ template <size_t N>
 void FindRenderers(const std::array<PlanetBreakFxSet*, N>& pool, std::array<platform::Renderer*, N>& renderers) {
     for (size_t i = 0; i < N; ++i) {
         renderers[i] = nullptr;
-        if (pool[i] && pool[i]->boxBreakFx) {
-            renderers[i] = pool[i]->boxBreakFx->gameObject().GetComponent<platform::Renderer>();
-        }
+        const PlanetBreakFxSet* set = pool[i];
+        if (set && set->boxBreakFx) renderers[i] = set->boxBreakFx->gameObject().GetComponent<platform::Renderer>();
     }
 }
 
