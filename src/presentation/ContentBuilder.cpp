@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/MaterialHandle.h"
 #include "platform/ParticleEmitter.h"
+#include "platform/RenderView.h"
 #include "platform/Renderer.h"
 #include "platform/SceneObject.h"
 #include "platform/TrailView.h"
@@ -43,6 +44,10 @@ struct ContentBuilder::Node {
         float width = 1.0f;
         float time = 0.5f;
     };
+    struct View {
+        float fov = 60.0f;
+        int priority = 10;
+    };
     struct Volume {
         platform::TriggerVolume::Shape shape = platform::TriggerVolume::Shape::Sphere;
         float radius = 0.5f;
@@ -61,6 +66,7 @@ struct ContentBuilder::Node {
     std::optional<Emitter> emitter;
     std::optional<Trail> trail;
     std::optional<Volume> volume;
+    std::optional<View> view;
     std::vector<std::shared_ptr<const Node>> children;
 };
 
@@ -163,6 +169,13 @@ std::shared_ptr<const Node> ParseNode(const nlohmann::json& j, const std::string
         vol.enabled = OptBool(v, "enabled", vol.enabled);
         n->volume = vol;
     }
+    if (f.Has("view")) {
+        const JsonFields v = f.Field("view");
+        Node::View view;
+        view.fov = OptFloat(v, "fov", view.fov);
+        view.priority = OptInt(v, "priority", view.priority);
+        n->view = view;
+    }
     if (f.Has("children")) {
         const nlohmann::json& list = j["children"];
         if (!list.is_array()) f.Field("children").Fail("expected an array");
@@ -244,6 +257,11 @@ platform::SceneObject& ContentBuilder::Instantiate(const Node& n, platform::Scen
         v.radius = n.volume->radius;
         v.size = n.volume->size;
         v.SetEnabled(n.volume->enabled);
+    }
+    if (n.view) {
+        auto& v = obj.AddComponent<platform::RenderView>();
+        v.fieldOfView = n.view->fov;
+        v.priority = n.view->priority;
     }
     if (!n.role.empty()) parts.roles[n.role].push_back(&obj);
     for (const auto& child : n.children) Instantiate(*child, obj, ctx, parts);
