@@ -95,9 +95,9 @@ struct TouchProbe : platform::Component {
 };
 
 TEST(FrameLoop, MessagesAndInputArriveBeforeTheFrameRuns) {
-    testsupport::EngineFixture f;
-    platform::NativeBridgeHost host;
+    platform::NativeBridgeHost host;  // outlives the scene, as the game's does
     platform::Input input;
+    testsupport::EngineFixture f;
     f.scene.services().bridge = &host;
     f.scene.services().input = &input;
     std::vector<std::string> log;
