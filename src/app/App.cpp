@@ -9,6 +9,7 @@
 
 #include "app/AdOverlay.h"
 #include "app/DataDir.h"
+#include "app/Gallery.h"
 #include "app/FramePacer.h"
 #include "app/InputMapper.h"
 #include "app/SdlAudioOutput.h"
@@ -81,7 +82,8 @@ bool App::OpenGraphics(bool hidden, int width, int height) {
 App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbox& box, float windowToPixels) {
     FrameCost cost;
     const auto t0 = std::chrono::steady_clock::now();
-    view_.Gather(game_, dt, frame_);
+    if (galleryPage_ >= 0) BuildGallery(frame_, galleryPage_);
+    else view_.Gather(game_, dt, frame_);
     ui_->BeginFrame(targetW, targetH, box, windowToPixels);
     hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
     if (const DesktopCommonPlugin* plugin = game_.plugin(); AdOverlay::Showing(plugin)) {
@@ -190,6 +192,18 @@ int App::RunOffscreen() {
     if (!target.Create(options_.width, options_.height)) return 1;
     const Letterbox box = Letterbox::Fit(options_.width, options_.height);
     const double step = 1.0 / game_.targetFrameRate();
+    if (options_.shots == "gallery") {
+        for (int page = 0; page < kGalleryPages; ++page) {
+            galleryPage_ = page;
+            target.Bind();
+            DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
+            char name[64];
+            std::snprintf(name, sizeof name, "gallery_%d.png", page);
+            if (!WritePng(options_.captureDir + "/" + name, ReadFramebuffer(0, 0, target.width(), target.height()))) return 1;
+        }
+        std::printf("wrote %d gallery pages to %s\n", kGalleryPages, options_.captureDir.c_str());
+        return 0;
+    }
     FrameStats stats;
     int written = 0, bad = 0;
     for (int i = 0; i < options_.frames; ++i) {

@@ -52,6 +52,7 @@ private:
     HudPainter hud_;
     AdOverlay overlay_;
     RenderFrame frame_;
+    int galleryPage_ = -1;  // >= 0: draw the renderer's gallery page instead of the game
 };
 
 }  // namespace app

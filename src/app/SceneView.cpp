@@ -44,6 +44,8 @@ const platform::Material* FindSky(const platform::MaterialLibrary* lib) {
 
 }  // namespace
 
+bool SceneView::IsRinged(int style) { return style == 0 || style == 6 || style == 11 || style == 13; }
+
 MeshKind SceneView::KindOf(const std::string& meshName, int variant, float& style) {
     const std::string m = Lower(meshName);
     const int v = variant < 0 ? -variant : variant;
@@ -119,6 +121,13 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
             if (glow) inst.emissive = 1.0f;
             auto& list = glow ? out.glowMeshes : out.meshes;
             list[static_cast<size_t>(kind)].push_back(inst);
+            // A few of the sixteen boss planets wear rings, which tells them apart at a glance.
+            if (kind == MeshKind::Planet && IsRinged(static_cast<int>(inst.style))) {
+                MeshInstance ring = inst;
+                ring.model = inst.model * glm::rotate(glm::mat4(1.0f), 0.45f, glm::vec3(1.0f, 0.0f, 0.3f));
+                ring.color = glm::mix(inst.color, glm::vec4(0.95f, 0.9f, 0.8f, 1.0f), 0.6f);
+                list[static_cast<size_t>(MeshKind::PlanetRing)].push_back(ring);
+            }
         } else if (const auto* e = dynamic_cast<const platform::ParticleEmitter*>(comp)) {
             for (const auto& p : e->particles()) {
                 const float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;

@@ -25,6 +25,7 @@ public:
     void Gather(const GameHost& game, float realDt, RenderFrame& out);
 
     static MeshKind KindOf(const std::string& mesh, int variant, float& style);
+    static bool IsRinged(int planetStyle);
     static constexpr float kBlendSeconds = 0.9f;
 
 private:

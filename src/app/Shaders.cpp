@@ -136,30 +136,46 @@ uniform vec3 uAmbientTop;
 uniform vec3 uAmbientBottom;
 
 vec3 planetSurface(vec3 p, int style, vec3 base) {
-    // Sixteen looks from a few families: banded giants, cratered moons, ice, lava, oceans, crystal.
+    // Sixteen looks: eight families, each in two variants of scale and palette.
     float s = float(style);
-    vec3 alt = mix(base.gbr, vec3(1.0) - base, fract(s * 0.37));
-    int family = style % 6;
-    float n = fbm(p * (2.0 + mod(s, 3.0)) + s * 1.7);
-    if (family == 0) {            // gas giant bands
-        float b = sin(p.y * (8.0 + s) + n * 4.0);
+    float v = float(style / 8);
+    vec3 alt = v < 0.5 ? mix(base.gbr, vec3(1.0) - base, 0.35) : mix(base.brg, vec3(1.0), 0.3);
+    int family = style % 8;
+    float n = fbm(p * (2.0 + 1.5 * v) + s * 1.7);
+    if (family == 0) {            // banded gas giant
+        float b = sin(p.y * (7.0 + 6.0 * v) + n * 4.0);
         return mix(base, alt, 0.5 + 0.5 * b);
-    } else if (family == 1) {     // cratered
-        float c = smoothstep(0.55, 0.6, vnoise(p * 6.0 + s)) - smoothstep(0.6, 0.7, vnoise(p * 6.0 + s));
-        return base * (0.7 + 0.5 * n) + c * 0.25;
-    } else if (family == 2) {     // ice caps and cracks
-        float cap = smoothstep(0.55, 0.75, abs(p.y));
-        float crack = smoothstep(0.02, 0.0, abs(vnoise(p * 5.0 + s) - 0.5));
-        return mix(base, vec3(0.95, 0.97, 1.0), cap) * (0.85 + 0.2 * n) + crack * alt * 0.6;
-    } else if (family == 3) {     // lava veins
-        float v = smoothstep(0.04, 0.0, abs(fbm(p * 3.0 + s) - 0.5));
-        return base * 0.35 * (0.6 + n) + vec3(1.0, 0.45, 0.1) * v * 2.0;
-    } else if (family == 4) {     // oceans and continents
+    } else if (family == 1) {     // cratered moon
+        float c = vnoise(p * (5.0 + 3.0 * v) + s);
+        float rim = smoothstep(0.55, 0.6, c) - smoothstep(0.6, 0.7, c);
+        return base * (0.6 + 0.5 * n) * (1.0 - 0.3 * smoothstep(0.6, 0.75, c)) + rim * 0.3;
+    } else if (family == 2) {     // ice world: caps and blue cracks
+        float cap = smoothstep(0.5, 0.7, abs(p.y));
+        float crack = smoothstep(0.03, 0.0, abs(vnoise(p * (4.0 + 3.0 * v) + s) - 0.5));
+        return mix(mix(base, vec3(0.8, 0.9, 1.0), 0.5), vec3(0.97), cap) * (0.85 + 0.2 * n) + crack * vec3(0.2, 0.5, 1.0);
+    } else if (family == 3) {     // lava: dark crust, glowing veins
+        float vein = smoothstep(0.045, 0.0, abs(fbm(p * (3.0 + 2.0 * v) + s) - 0.5));
+        return base * 0.3 * (0.6 + n) + mix(vec3(1.0, 0.45, 0.1), vec3(1.0, 0.9, 0.3), v) * vein * 2.0;
+    } else if (family == 4) {     // oceans and continents with clouds
         float land = smoothstep(0.48, 0.52, n);
-        return mix(base * 0.8, alt, land) + vec3(1.0) * smoothstep(0.7, 0.8, fbm(p * 4.0 + 9.0)) * 0.4;
+        vec3 sea = mix(vec3(0.05, 0.2, 0.6), base, 0.3);
+        vec3 c = mix(sea, mix(alt, vec3(0.3, 0.6, 0.2), 0.5 - 0.5 * v), land);
+        return c + vec3(1.0) * smoothstep(0.62, 0.75, fbm(p * 4.0 + 9.0 + s)) * 0.5;
+    } else if (family == 5) {     // crystal facets
+        float facet = abs(sin(dot(floor(p * (4.0 + 3.0 * v) + s), vec3(12.9, 78.2, 37.7))));
+        return mix(base, alt, facet) * (0.7 + 0.5 * n);
+    } else if (family == 6) {     // storm giant with a great eye
+        vec3 eye = normalize(vec3(0.6, 0.2 - 0.4 * v, -0.75));
+        float d = length(p - eye);
+        float swirl = sin(p.y * 12.0 + n * 6.0 + 8.0 * exp(-d * 4.0));
+        vec3 c = mix(base, alt, 0.5 + 0.5 * swirl);
+        return mix(c, vec3(0.9, 0.35, 0.2), smoothstep(0.32, 0.18, d));
     }
-    float facet = abs(sin(dot(floor(p * 4.0 + s), vec3(12.9, 78.2, 37.7))));   // crystal
-    return mix(base, alt, facet) * (0.7 + 0.5 * n);
+    // toxic swamp: mottled greens and yellow spots, or a dead grey rock with dark seas
+    float spot = smoothstep(0.6, 0.66, vnoise(p * 7.0 + s));
+    vec3 c = v < 0.5 ? mix(vec3(0.25, 0.45, 0.15), base, 0.4) * (0.6 + 0.6 * n) + spot * vec3(0.8, 0.8, 0.2)
+                     : mix(vec3(0.5), base, 0.3) * (0.5 + 0.7 * n) - spot * 0.25;
+    return c;
 }
 
 void main() {
