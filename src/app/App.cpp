@@ -25,6 +25,8 @@ namespace app {
 
 namespace {
 
+constexpr int kWarmUpFrames = 10;
+
 double MsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -215,7 +217,8 @@ int App::RunOffscreen() {
         const double simMs = MsSince(t0);
         target.Bind();
         const FrameCost cost = DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
-        stats.Add(simMs, cost.buildMs, cost.submitMs, cost.drawCalls);
+        // The first frames build the font atlas and compile shaders; they say nothing about play.
+        if (i >= kWarmUpFrames) stats.Add(simMs, cost.buildMs, cost.submitMs, cost.drawCalls);
         if (capture && (i + 1) % options_.every == 0) {
             const FrameImage img = ReadFramebuffer(0, 0, target.width(), target.height());
             char name[64];

@@ -92,6 +92,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             return std::nullopt;
         }
     }
+    // Measurements mean most under a real play's load.
+    if (o.mode == AppOptions::Mode::Stats) o.bot = true;
     if (o.mode == AppOptions::Mode::Capture && o.captureDir.empty()) {
         error = "--capture needs a directory";
         return std::nullopt;
