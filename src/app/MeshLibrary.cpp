@@ -118,27 +118,6 @@ MeshData Rock(int seed, int subdivisions, float roughness, bool faceted) {
     return b.Finish(!faceted);
 }
 
-MeshData Torus(float major, float minor, int rings, int sides, float arc, float lumpy) {
-    Builder b;
-    for (int i = 0; i <= rings; ++i) {
-        const float u = arc * float(i) / float(rings);
-        for (int j = 0; j <= sides; ++j) {
-            const float v = 2.0f * kPi * float(j) / float(sides);
-            float r = minor;
-            if (lumpy > 0.0f) r *= 1.0f + lumpy * (ValueNoise(vec3(u * 3.0f, v * 1.5f, 0.5f), 11) - 0.5f);
-            b.Add(vec3((major + r * std::cos(v)) * std::cos(u), (major + r * std::cos(v)) * std::sin(u),
-                       r * std::sin(v)));
-        }
-    }
-    for (int i = 0; i < rings; ++i) {
-        for (int j = 0; j < sides; ++j) {
-            const unsigned a = unsigned(i * (sides + 1) + j), c = unsigned((i + 1) * (sides + 1) + j);
-            b.idx.insert(b.idx.end(), {a, c, a + 1, a + 1, c, c + 1});
-        }
-    }
-    return b.Finish(true);
-}
-
 MeshData Ring(float inner, float outer, int segments) {
     Builder b;
     for (int i = 0; i <= segments; ++i) {
@@ -207,7 +186,7 @@ MeshData BuildMesh(MeshKind kind) {
         case MeshKind::GoldMeteorite: return Rock(5, 2, 0.5f, true);
         case MeshKind::Planet: return Icosphere(5).Finish(true);
         case MeshKind::PlanetRing: return Ring(1.35f, 2.1f, 96);
-        case MeshKind::Cave: return Torus(1.0f, 0.28f, 48, 18, kPi, 0.6f);
+        case MeshKind::Cave: return Rock(6, 3, 0.8f, true);
         case MeshKind::BackgroundPlanet: return Icosphere(4).Finish(true);
         case MeshKind::Fragment: return Rock(9, 0, 0.35f, true);
         case MeshKind::Cube: return Cube();

@@ -8,8 +8,8 @@
 
 namespace app {
 
-// The procedural meshes of the game, built once at start: rocks are noise-displaced icospheres,
-// planets smooth spheres, caves half tori, and simple solids for the player models.
+// The procedural meshes of the game, built once at start: rocks and cave boulders are noise-displaced
+// icospheres, planets smooth spheres, and simple solids for the player models.
 struct MeshData {
     std::vector<float> vertices;  // position xyz, normal xyz
     std::vector<unsigned> indices;

@@ -104,6 +104,21 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
         if (!c->enabled()) continue;
         const platform::Component* comp = c.get();
         if (const auto* r = dynamic_cast<const platform::Renderer*>(comp)) {
+            const std::string lower = Lower(r->mesh);
+            // Set-end markers are invisible by design.
+            if (Has(lower, "marker") || lower == "none" || lower == "empty") continue;
+            const platform::MaterialHandle& mat = r->sharedMaterial;
+            if (Has(lower, "glow") || Has(lower, "halo")) {
+                // A halo is light, not a body: one soft camera-facing sprite.
+                Particle q;
+                q.position = object.node().position();
+                q.size = object.node().lossyScale().x * 0.75f;
+                q.color = mat.valid() && mat.HasColor("_BaseColor") ? ToVec(mat.GetColor("_BaseColor"))
+                                                                    : glm::vec4(1.0f, 0.85f, 0.4f, 0.6f);
+                q.color.a = std::min(q.color.a, 0.7f);
+                out.particles.push_back(q);
+                continue;
+            }
             MeshInstance inst;
             const MeshKind kind = KindOf(r->mesh, r->variant, inst.style);
             if (inst.style < 0.0f) {
@@ -113,7 +128,6 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
                 }
             }
             inst.model = object.node().WorldMatrix();
-            const platform::MaterialHandle& mat = r->sharedMaterial;
             inst.color = mat.valid() && mat.HasColor("_BaseColor") ? ToVec(mat.GetColor("_BaseColor")) : glm::vec4(0.8f);
             inst.emissive = mat.valid() ? std::clamp(mat.GetFloat("_Emission"), 0.0f, 1.0f) : 0.0f;
             const std::string shader = mat.valid() && mat.get() ? Lower(mat.get()->shader) : std::string();
