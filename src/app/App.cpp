@@ -13,6 +13,7 @@
 #include "app/FramePacer.h"
 #include "app/InputMapper.h"
 #include "app/SdlAudioOutput.h"
+#include "app/ShotTour.h"
 #include "app/OffscreenTarget.h"
 #include "app/PngCapture.h"
 #include "platform/AudioSystem.h"
@@ -206,6 +207,7 @@ int App::RunOffscreen() {
         std::printf("wrote %d gallery pages to %s\n", kGalleryPages, options_.captureDir.c_str());
         return 0;
     }
+    if (options_.shots == "tour") return RunTour(target, box, step);
     FrameStats stats;
     int written = 0, bad = 0;
     for (int i = 0; i < options_.frames; ++i) {
@@ -241,6 +243,38 @@ int App::RunOffscreen() {
                     options_.height, stats.Report().c_str());
     }
     return 0;
+}
+
+int App::RunTour(OffscreenTarget& target, const Letterbox& box, double step) {
+    ShotTour tour;
+    // Up to ten minutes of play: enough for the bot's first plays and the advertisement after them.
+    const int maxFrames = 60 * 60 * 10;
+    for (int i = 0; i < maxFrames && !tour.done(); ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        game_.Step(step);
+        ShotTour::Shot* shot = tour.Check(game_);
+        // Only the pictures are drawn, so the tour runs at simulation speed between them; the
+        // camera blend still advances by the time that passed.
+        const float sinceLast = static_cast<float>(step) * static_cast<float>(i + 1 - lastDrawnFrame_);
+        if (!shot) continue;
+        lastDrawnFrame_ = i + 1;
+        target.Bind();
+        DrawFrame(sinceLast, target.width(), target.height(), box, 1.0f);
+        char name[96];
+        std::snprintf(name, sizeof name, "%02d_%s.png", tour.taken(), shot->name.c_str());
+        if (!WritePng(options_.captureDir + "/" + name, ReadFramebuffer(0, 0, target.width(), target.height()))) {
+            return 1;
+        }
+        std::printf("%s at %.1f s\n", name, game_.elapsed());
+    }
+    const auto missing = tour.missing();
+    if (missing.empty()) return 0;
+    std::string list;
+    for (const auto& m : missing) list += " " + m;
+    platform::Log::Error("The tour never saw:" + list);
+    return 1;
 }
 
 int App::RunHeadless() {

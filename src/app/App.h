@@ -16,6 +16,8 @@
 
 namespace app {
 
+class OffscreenTarget;
+
 // The desktop front end: one object per run that owns SDL, the window, the renderer and the game.
 class App {
 public:
@@ -30,6 +32,7 @@ private:
     int RunWindow();
     int RunOffscreen();  // --capture and --stats
     int RunHeadless();
+    int RunTour(OffscreenTarget& target, const Letterbox& box, double step);
 
     bool OpenGraphics(bool hidden, int width, int height);
     // Language, web pages, screen capture and background notices for the game's device services.
@@ -52,7 +55,8 @@ private:
     HudPainter hud_;
     AdOverlay overlay_;
     RenderFrame frame_;
-    int galleryPage_ = -1;  // >= 0: draw the renderer's gallery page instead of the game
+    int galleryPage_ = -1;
+    int lastDrawnFrame_ = 0;  // >= 0: draw the renderer's gallery page instead of the game
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "bridges/DesktopCommonPlugin.h"
 #include "platform/Log.h"
 #include "platform/SqlitePrefStore.h"
 #include "platform/Time.h"
@@ -21,6 +22,14 @@ bool GameHost::Build(const AppOptions& options, const std::string& saveDir) {
         o.dataDirectory = saveDir;
     }
     if (options.seed) o.randomSeed = *options.seed;
+    if (options.shots == "tour") {
+        // The tour must see an advertisement: let one follow the very first result.
+        DesktopPluginSettings plugin =
+            DesktopCommonPlugin::LoadSettings(o.assetRoot + "/scene/plugin.json").value_or(DesktopPluginSettings{});
+        plugin.interstitialFirstPlay = 1;
+        plugin.interstitialEvery = 1;
+        o.plugin = plugin;
+    }
     game_ = std::make_unique<scene::GameScene>(o);
     return true;
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class GameHost;
+
+// The screenshot tour: while the bot plays, each picture is taken the first time the game shows
+// what it is meant to show (held for a few frames, so fades have settled), and the tour says which
+// ones it never saw.
+class ShotTour {
+public:
+    struct Shot {
+        std::string name;
+        std::function<bool(const GameHost&)> showing;
+        int holdFrames = 1;  // consecutive frames the condition must hold first
+        int seen = 0;
+        bool taken = false;
+    };
+
+    ShotTour();
+    // Advances the watch by one frame; returns the shot to take now, or nullptr.
+    Shot* Check(const GameHost& game);
+    bool done() const;
+    std::vector<std::string> missing() const;
+    int taken() const;
+
+private:
+    std::vector<Shot> shots_;
+};
+
+}  // namespace app
