@@ -7,6 +7,8 @@
 #include "data/bonusPrice.h"
 #include "data/levelUpScore.h"
 #include "field/UIManager.h"
+#include "field/circleGauge.h"
+#include "field/powerGauge.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "save/SavePrefs.h"
@@ -128,8 +130,8 @@ float StatusManager::GetLevelStatusPersent(LevelStatus status) const {
 float StatusManager::BeamStatusCalc() const {
     // Without the shot input (a scene without the interface) both gauges read empty.
     const UIManager* ui = UIManager::instance;
-    const float circlePoint = ui ? ui->GetCirclePoint() : 0.0f;
-    const float pullPoint = ui ? ui->GetPullPoint() : 0.0f;
+    const float circlePoint = ui && ui->circleGauge ? ui->circleGauge->point : 0.0f;
+    const float pullPoint = ui && ui->powerGauge ? ui->powerGauge->point : 0.0f;
     return BeamStatusCalc(circlePoint, pullPoint);
 }
 
@@ -244,10 +246,12 @@ void StatusManager::addPossessionCoin(double addCoin) {
 
 void StatusManager::ChangeCurrentScore(double score) {
     currentScore = score;
-    if (UIManager::instance && UIManager::instance->TopUI) UIManager::instance->TopUI->updateScore(currentScore);
+    if (UIManager::instance && UIManager::instance->TopUI)
+        UIManager::instance->TopUI->updateScore(currentScore);
 }
 
 void StatusManager::addCurrentScore(double addScore) {
     currentScore += addScore;
-    if (UIManager::instance && UIManager::instance->TopUI) UIManager::instance->TopUI->updateScore(currentScore);
+    if (UIManager::instance && UIManager::instance->TopUI)
+        UIManager::instance->TopUI->updateScore(currentScore);
 }

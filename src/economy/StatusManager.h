@@ -111,4 +111,8 @@ public:
 
     // Score of the play in progress; not saved
     double currentScore = 0;
+
+private:
+    // The top HUD counts up to the new play score.
+    void ShowScore() const;
 };

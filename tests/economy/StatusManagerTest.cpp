@@ -8,10 +8,14 @@
 #include "data/bonusPrice.h"
 #include "data/levelUpScore.h"
 #include "economy/StatusManager.h"
+#include "field/UIManager.h"
+#include "field/circleGauge.h"
+#include "field/powerGauge.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "save/SavePrefs.h"
+#include "screens/TopUI.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -246,6 +250,34 @@ TEST(StatusManagerAlone, WithoutSaveStoreReadsAFreshInstall) {
     status.addPossessionCoin(5);  // nowhere to put it, and nothing breaks
     scene.DestroyObject(status.gameObject());
     EXPECT_EQ(StatusManager::instance, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The economy reads the shot input's gauges and shows the play score on the top HUD.
+TEST(StatusManagerWired, ReleaseFromTheGaugesAndScoreOnTheHud) {
+    platform::Scene scene;
+    auto& status = scene.CreateObject("StatusManager").AddComponent<StatusManager>();
+    EXPECT_NEAR(status.BeamStatusCalc(), 0.5005f, 1e-6f) << "no shot input: both gauges empty";
+
+    auto& uiObject = scene.CreateObject("UIManager");
+    auto& ui = uiObject.AddComponent<UIManager>();
+    ui.circleGauge = &uiObject.CreateChild("circle").AddComponent<circleGauge>();
+    ui.powerGauge = &uiObject.CreateChild("power").AddComponent<powerGauge>();
+    ui.TopUI = &uiObject.CreateChild("TopUI").AddComponent<TopUI>();
+    ui.circleGauge->point = 0.5f;
+    ui.powerGauge->point = 0.999f;
+    EXPECT_NEAR(status.BeamStatusCalc(), status.BeamStatusCalc(0.5f, 0.999f), 1e-7f);
+    ui.circleGauge->point = 0.96f;
+    EXPECT_NEAR(status.BeamStatusCalc(), 1.149655f, 1e-6f);
+
+    // Without a tween service the count-up lands at once.
+    status.ChangeCurrentScore(1200);
+    EXPECT_EQ(ui.TopUI->movingTempScore, 1200);
+    status.addCurrentScore(34.5);
+    EXPECT_EQ(ui.TopUI->movingTempScore, 1234.5);
 }
 
 }  // namespace
