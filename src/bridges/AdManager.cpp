@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/NativeBridgeReceiver.h"
 #include "platform/SceneObject.h"
+#include "platform/Time.h"
 #include "save/SavePrefs.h"
 
 void AdManager::Awake() {
@@ -124,4 +125,6 @@ int AdManager::SavedPlayCount() const {
     return SavePrefs::instance ? SavePrefs::instance->playCount : 0;
 }
 
-void AdManager::SetTimeScale(float /*scale*/) {}
+void AdManager::SetTimeScale(float scale) {
+    if (platform::Time* time = services().time) time->SetTimeScale(scale);
+}

@@ -246,12 +246,14 @@ void StatusManager::addPossessionCoin(double addCoin) {
 
 void StatusManager::ChangeCurrentScore(double score) {
     currentScore = score;
-    if (UIManager::instance && UIManager::instance->TopUI)
-        UIManager::instance->TopUI->updateScore(currentScore);
+    ShowScore();
 }
 
 void StatusManager::addCurrentScore(double addScore) {
     currentScore += addScore;
-    if (UIManager::instance && UIManager::instance->TopUI)
-        UIManager::instance->TopUI->updateScore(currentScore);
+    ShowScore();
+}
+
+void StatusManager::ShowScore() const {
+    if (UIManager* ui = UIManager::instance; ui && ui->TopUI) ui->TopUI->updateScore(currentScore);
 }

@@ -8,6 +8,7 @@
 #include "bridges/CommonNativePlugin.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/NativeBridgeReceiver.h"
+#include "platform/Time.h"
 #include "save/SavePrefs.h"
 
 namespace {
@@ -338,6 +339,35 @@ TEST_F(ConsentStartTest, InterstitialQuestionsCarryTheSavedPlayCount) {
     EXPECT_FALSE(AdManager::instance->CheckCanShowInster());
     SavePrefs::instance->playCount = 3;
     EXPECT_TRUE(AdManager::instance->CheckCanShowInster()) << "the shipped rule shows one from play 3";
+}
+
+}  // namespace
+
+namespace {
+
+// The interstitial freezes game time and its close restores it; the developer path leaves it be.
+TEST(AdManagerTime, InterstitialFreezesTimeUntilItCloses) {
+    platform::NativeBridgeHost host;
+    platform::Time time;
+    platform::Services services;
+    services.bridge = &host;
+    services.time = &time;
+    platform::Scene scene(services);
+    auto& ads = scene.CreateObject("AdManager").AddComponent<AdManager>();
+
+    time.SetTimeScale(0.2f);
+    host.QueueMessage("AdManager", "StartInterstital");
+    host.Pump(0.016f);
+    EXPECT_EQ(time.timeScale(), 0.0f);
+    ads.CheatInter(AdManager::InterstitialType::Ending);
+    EXPECT_EQ(time.timeScale(), 0.0f) << "the cheat does not touch the time scale";
+    host.QueueMessage("AdManager", "FinishInterstial");
+    host.Pump(0.016f);
+    EXPECT_EQ(time.timeScale(), 1.0f);
+
+    time.SetTimeScale(0.2f);
+    ads.FinishInterstial();  // without a start it still restores full speed
+    EXPECT_EQ(time.timeScale(), 1.0f);
 }
 
 }  // namespace
