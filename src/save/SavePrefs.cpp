@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "bridges/AdManager.h"
 #include "field/UIManager.h"
@@ -69,9 +70,11 @@ void SavePrefs::OnDestroy() {
 
 platform::PrefStore& SavePrefs::prefs() const {
     if (platform::PrefStore* store = services().prefs) return *store;
-    // Without a store nothing can persist; keep the game running on a throwaway one.
-    static platform::MemoryPrefStore fallback;
-    return fallback;
+    if (!fallbackPrefs_) {
+        platform::Log::Error("SavePrefs: no preference store; nothing will be saved this run");
+        fallbackPrefs_ = std::make_unique<platform::MemoryPrefStore>();
+    }
+    return *fallbackPrefs_;
 }
 
 void SavePrefs::Commit() {
@@ -221,6 +224,12 @@ int SavePrefs::GetKeyCount() {
 // ---- Changes ----
 
 void SavePrefs::ChangeCoin(double add) {
+    // An infinite or undefined total would be saved as text no load can read, losing every coin.
+    if (!std::isfinite(coin + add)) {
+        platform::Log::Error("SavePrefs: refusing to add " + PrefText::FormatNumber(add) + " coins to " +
+                             PrefText::FormatNumber(coin));
+        return;
+    }
     coin += add;
     if (UIManager::instance && UIManager::instance->TopUI) UIManager::instance->TopUI->updateCoin(coin);
     CoinSave();
@@ -260,6 +269,10 @@ void SavePrefs::StatusSave() {
 
 void SavePrefs::HighScoreSave(double score) {
     if (!(score > highScore)) return;
+    if (!std::isfinite(score)) {
+        platform::Log::Error("SavePrefs: refusing the high score " + PrefText::FormatNumber(score));
+        return;
+    }
     if (auto event = SaveMilestones::HighScore(highScore, score)) ReportAnalytic(*event);
     highScore = score;
     prefs().SetString("highScore", PrefText::FormatNumber(highScore));

@@ -10,10 +10,7 @@
 #include "data/skinList.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
-
-namespace platform {
-class PrefStore;
-}
+#include "platform/PrefStore.h"
 
 // The single keeper of the player's persistent state. The in-memory fields are the truth once
 // loaded; every change is written to the preference store and committed at once.
@@ -135,4 +132,7 @@ private:
     void Commit();
     void ReportAnalytic(const std::string& key);
     double ReadNumber(const char* key, double absent);
+
+    // Only used when the scene provides no preference store, so nothing of this run persists.
+    mutable std::unique_ptr<platform::PrefStore> fallbackPrefs_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SaveFixture.h"
 #include "save/FlagPrefs.h"
 #include "save/PrefText.h"
@@ -144,6 +146,17 @@ TEST_F(SavePrefsTest, NumbersAreWrittenTheSameUnderEveryCulture) {
         EXPECT_EQ(prefs.GetString("highScore"), text);
     }
     EXPECT_FALSE(prefs.HasUncommittedChanges());
+
+    // A total that could not be read back is refused, keeping the saved coins.
+    save.coin = 1e308;
+    save.CoinSave();
+    log.Clear();
+    save.ChangeCoin(1e308);
+    save.HighScoreSave(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(save.coin, 1e308);
+    EXPECT_EQ(prefs.GetString("coin"), "1E+308");
+    EXPECT_EQ(save.highScore, 999999999999999.0);
+    EXPECT_EQ(log.Count(Log::Level::Error), 2u);
 }
 
 TEST_F(SavePrefsTest, EndTimeReadsAcrossCulturesAndRefusesNonsense) {
