@@ -21,10 +21,10 @@ public:
     UiToggle* ActiveToggle() const;
     void SetAllTogglesOff(bool notify = true);
 
-    // Without allowSwitchOff, switches the first toggle on when none is.
+    // Without allowSwitchOff, switches the first toggle on (telling its handlers) when none is.
+    // Never done on its own: a list that restores a saved choice at start must not have the first
+    // item chosen (and saved) behind its back.
     void EnsureValidState();
-
-    void Start() override { EnsureValidState(); }
     void OnDestroy() override;
 
 private:

@@ -159,7 +159,9 @@ TEST_F(UiFixture, ToggleGroupKeepsExactlyOneOn) {
         toggles.push_back(&t);
     }
     Frame();
-    EXPECT_TRUE(toggles[0]->isOn()) << "a group without switch-off starts with one on";
+    EXPECT_FALSE(group.AnyTogglesOn()) << "nothing is chosen behind the game's back";
+    group.EnsureValidState();
+    EXPECT_TRUE(toggles[0]->isOn());
 
     Tap({800, 1700});
     EXPECT_FALSE(toggles[0]->isOn());
