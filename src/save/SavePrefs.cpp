@@ -209,6 +209,21 @@ void SavePrefs::GetAllItem(bool flg) {
 
 // ---- Reads with a correction ----
 
+int SavePrefs::getStatusLevel(StatusManager::Status status) const {
+    switch (status) {
+        case StatusManager::Status::strength:
+            return strengthLevel;
+        case StatusManager::Status::speed:
+            return speedLevel;
+        case StatusManager::Status::stamina:
+            return staminaLevel;
+        case StatusManager::Status::offline:
+            return offlineLevel;
+        default:
+            return 0;
+    }
+}
+
 int SavePrefs::GetSetSkinNo() {
     if (GetSkinFlg(setSkin)) return setSkin;
     setSkin = 0;
@@ -255,6 +270,43 @@ void SavePrefs::LevelDown() {
 void SavePrefs::LevelSave() {
     prefs().SetInt("level", level);
     Commit();
+}
+
+int32_t* SavePrefs::StatusField(StatusManager::Status status) {
+    switch (status) {
+        case StatusManager::Status::strength:
+            return &strengthLevel;
+        case StatusManager::Status::speed:
+            return &speedLevel;
+        case StatusManager::Status::stamina:
+            return &staminaLevel;
+        case StatusManager::Status::offline:
+            return &offlineLevel;
+        default:
+            return nullptr;
+    }
+}
+
+void SavePrefs::StatusLevelUp(StatusManager::Status status) {
+    int32_t* field = StatusField(status);
+    if (!field) {
+        platform::Log::Error("SavePrefs: no status level " + std::to_string(static_cast<int>(status)) +
+                             " to raise");
+        return;
+    }
+    *field = Increment(*field);
+    static const char* const formats[] = {"Strength_LV{0}", "Speed_LV{0}", "Stamina_LV{0}", "OFFLINE_LV{0}"};
+    if (auto event = SaveMilestones::Status(formats[static_cast<int>(status)], *field))
+        ReportAnalytic(*event);
+    if (auto event = SaveMilestones::AllItems(strengthLevel, speedLevel, staminaLevel, offlineLevel)) {
+        ReportAnalytic(*event);
+    }
+    StatusSave();
+}
+
+void SavePrefs::StatusLevelDown(StatusManager::Status status) {
+    if (int32_t* field = StatusField(status)) *field = std::max(*field - 1, 1);
+    StatusSave();
 }
 
 void SavePrefs::StatusSave() {

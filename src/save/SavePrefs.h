@@ -8,6 +8,7 @@
 #include "data/StatusParameter.h"
 #include "data/actionList.h"
 #include "data/skinList.h"
+#include "economy/StatusManager.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/PrefStore.h"
@@ -52,6 +53,7 @@ public:
     int GetLuckyCurrentPercent() const { return luckyCurrentPercent; }
 
     // Reads with a correction (in memory only)
+    int getStatusLevel(StatusManager::Status status) const;
     int GetSetSkinNo();
     int GetKeyCount();
 
@@ -61,6 +63,8 @@ public:
     void LevelUp();
     void LevelDown();
     void LevelSave();
+    void StatusLevelUp(StatusManager::Status status);
+    void StatusLevelDown(StatusManager::Status status);
     void StatusSave();
     void HighScoreSave(double score);
     void HighScoreReset();
@@ -129,6 +133,7 @@ public:
 
 private:
     platform::PrefStore& prefs() const;
+    int32_t* StatusField(StatusManager::Status status);
     void Commit();
     void ReportAnalytic(const std::string& key);
     double ReadNumber(const char* key, double absent);

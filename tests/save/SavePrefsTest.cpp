@@ -247,6 +247,44 @@ TEST_F(SavePrefsTest, MilestonesReachAnalytics) {
     }
 }
 
+TEST_F(SavePrefsTest, StatusLevelsAndTheirMilestones) {
+    using S = StatusManager::Status;
+    SavePrefs& save = Start();
+    Reported();
+    struct Case {
+        S status;
+        int strength, speed, stamina, offline;  // before the raise
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {S::speed, 1, 11, 1, 1, {"Speed_LV12"}},
+        {S::speed, 1, 30, 1, 1, {}},
+        {S::speed, 1, 39, 1, 1, {"Speed_LV40"}},
+        {S::strength, 9, 10, 20, 10, {"Strength_LV10", "All_Item_Lv50"}},
+        {S::offline, 250, 250, 250, 249, {"OFFLINE_LV250", "All_Item_Lv1000"}},
+        {S::stamina, 250, 260, 259, 250, {"Stamina_LV260"}},  // sum 1020: above the cap
+        {S::stamina, 30, 30, 44, 30, {}},
+    };
+    for (const auto& c : cases) {
+        save.strengthLevel = c.strength;
+        save.speedLevel = c.speed;
+        save.staminaLevel = c.stamina;
+        save.offlineLevel = c.offline;
+        const int before = save.getStatusLevel(c.status);
+        save.StatusLevelUp(c.status);
+        EXPECT_EQ(Reported(), c.events) << static_cast<int>(c.status) << " from " << before;
+        EXPECT_EQ(save.getStatusLevel(c.status), before + 1);
+    }
+    EXPECT_EQ(prefs.Committed().at("staminaLevel"), platform::MemoryPrefStore::Value(45));
+    EXPECT_EQ(save.getStatusLevel(S::size), 0);
+
+    save.speedLevel = 1;
+    save.StatusLevelDown(S::speed);
+    EXPECT_EQ(save.speedLevel, 1);
+    save.StatusLevelDown(S::stamina);
+    EXPECT_EQ(prefs.Committed().at("staminaLevel"), platform::MemoryPrefStore::Value(44));
+}
+
 TEST_F(SavePrefsTest, CountersSwitchesAndCaps) {
     prefs.SetInt("keyCount", 9);
     SavePrefs& save = Start();
