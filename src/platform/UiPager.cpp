@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/SceneObject.h"
+#include "platform/Time.h"
 #include "platform/UiRect.h"
 #include "platform/UiToggle.h"
 
@@ -125,7 +126,10 @@ void UiPager::Update() {
     if (dragging_) return;
     const float target = TargetOffset();
     if (offset_ == target) return;
-    offset_ += (target - offset_) * std::clamp(snapPerFrame, 0.01f, 1.0f);
+    const Time* time = services().time;
+    const float dt = time ? time->unscaledDeltaTime() : 1.0f / 60.0f;
+    const float share = 1.0f - std::exp(-std::max(0.0f, snapRate) * dt);
+    offset_ += (target - offset_) * share;
     if (std::fabs(target - offset_) < 0.5f) offset_ = target;
     ApplyOffset();
 }

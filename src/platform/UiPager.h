@@ -24,8 +24,10 @@ public:
     float pageWidth = 0.0f;
     // Fraction of a page a drag has to travel before the page turns on release.
     float swipeThreshold = 0.15f;
-    // Share of the remaining distance the content covers each frame while it snaps.
-    float snapPerFrame = 0.25f;
+    // How fast the content settles on its page after a release, per second of real time (the
+    // collection screen also turns pages while the game is paused): after t seconds the remaining
+    // distance is e^(-snapRate t) of what it was.
+    float snapRate = 16.0f;
     bool interactable = true;
 
     // The object that carries the pages; its local position now is where page 0 sits.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "platform/AudioSystem.h"
 #include "platform/SilentAudioOutput.h"
@@ -110,6 +112,34 @@ TEST(AudioSystem, MixSumsChannelsByVolumeAndClips) {
     b.Play();
     audio.Mix(out, 10);
     EXPECT_FLOAT_EQ(out[0], 1.0f) << "the sum is clipped to full scale";
+}
+
+TEST(AudioSystem, DeviceThreadMixesWhileTheGameSwapsClips) {
+    AudioSystem audio;
+    AudioChannel& channel = audio.CreateChannel();
+    std::atomic<bool> stop{false};
+    std::atomic<long> mixed{0};
+    float peak = 0.0f;
+    std::thread device([&] {
+        float buffer[256];
+        while (!stop) {
+            audio.Mix(buffer, 256);
+            for (float v : buffer) peak = std::max(peak, std::fabs(v));
+            ++mixed;
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        // Each clip is dropped by the game at once; the mixer must keep what it is reading alive.
+        channel.SetClip(std::make_shared<const SoundClip>("tick", std::vector<float>(64 + i % 300, 0.5f)));
+        channel.SetLoop(i % 2 == 0);
+        channel.Play();
+        if (i % 7 == 0) audio.CreateChannel().SetClip(channel.clip());
+    }
+    while (mixed < 10) std::this_thread::yield();
+    stop = true;
+    device.join();
+    EXPECT_EQ(audio.channelCount(), 1u + 2000u / 7u + 1u);
+    EXPECT_LE(peak, 1.0f);
 }
 
 }  // namespace
