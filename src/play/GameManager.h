@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Component.h"
+#include "platform/Tween.h"
 
 class PlanetGroup;
 class BulletBeam;
@@ -89,4 +90,8 @@ public:
 private:
     void PlaceGroups();
     void PlaceGroup(int track, int stage);
+    void ApplyLimits();
+
+    platform::Tween speedTween_;  // the cap's or the stop's speed tween
+    bool missingRowsLogged_ = false;
 };

@@ -1,6 +1,9 @@
 #include "bridges/AdManager.h"
 #include "bridges/CommonNativeManager.h"
 #include "data/StatusParameter.h"
+#include "data/bonusPrice.h"
+#include "data/levelUpScore.h"
+#include "economy/StatusManager.h"
 #include "platform/DataAssetLoader.h"
 #include "platform/SceneObject.h"
 #include "save/SavePrefs.h"
@@ -16,6 +19,12 @@ void BuildFoundation(GameScene& game) {
     SavePrefs& save = root.CreateChild("SavePrefs").AddComponent<SavePrefs>();
     if (platform::DataAssetLoader* assets = game.services().assets) {
         save.StatusParameter = ::StatusParameter::Load(*assets);
+    }
+
+    StatusManager& status = root.CreateChild("StatusManager").AddComponent<StatusManager>();
+    if (platform::DataAssetLoader* assets = game.services().assets) {
+        status.bonusPrice = ::bonusPrice::Load(*assets);
+        status.levelUpScore = ::levelUpScore::Load(*assets);
     }
 
     root.CreateChild("CommonNativeManager").AddComponent<CommonNativeManager>();

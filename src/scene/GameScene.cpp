@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "field/MoveManager.h"
+#include "field/StagePool.h"
 #include "platform/AudioSystem.h"
 #include "platform/Clock.h"
 #include "platform/DataAssetLoader.h"
 #include "platform/DeviceServices.h"
+#include "platform/EngineRuntime.h"
+#include "platform/FrameLoop.h"
 #include "platform/Input.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/NativeBridgeHost.h"
@@ -55,7 +59,11 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
     if (!options_.dataDirectory.empty()) plugin.dataDirectory = options_.dataDirectory;
     plugin_ = DesktopCommonPlugin::Install(*bridge_, plugin, s.clock);
 
+    runtime_ = std::make_unique<platform::EngineRuntime>(options_.assetRoot);
+    runtime_->Install(s);
+
     scene_ = std::make_unique<platform::Scene>(s);
+    loop_ = std::make_unique<platform::FrameLoop>(*scene_);
 
     BuildFoundation(*this);
     BuildField(*this);
@@ -64,15 +72,14 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
 }
 
 GameScene::~GameScene() {
-    // Components go before the services they use.
+    // Components go before the services they use; pending tweens may hold callbacks into them.
+    loop_.reset();
+    runtime_->tweens.KillAll();
     scene_.reset();
 }
 
-void GameScene::Step(float /*realDeltaTime*/) {
-    scene_->RunStarts();
-    scene_->RunFixedUpdate();
-    scene_->RunUpdate();
-    scene_->RunLateUpdate();
+void GameScene::Step(float realDeltaTime) {
+    loop_->RunFrame(realDeltaTime);
 }
 
 void GameScene::Run(float seconds, float frameTime) {

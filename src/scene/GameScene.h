@@ -24,6 +24,8 @@ class NativeBridgeHost;
 class Input;
 class AudioSystem;
 class SystemClock;
+struct EngineRuntime;
+class FrameLoop;
 }  // namespace platform
 
 namespace scene {
@@ -96,7 +98,9 @@ private:
     std::unique_ptr<platform::AudioSystem> audio_;
     std::unique_ptr<platform::NativeBridgeHost> bridge_;
     std::shared_ptr<DesktopCommonPlugin> plugin_;
+    std::unique_ptr<platform::EngineRuntime> runtime_;
     std::unique_ptr<platform::Scene> scene_;
+    std::unique_ptr<platform::FrameLoop> loop_;
 };
 
 }  // namespace scene

@@ -1,0 +1,52 @@
+#include "field/MoveManager.h"
+
+#include <vector>
+
+#include "field/Planet.h"
+#include "field/PlanetGroup.h"
+#include "platform/Log.h"
+#include "platform/PathFollower.h"
+#include "platform/SceneObject.h"
+#include "play/GameManager.h"
+
+void MoveManager::SetStartPlanetPos() {
+    if (!follower || !startPos) {
+        platform::Log::Error("MoveManager: no path follower or start point; the track was not built");
+        return;
+    }
+    follower->gameObject().node().localPosition = platform::Vec3(0.0f);
+    Build(*startPos);
+}
+
+void MoveManager::SetPlanetPos() {
+    if (!follower) {
+        platform::Log::Error("MoveManager: no path follower; the track was not rebuilt");
+        return;
+    }
+    Build(follower->gameObject().node());
+}
+
+void MoveManager::Build(platform::SceneNode& first) {
+    planetPos.fill(nullptr);
+    planetPos[0] = &first;
+    if (GameManager* game = GameManager::instance) {
+        const int tracks[2] = {game->currentTrack, game->nextTrack};
+        for (int g = 0; g < 2; ++g) {
+            const int track = tracks[g];
+            if (track < 0 || track >= static_cast<int>(game->setPlanetGroup.size())) continue;
+            PlanetGroup* group = game->setPlanetGroup[static_cast<size_t>(track)];
+            if (!group) continue;
+            for (int j = 0; j < kSlotsPerGroup && j < static_cast<int>(group->planets.size()); ++j) {
+                if (Planet* slot = group->planets[static_cast<size_t>(j)]) {
+                    planetPos[static_cast<size_t>(1 + g * kSlotsPerGroup + j)] = &slot->gameObject().node();
+                }
+            }
+        }
+    }
+    std::vector<const platform::SceneNode*> anchors;
+    anchors.reserve(planetPos.size());
+    for (platform::SceneNode* node : planetPos) {
+        if (node) anchors.push_back(node);
+    }
+    follower->SetPath(platform::BezierPath::Through(anchors), 0.0f);
+}

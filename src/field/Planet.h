@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Component.h"
+
+class PlanetStatus;
+
+// A target slot: its targets are the PlanetStatus components on the slot's object and below it.
+class Planet : public platform::Component {
+public:
+    // Re-initialises every target of the slot that is active now, for set number `count`.
+    void planetRemake(int count, bool goldFlg);
+
+    std::vector<PlanetStatus*> planetRenderer;  // the targets found at the last remake
+};

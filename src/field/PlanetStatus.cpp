@@ -1,0 +1,171 @@
+#include "field/PlanetStatus.h"
+
+#include "economy/StatusManager.h"
+#include "platform/Random.h"
+#include "platform/Renderer.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "platform/TriggerVolume.h"
+#include "play/GameManager.h"
+
+namespace {
+
+// Random placement ranges around the slot, in the slot's local units.
+constexpr float kNearRange = 15.0f;
+constexpr float kFarRange = 50.0f;
+constexpr int kNearSets = 3;
+
+float StepTime(const platform::Services& services) {
+    return services.time ? services.time->deltaTime() : 0.0f;
+}
+
+}  // namespace
+
+void PlanetStatus::Awake() {
+    meshRenderer = gameObject().GetComponent<platform::Renderer>();
+    planetCollider = gameObject().GetComponent<platform::TriggerVolume>();
+}
+
+void PlanetStatus::SetVisible(bool renderer, bool collider) {
+    if (meshRenderer) meshRenderer->SetEnabled(renderer);
+    if (planetCollider) planetCollider->SetEnabled(collider);
+}
+
+void PlanetStatus::GrowFxActive(bool set) {
+    if (growFx) growFx->SetActive(set);
+}
+
+void PlanetStatus::RandomMake(int count, bool goldActive) {
+    timeleft = 0.0f;
+    DieFlg = false;
+    GrowFxActive(true);
+    SetVisible(true, true);
+
+    StatusManager* status = StatusManager::instance;
+    if (BossFlg) {
+        if (status) {
+            planetHP = status->GetPlanetHp(count);
+            planetScore = status->GetPlanetScore(count);
+        }
+        return;
+    }
+
+    float scale = gameObject().node().localScale.x;
+    float bonus = 1.0f;
+    if (status) {
+        scale = status->GetMeteoriteScale();
+        bonus = status->GetMeteoriteScaleBonus(scale);
+        planetHP = status->GetMeteoriteHp(bonus, count);
+        planetScore = status->GetMeteoriteScore(bonus, count);
+    }
+    if (RandomFlg) {
+        float range = kFarRange;
+        if (CreateIn3Flg && count <= kNearSets) {
+            range = kNearRange;
+        } else if (CreateInOutFlg || GoldFlg) {
+            range = kNearRange;
+        }
+        if (platform::Random* random = services().random) {
+            const float x = random->Range(-range, range);
+            const float y = random->Range(-range, range);
+            const float z = random->Range(-range, range);
+            gameObject().node().localPosition = {x, y, z};
+        }
+    }
+    if (!SideObjectFlg) gameObject().node().localScale = platform::Vec3(scale);
+    if (GoldFlg) {
+        if (goldActive) {
+            if (status) dropCoin = status->GetDropCoin(bonus, count);
+        } else {
+            SetVisible(false, false);
+            GrowFxActive(false);
+        }
+    }
+
+    if (BossDummyFlg && meshRenderer) meshRenderer->SetEnabled(false);
+}
+
+void PlanetStatus::OnTriggerEnter(platform::TriggerVolume& other) {
+    GameManager* game = GameManager::instance;
+    if (other.tag() == beamTag) {
+        if (BossDummyFlg) {
+            // The marker ends its set once, however long the beam stays inside.
+            if (planetCollider) planetCollider->SetEnabled(false);
+            if (game) game->NextSet();
+            return;
+        }
+        hitPos = other.ClosestPointOnBounds(gameObject().node().position());
+        if (game) {
+            game->beamSpeedChange(0.0f);
+            game->beamHitFlg = true;
+        }
+        return;
+    }
+    if (other.tag() == actionTag) {
+        if (BossDummyFlg) return;
+        hitPos = other.ClosestPointOnBounds(gameObject().node().position());
+        if (game) planetHP -= 3.0f * game->setBeamPower;
+    }
+}
+
+void PlanetStatus::OnTriggerStay(platform::TriggerVolume& other) {
+    if (BossDummyFlg || other.tag() != beamTag) return;
+    GameManager* game = GameManager::instance;
+    if (game) {
+        game->beamHitFlg = true;
+        game->beamSpeedChange(0.0f);
+    }
+    const float dt = StepTime(services());
+    if (BossFlg) {
+        SEHitTime -= dt;
+        if (SEHitTime <= 0.0f) {
+            SEHitTime = 0.1f;
+        }
+    }
+    timeleft -= dt;
+    if (timeleft <= 0.0f) {
+        timeleft = 1.0f;
+        if (game) planetHP -= game->setBeamPower;
+    }
+}
+
+void PlanetStatus::OnTriggerExit(platform::TriggerVolume& other) {
+    if (BossDummyFlg || other.tag() != beamTag) return;
+    if (GameManager* game = GameManager::instance) {
+        game->beamHitFlg = false;
+        game->beamSpeedChange(game->setBeamSpeed);
+    }
+}
+
+void PlanetStatus::Update() {
+    CheckBreak();
+}
+
+void PlanetStatus::CheckBreak() {
+    if (!(planetHP < 0.0f) || DieFlg) return;
+    GameManager* game = GameManager::instance;
+    DieFlg = true;
+    if (game) game->beamHitFlg = false;
+    BreakPlanet();
+    BreakScorePopUp(hitPos);
+    StatusManager* status = StatusManager::instance;
+    if (status) status->addCurrentScore(planetScore);
+    if (GoldFlg) {
+        if (status) status->addPossessionCoin(dropCoin);
+        BreakCoinPopUp(hitPos);
+    }
+    if (game) game->beamSpeedChange(game->setBeamSpeed);
+    if (BossFlg && game) {
+        game->NextSet();
+        game->planetBreakCount += 1;
+    }
+}
+
+void PlanetStatus::BreakPlanet() {
+    SetVisible(false, false);
+    GrowFxActive(false);
+}
+
+void PlanetStatus::BreakScorePopUp(platform::Vec3 /*pos*/) {}
+
+void PlanetStatus::BreakCoinPopUp(platform::Vec3 /*pos*/) {}

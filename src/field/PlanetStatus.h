@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Types.h"
+
+namespace platform {
+class Renderer;
+class SceneObject;
+class TriggerVolume;
+}  // namespace platform
+
+// One target: a meteorite, a gold meteorite, a boss planet, a cave piece or the set-end marker.
+// Rerolled for every set it stands in; loses hit points while the beam touches it and breaks below 0.
+class PlanetStatus : public platform::Component {
+public:
+    // Re-initialises the target for set number `count`; a gold target is shown only when goldActive.
+    void RandomMake(int count, bool goldActive);
+    void GrowFxActive(bool set);
+    void BreakPlanet();
+    void BreakScorePopUp(platform::Vec3 pos);
+    void BreakCoinPopUp(platform::Vec3 pos);
+
+    platform::Renderer* meshRenderer = nullptr;         // found on the target when it is created
+    platform::TriggerVolume* planetCollider = nullptr;  // found on the target when it is created
+
+    // Set per target in the scene.
+    bool RandomFlg = false;       // moved to a random local position on every remake
+    bool BossDummyFlg = false;    // the invisible set-end marker
+    bool BossFlg = false;         // a boss planet: breaking it ends the set
+    bool GoldFlg = false;         // drops coins; shown only in gold-active slots
+    bool SideObjectFlg = false;   // keeps the scale it has in the scene
+    bool CreateInOutFlg = false;  // random range +-15 instead of +-50
+    bool CreateIn3Flg = false;    // random range +-15 during the first three sets
+
+    float planetHP = 100.0f;
+    float planetScore = 1.0f;
+    float dropCoin = 0.0f;
+    float timeleft = 0.0f;   // to the next damage tick while the beam stays
+    float SEHitTime = 0.0f;  // to the next metal hit sound on a boss planet
+    platform::Vec3 hitPos{0.0f};
+    platform::SceneObject* growFx = nullptr;  // glow while alive; may be absent
+    bool DieFlg = false;
+    std::string beamTag = "Beam";
+    std::string actionTag = "Action";
+
+    void Awake() override;
+    void Update() override;
+    void OnTriggerEnter(platform::TriggerVolume& other) override;
+    void OnTriggerStay(platform::TriggerVolume& other) override;
+    void OnTriggerExit(platform::TriggerVolume& other) override;
+
+private:
+    void SetVisible(bool renderer, bool collider);
+    void CheckBreak();
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <array>
+
+#include "platform/Component.h"
+
+class PlanetGroup;
+
+// Template layouts of a group. Entry 0 gives every refilled group the placement of its ten slots.
+class StagePool : public platform::Component {
+public:
+    std::array<PlanetGroup*, 3> planetGroups{};
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "economy/StatusManager.h"
+#include "field/MoveManager.h"
+#include "field/Planet.h"
+#include "field/PlanetGroup.h"
+#include "field/PlanetStatus.h"
+#include "field/SetSelectPlanet.h"
+#include "platform/Clock.h"
+#include "platform/PathFollower.h"
+#include "platform/SceneObject.h"
+#include "platform/TriggerVolume.h"
+#include "play/GameManager.h"
+#include "play/StateManager.h"
+#include "scene/GameScene.h"
+
+namespace testsupport {
+
+// A headless game at the title, one frame in (the play controller has laid out the first two sets).
+class PlayField : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override {
+        scene::GameSceneOptions options;
+        options.clock = &clock;
+        options.randomSeed = 1234;
+        game = std::make_unique<scene::GameScene>(options);
+        game->Step(kFrame);
+        gm = GameManager::instance;
+        ASSERT_NE(gm, nullptr);
+        ASSERT_NE(StatusManager::instance, nullptr);
+        ASSERT_NE(gm->MoveManager, nullptr);
+        follower = gm->MoveManager->follower;
+        ASSERT_NE(follower, nullptr);
+    }
+    void TearDown() override { game.reset(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) game->Step(kFrame);
+    }
+    // Frames until `done` holds or `seconds` have passed; true when it held.
+    bool FramesUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            if (done()) return true;
+            game->Step(kFrame);
+        }
+        return done();
+    }
+
+    StateManager::gameState State() const { return StateManager::instance->currentState; }
+    PlanetGroup& Group(int track) const { return *gm->setPlanetGroup[static_cast<size_t>(track)]; }
+    static std::vector<PlanetStatus*> Targets(PlanetGroup& group, bool includeInactive = false) {
+        std::vector<PlanetStatus*> out;
+        group.gameObject().GetComponentsInChildren<PlanetStatus>(out, includeInactive);
+        return out;
+    }
+
+    platform::ManualClock clock;
+    std::unique_ptr<scene::GameScene> game;
+    GameManager* gm = nullptr;
+    platform::PathFollower* follower = nullptr;
+};
+
+}  // namespace testsupport
