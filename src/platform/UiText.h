@@ -17,7 +17,10 @@ public:
     UiText() { raycastTarget = false; }
     explicit UiText(std::string text) : UiText() { this->text = std::move(text); }
 
-    std::string text;        // UTF-8
+    std::string text;  // UTF-8
+    // The face to draw with, by name (the localisation picks one per language); empty: the
+    // renderer's default face.
+    std::string font;
     float fontSize = 48.0f;  // canvas pixels
     Rgba color{1.0f, 1.0f, 1.0f, 1.0f};
     Alignment alignment = Alignment::Center;
