@@ -8,7 +8,6 @@
 #include "platform/UiButton.h"
 #include "platform/UiFloatingStick.h"
 #include "platform/UiPager.h"
-#include "platform/UiRect.h"
 #include "platform/UiToggle.h"
 
 namespace platform {
@@ -87,6 +86,11 @@ void UiEventSystem::Process(const Input& input) {
     }
 }
 
+UiElement* UiEventSystem::PressableAt(Vec2 point) const {
+    UiElement* hit = HitTest::Raycast(scene(), point);
+    return hit ? FindPressable(hit->gameObject()) : nullptr;
+}
+
 void UiEventSystem::Begin(Vec2 point) {
     tracking_ = true;
     pressStart_ = point;
@@ -116,10 +120,7 @@ void UiEventSystem::Move(Vec2 point) {
         }
         if (dragging_) pager->Drag(point);
     }
-    if (UiElement* pressed = Get(press_)) {
-        const UiRect* r = pressed->rect();
-        SetPressed(pressed, r && r->Contains(point));
-    }
+    if (UiElement* pressed = Get(press_)) SetPressed(pressed, PressableAt(point) == pressed);
     if (auto* stick = static_cast<UiFloatingStick*>(Get(stick_))) stick->Drag(point);
 }
 
@@ -128,8 +129,8 @@ void UiEventSystem::Finish(Vec2 point) {
     if (dragging_) {
         if (auto* pager = static_cast<UiPager*>(Get(pager_))) pager->EndDrag(point);
     } else if (UiElement* pressed = Get(press_)) {
-        const UiRect* r = pressed->rect();
-        if (r && r->Contains(point)) {
+        // The finger must lift over the same widget, with nothing come in between meanwhile.
+        if (PressableAt(point) == pressed) {
             SetPressed(pressed, false);
             // A click may tear down the very screen it sits on: nothing touches it afterwards.
             if (auto* b = dynamic_cast<UiButton*>(pressed)) {

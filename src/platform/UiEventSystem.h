@@ -32,6 +32,8 @@ private:
     using Slot = std::weak_ptr<UiElement* const>;
     static UiElement* Get(const Slot& slot);
 
+    // The button or toggle that a press at this point would reach, or nullptr.
+    UiElement* PressableAt(Vec2 point) const;
     void Begin(Vec2 point);
     void Move(Vec2 point);
     void Finish(Vec2 point);

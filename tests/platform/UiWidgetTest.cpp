@@ -112,6 +112,14 @@ TEST_F(UiFixture, ButtonClickRouting) {
     Tap({540, 300});
     EXPECT_EQ(clicks, 1) << "a tap on the button's child clicks the button";
 
+    // A button drawn only by its child's rectangle still takes taps there.
+    auto& bare = canvas.CreateChild("bare").AddComponent<UiButton>();
+    int bareClicks = 0;
+    bare.AddListener([&] { ++bareClicks; });
+    Widget("face", {900, 1700}, {100, 100}, &bare.gameObject()).AddComponent<UiImage>();
+    Tap({900, 1700});
+    EXPECT_EQ(bareClicks, 1);
+
     input.BeginTouch({540, 300});
     Frame();
     EXPECT_TRUE(button.pressed());
