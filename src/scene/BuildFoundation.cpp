@@ -3,6 +3,7 @@
 #include "data/StatusParameter.h"
 #include "data/bonusPrice.h"
 #include "data/levelUpScore.h"
+#include "economy/DoubleExtensions.h"
 #include "economy/StatusManager.h"
 #include "platform/DataAssetLoader.h"
 #include "platform/SceneObject.h"
@@ -14,6 +15,8 @@ namespace scene {
 
 void BuildFoundation(GameScene& game) {
     platform::SceneObject& root = game.Root("Foundation");
+    // Every number on screen goes through the big-number text, which cannot reach the services.
+    if (const platform::Culture* culture = game.services().culture) DoubleExtensions::SetCulture(*culture);
 
     // The save store first: the ads bridge reads the saved play count when it is made.
     SavePrefs& save = root.CreateChild("SavePrefs").AddComponent<SavePrefs>();

@@ -14,6 +14,7 @@
 #include "field/PlanetStatus.h"
 #include "field/SetSelectPlanet.h"
 #include "platform/Clock.h"
+#include "platform/MemoryPrefStore.h"
 #include "platform/PathFollower.h"
 #include "platform/SceneObject.h"
 #include "platform/TriggerVolume.h"
@@ -24,12 +25,16 @@
 namespace testsupport {
 
 // A headless game at the title, one frame in (the play controller has laid out the first two sets).
+// The player has finished a play before, so the guided first play stays out of the way.
 class PlayField : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
         scene::GameSceneOptions options;
+        prefs.SetInt("playCount", 1);
+        prefs.Save();
+        options.prefs = &prefs;
         options.clock = &clock;
         options.randomSeed = 1234;
         game = std::make_unique<scene::GameScene>(options);
@@ -64,6 +69,7 @@ protected:
     }
 
     platform::ManualClock clock;
+    platform::MemoryPrefStore prefs;
     std::unique_ptr<scene::GameScene> game;
     GameManager* gm = nullptr;
     platform::PathFollower* follower = nullptr;
