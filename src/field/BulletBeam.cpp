@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "field/BeamAction.h"
+#include "field/UIManager.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "platform/SceneObject.h"
@@ -63,9 +64,14 @@ void BulletBeam::BeamActionEnable() {
 void BulletBeam::Update() {
     if (!StateManager::instance || StateManager::instance->currentState != StateManager::gameState::Main) return;
     if (GameManager::instance && GameManager::instance->beamHitFlg) return;
-    if (!stickInput) return;
-    const platform::Vec2 stick = stickInput();
-    Steer(stick.x, stick.y);
+    // The shot input's stick steers unless a test or tool has hooked in its own.
+    if (stickInput) {
+        const platform::Vec2 stick = stickInput();
+        Steer(stick.x, stick.y);
+    } else if (UIManager::instance) {
+        const platform::Vec2 stick = UIManager::instance->GetJoystick();
+        Steer(stick.x, stick.y);
+    }
 }
 
 void BulletBeam::Steer(float jx, float jy) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "economy/StatusManager.h"
+#include "field/UIManager.h"
 #include "play/StateManager.h"
 #include "platform/SceneObject.h"
 
@@ -27,9 +28,12 @@ void ChargeBeam::Update() {
 }
 
 void ChargeBeam::SetFxUpdateScale() {
-    if (!gaugeInput) return;
-    const platform::Vec2 g = gaugeInput();
-    SetFxUpdateScale(g.x, g.y);
+    if (gaugeInput) {
+        const platform::Vec2 g = gaugeInput();
+        SetFxUpdateScale(g.x, g.y);
+    } else if (UIManager::instance) {
+        SetFxUpdateScale(UIManager::instance->GetPullPoint(), UIManager::instance->GetCirclePoint());
+    }
 }
 
 void ChargeBeam::SetFxUpdateScale(float p, float c) {

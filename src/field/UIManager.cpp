@@ -17,6 +17,8 @@
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "presentation/AudioManager.h"
+#include "presentation/CameraManager.h"
+#include "presentation/PlayerAnimationManager.h"
 #include "screens/ActionButton.h"
 #include "screens/PopUISet.h"
 #include "screens/TutorialUI.h"
@@ -44,6 +46,14 @@ StateManager::gameState CurrentState() {
 
 int PlaySE(SE se, SEPattern pattern, float vol) {
     return AudioManager::instance ? AudioManager::instance->PlaySE(se, pattern, vol) : -1;
+}
+
+void Camera(CameraManager::CameraPattern pattern) {
+    if (CameraManager::instance) CameraManager::instance->CameraChange(pattern);
+}
+
+void Motion(PlayerAnimationManager::Animations motion) {
+    if (PlayerAnimationManager::instance) PlayerAnimationManager::instance->MotionChange(motion);
 }
 
 void Analytic(const char* key) {
@@ -110,6 +120,7 @@ void UIManager::StartCharge() {
     if (StateManager::instance) StateManager::instance->currentState = StateManager::gameState::Charge;
     UIMainChange(UIMainState::PullGaugeActive);
     if (powerGauge) powerGauge->point = 0.0f;
+    Camera(CameraManager::CameraPattern::Charge);
     UIUnderChange(UIUnderPattern::Down);
     After(0.25f, [this] { tapDeray = true; });
     if (joystick) joystick->Release();
@@ -124,6 +135,8 @@ void UIManager::UpdatePullGauge() {
     const bool tutorial = Tutorial();
     if (tutorial && !tm->GetDontPowerChargeFlg()) return;
     UIMainChange(UIMainState::CircleGaugeActive);
+    Motion(PlayerAnimationManager::Animations::AttackStart);
+    Camera(CameraManager::CameraPattern::ChargeShake);
     startPoint = touch->position;
     tapDeray = false;
     if (tutorial) tm->CircleGaugeDelayTime();
@@ -216,8 +229,10 @@ void UIManager::EnterRelease() {
         After(2.0f, [this] {
             if (services().time) services().time->SetTimeScale(1.0f);
         });
+        After(0.5f, [] { Motion(PlayerAnimationManager::Animations::AttackAction); });
         After(0.7f, shot);
     } else {
+        After(0.0f, [] { Motion(PlayerAnimationManager::Animations::AttackAction); });
         After(0.2f, shot);
     }
     After(0.25f, [this] { SetObjectActive(powerGauge, false); });

@@ -3,6 +3,7 @@
 #include "data/planetCreate.h"
 #include "economy/StatusManager.h"
 #include "field/MoveManager.h"
+#include "field/UIManager.h"
 #include "field/Planet.h"
 #include "field/PlanetGroup.h"
 #include "field/SetSelectPlanet.h"
@@ -13,6 +14,9 @@
 #include "platform/Time.h"
 #include "platform/TweenService.h"
 #include "play/StateManager.h"
+#include "presentation/AudioManager.h"
+#include "screens/ActionButton.h"
+#include "screens/LevelUI.h"
 
 namespace {
 
@@ -25,6 +29,8 @@ constexpr float kStopScaleTime = 1.3f;
 void SetState(StateManager::gameState state) {
     if (StateManager::instance) StateManager::instance->currentState = state;
 }
+
+UIManager* Ui() { return UIManager::instance; }
 
 }  // namespace
 
@@ -47,6 +53,10 @@ void GameManager::Start() {
     SetPlanetsPosition(nextTrack);
     if (MoveManager) MoveManager->SetStartPlanetPos();
     SetParameter();
+    if (UIManager* ui = Ui()) {
+        if (ui->LevelUI) ui->LevelUI->SetText();
+        ui->ActionButtonActive(false);
+    }
     Reset();
 }
 
@@ -58,6 +68,10 @@ void GameManager::Update() {
 
     if (countBeamLifespan < 0.0f) {
         SetState(StateManager::gameState::Result);
+        if (UIManager* ui = Ui()) {
+            ui->ActiveJoystick(false);
+            if (AudioManager::instance) AudioManager::instance->StopSE(ui->MoveSENo, AudioManager::SEPattern::Loop);
+        }
         beamStop();
         beamStart = false;
     }
@@ -75,11 +89,17 @@ void GameManager::Reset() {
     backPlanetCount = 0;
 
     beamDownSpeedFlg = false;
+    if (UIManager* ui = Ui()) {
+        ui->ActionButtonActive(false);
+        if (ui->ActionButton) ui->ActionButton->ResetActionButton();
+    }
 
     planetCreateCount = 0;
     planetEnableCount = 0;
 
+    if (UIManager* ui = Ui()) ui->UIMainChange(UIManager::UIMainState::Disable);
     beamHitFlg = false;
+    if (UIManager* ui = Ui()) ui->ActiveJoystick(false);
 
     previousTrack = 2;
     currentTrack = 0;
@@ -109,7 +129,12 @@ void GameManager::SetParameter() {
 }
 
 void GameManager::ShotBeam() {
+    if (AudioManager* audio = AudioManager::instance) {
+        audio->PlaySE(AudioManager::SE::Beam1, AudioManager::SEPattern::Shot, 1.0f);
+        audio->PlaySE(AudioManager::SE::Beam2, AudioManager::SEPattern::Shot, 1.0f);
+    }
     setStatus();
+    if (UIManager* ui = Ui()) ui->ActionButtonActive(true);
 
     countBeamLifespan = setbeamLifespan;
     beamSpeedChange(setBeamSpeed);
@@ -120,6 +145,7 @@ void GameManager::ShotBeam() {
                             [] { SetState(StateManager::gameState::Main); });
     }
 
+    if (UIManager* ui = Ui()) ui->ActiveJoystick(true);
     beamStart = true;
 }
 
@@ -155,6 +181,7 @@ void GameManager::beamSpeedChange(float speed) {
 }
 
 void GameManager::beamStop() {
+    if (UIManager* ui = Ui()) ui->ActionButtonActive(false);
     speedTween_.Kill();
     if (platform::TweenService* tweens = services().tweens) {
         speedTween_ = tweens->To<float>([this] { return changeBeamSpeed; },

@@ -1,5 +1,6 @@
 #include "screens/ActionButton.h"
 
+#include "field/BulletBeam.h"
 #include "field/TutorialManager.h"
 #include "field/UIManager.h"
 #include "platform/SceneObject.h"
@@ -51,6 +52,7 @@ void ActionButton::ActionButtonPush() {
         if (tm->TutorialUI) tm->TutorialUI->UITutorialChange(TutorialUI::UITutorialPattern::Disable);
         if (UIManager::instance) UIManager::instance->ActiveJoystick(true);
     }
+    if (GameManager::instance && GameManager::instance->beam) GameManager::instance->beam->BeamActionEnable();
     if (AudioManager::instance) AudioManager::instance->PlaySE(AudioManager::SE::Button, AudioManager::SEPattern::Shot, 1.0f);
     const int spent = actionCount - 1;
     if (spent >= 0 && spent < static_cast<int>(actionGauge.size()) && actionGauge[static_cast<size_t>(spent)]) {

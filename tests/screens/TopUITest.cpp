@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "economy/DoubleExtensions.h"
+#include "economy/StatusManager.h"
+#include "field/UIManager.h"
+#include "platform/MemoryPrefStore.h"
+#include "platform/SceneNode.h"
+#include "platform/SceneObject.h"
+#include "platform/UiGroupAlpha.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "save/SavePrefs.h"
+#include "scene/GameScene.h"
+#include "screens/LevelUI.h"
+#include "screens/TopUI.h"
+
+namespace {
+
+class Hud : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene::GameSceneOptions options;
+        options.prefs = &prefs_;
+        game_ = std::make_unique<scene::GameScene>(options);
+        Run(0.05f);
+        ASSERT_NE(UIManager::instance, nullptr);
+        hud_ = UIManager::instance->TopUI;
+        ASSERT_NE(hud_, nullptr);
+        E = StatusManager::instance->GetLevelUpScore();
+        ASSERT_GT(E, 0.0);
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.01f + 0.5f); ++i) game_->Step(0.01f);
+    }
+    static std::string Text(double v) { return DoubleExtensions::ToReadableString(v); }
+
+    platform::MemoryPrefStore prefs_;
+    std::unique_ptr<scene::GameScene> game_;
+    TopUI* hud_ = nullptr;
+    double E = 0.0;
+};
+
+TEST_F(Hud, MarkersRunAlongTheBarAndStopAtItsEnd) {
+    hud_->pointEnd->localPosition = {300.0f, 40.0f, 0.0f};
+    const struct {
+        double score;
+        float x;
+    } cases[] = {{0.0, -300.0f}, {E * 0.5, 0.0f}, {E, 300.0f}, {E * 2.0, 300.0f}};
+    for (const auto& c : cases) {
+        const platform::Vec3 p = hud_->calcWindowPosition(c.score);
+        EXPECT_NEAR(p.x, c.x, 1e-3f) << "score " << c.score;
+        EXPECT_FLOAT_EQ(p.y, 40.0f);
+        EXPECT_FLOAT_EQ(p.z, 0.0f);
+    }
+    hud_->SetCurrentWindow(E);
+    EXPECT_FLOAT_EQ(hud_->gauge->fillAmount(), 1.0f);
+    hud_->SetCurrentWindow(E * 3.0);
+    EXPECT_FLOAT_EQ(hud_->gauge->fillAmount(), 1.0f);
+    EXPECT_EQ(hud_->currentScore->text, Text(E * 3.0));
+
+    SavePrefs::instance->highScore = E * 4.0;
+    hud_->HighScoreWindowSet();
+    EXPECT_FLOAT_EQ(hud_->highScoreWindow->localPosition.x, 300.0f) << "a high score past the level sits at the end";
+    EXPECT_EQ(hud_->highScore->text, Text(E * 4.0));
+}
+
+TEST_F(Hud, CoinCountUpsOverlapAndEndOnTheLaterTotal) {
+    const double start = SavePrefs::instance->coin;
+    EXPECT_EQ(hud_->possessionCoin->text, Text(start));
+    StatusManager::instance->addPossessionCoin(1000.0);
+    Run(0.5f);
+    EXPECT_GT(hud_->movingTempCoin, start);
+    EXPECT_LT(hud_->movingTempCoin, start + 1000.0);
+    StatusManager::instance->addPossessionCoin(500.0);
+    Run(1.1f);
+    EXPECT_EQ(hud_->possessionCoin->text, Text(start + 1500.0));
+    EXPECT_DOUBLE_EQ(hud_->movingTempCoin, start + 1500.0);
+}
+
+TEST_F(Hud, ScoreCountUpMovesThePlaysMarkerAndTheResetBringsItBack) {
+    StatusManager::instance->addCurrentScore(E * 0.5);
+    Run(1.05f);
+    EXPECT_EQ(hud_->currentScore->text, Text(E * 0.5));
+    EXPECT_NEAR(hud_->currentScoreWindow->localPosition.x, hud_->calcWindowPosition(E * 0.5).x, 1e-3f);
+    EXPECT_NEAR(hud_->gauge->fillAmount(), 0.5f, 1e-6f);
+
+    hud_->currentScoreUIReset();
+    EXPECT_EQ(hud_->currentScore->text, "0");
+    EXPECT_DOUBLE_EQ(StatusManager::instance->currentScore, 0.0);
+    Run(1.05f);
+    EXPECT_NEAR(hud_->currentScoreWindow->localPosition.x, hud_->calcWindowPosition(0.0).x, 1e-3f);
+}
+
+TEST(LevelPanel, PercentagesUseTheFloatProductAndTheCultureSeparator) {
+    EXPECT_EQ(LevelUI::PercentText(0.01f * 5.0f), "5%");
+    EXPECT_EQ(LevelUI::PercentText(0.0f), "0%");
+    EXPECT_EQ(LevelUI::PercentText(1.35f), "135%");
+    EXPECT_EQ(LevelUI::PercentText(0.125f, ','), "12,5%");
+}
+
+}  // namespace
