@@ -69,7 +69,8 @@ struct RenderFrame {
     float time = 0.0f;  // seconds, for animated shading only
     SkyState sky;
     CameraState camera;
-    glm::vec3 lightDirection{-0.4f, 0.8f, -0.45f};
+    // Toward the light: high and behind the camera, which looks down -Z along the track.
+    glm::vec3 lightDirection{0.35f, 0.8f, 0.55f};
     std::array<std::vector<MeshInstance>, static_cast<size_t>(MeshKind::Count)> meshes;
     std::array<std::vector<MeshInstance>, static_cast<size_t>(MeshKind::Count)> glowMeshes;  // additive
     std::vector<Particle> particles;  // additive, camera-facing

@@ -14,6 +14,7 @@
 #include "platform/SceneObject.h"
 #include "platform/ShakeSource.h"
 #include "platform/TrailView.h"
+#include "presentation/CameraRig.h"
 
 namespace app {
 
@@ -93,6 +94,7 @@ void SceneView::Gather(const GameHost& game, float realDt, RenderFrame& out) {
         }
     }
     views_.clear();
+    rig_ = nullptr;
     shake_ = glm::vec3(0.0f);
     for (const auto& root : scene->roots()) Walk(*root, out);
     UpdateCamera(*scene, realDt, out);
@@ -168,12 +170,27 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
             views_.push_back(v);
         } else if (const auto* sh = dynamic_cast<const platform::ShakeSource*>(comp)) {
             shake_ += sh->Offset();
+        } else if (const auto* rig = dynamic_cast<const CameraRig*>(comp)) {
+            rig_ = rig;
         }
     }
     for (const auto& child : object.children()) Walk(*child, out);
 }
 
 void SceneView::UpdateCamera(const platform::Scene& /*scene*/, float realDt, RenderFrame& out) {
+    if (rig_ && rig_->live()) {
+        // The game's main camera: it already blends and shakes, and the interface places pop-ups
+        // with the same pose, so the picture and the numbers agree.
+        const CameraRig::Pose& p = rig_->pose();
+        glm::mat4 camToWorld(p.rotation);
+        camToWorld[3] = glm::vec4(p.position, 1.0f);
+        out.camera.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camToWorld);
+        out.camera.position = p.position;
+        out.camera.fovYDegrees = p.fieldOfView;
+        out.camera.nearClip = rig_->live()->nearClip;
+        out.camera.farClip = std::min(rig_->live()->farClip, 20000.0f);
+        return;
+    }
     std::vector<platform::RenderView*> candidates;
     for (const auto* v : views_) candidates.push_back(const_cast<platform::RenderView*>(v));
     const platform::RenderView* live = platform::RenderView::SelectLive(candidates);

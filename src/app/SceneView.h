@@ -12,6 +12,8 @@ class SceneObject;
 class RenderView;
 }  // namespace platform
 
+class CameraRig;
+
 namespace app {
 
 class GameHost;
@@ -34,6 +36,7 @@ private:
 
     std::set<std::string> unknownMeshes_;
     std::vector<const platform::RenderView*> views_;
+    const CameraRig* rig_ = nullptr;
     glm::vec3 shake_{0.0f};
     // Camera blend: from the pose the camera had when the live set-up changed to the live one.
     const platform::RenderView* live_ = nullptr;

@@ -76,7 +76,9 @@ void main() {
     vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
 
     float h = d.y;
-    vec3 title = mix(uSkyColor.rgb * 1.15, uSkyColor.rgb * 0.45, smoothstep(-0.3, 0.7, h));
+    // Below the horizon the title sky sinks into a hazy dusk, so nothing under the scenery reads as sky.
+    vec3 title = mix(uSkyColor.rgb * 1.15, uSkyColor.rgb * 0.45, smoothstep(0.0, 0.7, h));
+    title = mix(title, uSkyColor.rgb * vec3(0.25, 0.3, 0.4), smoothstep(0.0, -0.25, h));
     title += vec3(1.0, 0.9, 0.8) * pow(max(0.0, 1.0 - abs(h + 0.05) * 3.0), 3.0) * 0.25;
     title += vec3(1.0) * smoothstep(0.55, 0.8, fbm(d * vec3(3.0, 8.0, 3.0) + uTime * 0.01)) * 0.12 * smoothstep(-0.1, 0.4, h);
 
