@@ -88,8 +88,8 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
     if (galleryPage_ >= 0) BuildGallery(frame_, galleryPage_);
     else view_.Gather(game_, dt, frame_);
     ui_->BeginFrame(targetW, targetH, box, windowToPixels);
-    hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
-    if (const DesktopCommonPlugin* plugin = game_.plugin(); AdOverlay::Showing(plugin)) {
+    if (galleryPage_ < 0) hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
+    if (const DesktopCommonPlugin* plugin = game_.plugin(); galleryPage_ < 0 && AdOverlay::Showing(plugin)) {
         overlay_.Paint(*ImGui::GetForegroundDrawList(), *plugin, ui_->fonts(), box, static_cast<float>(game_.elapsed()));
     }
     ImDrawData* ui = ui_->EndFrame();
@@ -218,9 +218,15 @@ int App::RunOffscreen() {
         game_.Step(step);
         const double simMs = MsSince(t0);
         target.Bind();
-        const FrameCost cost = DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
+        FrameCost cost = DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
+        if (!capture) {
+            // Waiting for the GL here shows what the rasteriser costs apart from the CPU side.
+            const auto tg = std::chrono::steady_clock::now();
+            glFinish();
+            cost.gpuMs = MsSince(tg);
+        }
         // The first frames build the font atlas and compile shaders; they say nothing about play.
-        if (i >= kWarmUpFrames) stats.Add(simMs, cost.buildMs, cost.submitMs, cost.drawCalls);
+        if (i >= kWarmUpFrames) stats.Add(simMs, cost.buildMs, cost.submitMs, cost.gpuMs, cost.drawCalls);
         if (capture && (i + 1) % options_.every == 0) {
             const FrameImage img = ReadFramebuffer(0, 0, target.width(), target.height());
             char name[64];

@@ -41,6 +41,7 @@ private:
     struct FrameCost {
         double buildMs = 0.0;
         double submitMs = 0.0;
+        double gpuMs = 0.0;  // --stats only: waiting for the GL to finish the frame
         int drawCalls = 0;
     };
     FrameCost DrawFrame(float dt, int targetW, int targetH, const Letterbox& box, float windowToPixels);

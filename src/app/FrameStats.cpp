@@ -24,7 +24,8 @@ std::string Line(const char* name, const std::vector<double>& v) {
 
 }  // namespace
 
-void FrameStats::Add(double sim, double build, double submit, int calls) {
+void FrameStats::Add(double sim, double build, double submit, double finish, int calls) {
+    finish_.push_back(finish);
     sim_.push_back(sim);
     build_.push_back(build);
     submit_.push_back(submit);
@@ -36,6 +37,7 @@ std::string FrameStats::Report() const {
     out += Line("simulation (CPU)", sim_);
     out += Line("draw lists (CPU)", build_);
     out += Line("GL submit (CPU)", submit_);
+    out += Line("GL finish (rasterise)", finish_);
     char buf[160];
     std::snprintf(buf, sizeof buf, "%-22s p50 %7d  p90 %7d  p99 %7d  max %7d\n", "draw calls / frame",
                   Percentile(calls_, 0.5), Percentile(calls_, 0.9), Percentile(calls_, 0.99),

@@ -9,12 +9,12 @@ namespace app {
 // calls a frame issued; printed as percentiles by --stats.
 class FrameStats {
 public:
-    void Add(double simulationMs, double drawBuildMs, double gpuSubmitMs, int drawCalls);
+    void Add(double simulationMs, double drawBuildMs, double gpuSubmitMs, double gpuFinishMs, int drawCalls);
     std::string Report() const;
     size_t count() const { return sim_.size(); }
 
 private:
-    std::vector<double> sim_, build_, submit_;
+    std::vector<double> sim_, build_, submit_, finish_;
     std::vector<int> calls_;
 };
 

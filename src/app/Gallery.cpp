@@ -27,10 +27,12 @@ void BuildGallery(RenderFrame& f, int page) {
     f.sky.selectSpace = {0, 0, 0, 0, 0};
     f.sky.selectSpace[static_cast<size_t>(page % 5)] = 1.0f;
     f.sky.spaceColor = glm::vec4(0.08f + 0.04f * page, 0.05f, 0.18f, 1.0f);
-    const glm::vec3 eye(0.0f, 2.0f, -26.0f);
+    // Stand where the game's cameras stand: on +Z looking down -Z, the light behind.
+    const glm::vec3 eye(0.0f, 2.0f, 26.0f);
     f.camera.position = eye;
-    f.camera.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
-                    glm::inverse(glm::translate(glm::mat4(1.0f), eye));
+    const glm::mat4 camToWorld =
+        glm::translate(glm::mat4(1.0f), eye) * glm::rotate(glm::mat4(1.0f), 3.14159265f, glm::vec3(0, 1, 0));
+    f.camera.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(camToWorld);
     f.camera.fovYDegrees = 60.0f;
 
     // Sixteen boss planets in a 4 x 4 grid, one of them ringed.
@@ -44,18 +46,18 @@ void BuildGallery(RenderFrame& f, int page) {
     // Rocks, gold and fragments in the foreground row.
     for (int i = 0; i < 4; ++i) {
         f.of(static_cast<MeshKind>(static_cast<int>(MeshKind::Meteorite0) + i))
-            .push_back(At({-7.5f + 5.0f * i, -5.5f, -3.0f}, 1.5f, {0.55f, 0.45f, 0.4f, 1}, static_cast<float>(i), 0.7f * i));
+            .push_back(At({-7.5f + 5.0f * i, -5.5f, 3.0f}, 1.5f, {0.55f, 0.45f, 0.4f, 1}, static_cast<float>(i), 0.7f * i));
     }
-    f.of(MeshKind::GoldMeteorite).push_back(At({-5.0f, -9.5f, -3.0f}, 1.6f, {1, 1, 1, 1}, 0, 1.0f));
-    f.of(MeshKind::Cave).push_back(At({3.5f, -11.0f, -2.0f}, 3.0f, {0.4f, 0.35f, 0.5f, 1}, 0, 0.2f));
+    f.of(MeshKind::GoldMeteorite).push_back(At({-5.0f, -9.5f, 3.0f}, 1.6f, {1, 1, 1, 1}, 0, 1.0f));
+    f.of(MeshKind::Cave).push_back(At({3.5f, -11.0f, 2.0f}, 3.0f, {0.4f, 0.35f, 0.5f, 1}, 0, 0.2f));
     for (int i = 0; i < 12; ++i) {
         const float a = static_cast<float>(i) * 0.52f;
         f.of(MeshKind::Fragment).push_back(
-            At({-9.0f + std::cos(a) * 1.6f, -10.0f + std::sin(a) * 1.6f, -4.0f}, 0.35f, {0.6f, 0.5f, 0.45f, 1}, 0, a));
+            At({-9.0f + std::cos(a) * 1.6f, -10.0f + std::sin(a) * 1.6f, 4.0f}, 0.35f, {0.6f, 0.5f, 0.45f, 1}, 0, a));
     }
     // Beam: a glowing core with particles and a trail.
     MeshInstance core = At({6.0f, -6.5f, -5.0f}, 1.0f, {0.5f, 0.9f, 1.0f, 1}, 0, 0.0f);
-    core.model = glm::translate(glm::mat4(1.0f), glm::vec3(6.0f, -8.0f, -5.0f)) *
+    core.model = glm::translate(glm::mat4(1.0f), glm::vec3(6.0f, -8.0f, 5.0f)) *
                  glm::rotate(glm::mat4(1.0f), -1.5708f, glm::vec3(1, 0, 0)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.6f, 0.6f, 4.0f));
     core.emissive = 1.0f;
     f.glowMeshes[static_cast<size_t>(MeshKind::Cylinder)].push_back(core);
@@ -63,7 +65,7 @@ void BuildGallery(RenderFrame& f, int page) {
         Particle p;
         const float a = static_cast<float>(i) * 2.39996f;
         const float r = 0.2f + 0.02f * static_cast<float>(i);
-        p.position = glm::vec3(6.0f + std::cos(a) * r, -8.0f + 0.05f * i, -5.0f + std::sin(a) * r);
+        p.position = glm::vec3(6.0f + std::cos(a) * r, -8.0f + 0.05f * i, 5.0f + std::sin(a) * r);
         p.size = 0.35f;
         p.color = glm::vec4(0.4f, 0.8f, 1.0f, 0.8f);
         f.particles.push_back(p);
@@ -71,7 +73,7 @@ void BuildGallery(RenderFrame& f, int page) {
     TrailStrip t;
     t.width = 0.8f;
     for (int i = 0; i < 24; ++i) {
-        t.points.push_back({8.5f - 0.5f * std::sin(i * 0.3f), -4.0f - 0.3f * i, -5.0f});
+        t.points.push_back({8.5f - 0.5f * std::sin(i * 0.3f), -4.0f - 0.3f * i, 5.0f});
         t.colors.push_back(glm::vec4(1.0f, 0.6f, 0.2f, 1.0f - i / 24.0f));
     }
     f.trails.push_back(t);

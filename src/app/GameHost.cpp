@@ -4,13 +4,17 @@
 #include "platform/Log.h"
 #include "platform/SqlitePrefStore.h"
 #include "platform/Time.h"
+#include "scene/Bot.h"
 #include "scene/GameScene.h"
 
 namespace app {
 
 GameHost::GameHost() = default;
 // The scene goes before the store its components save into.
-GameHost::~GameHost() { game_.reset(); }
+GameHost::~GameHost() {
+    bot_.reset();
+    game_.reset();
+}
 
 bool GameHost::Build(const AppOptions& options, const std::string& saveDir) {
     scene::GameSceneOptions o;
@@ -31,12 +35,25 @@ bool GameHost::Build(const AppOptions& options, const std::string& saveDir) {
         o.plugin = plugin;
     }
     game_ = std::make_unique<scene::GameScene>(o);
+    if (options.bot) {
+        // The same seed mix as the headless runner, so a capture replays what a headless run played.
+        bot_ = std::make_unique<scene::Bot>(*game_, static_cast<uint32_t>(o.randomSeed) ^ 0x5eedu);
+    }
     return true;
 }
 
 void GameHost::Step(double realSeconds) {
     elapsed_ += realSeconds;
-    if (game_) game_->Step(static_cast<float>(realSeconds));
+    if (!game_) return;
+    if (bot_) bot_->BeforeFrame();
+    game_->Step(static_cast<float>(realSeconds));
+    if (bot_ && bot_->AfterFrame()) {
+        ++playsEnded_;
+        const auto& r = bot_->lastPlay();
+        platform::Log::Info("bot: play " + std::to_string(playsEnded_) + " ended, score " +
+                            std::to_string(static_cast<long long>(r.score)) + ", sets " +
+                            std::to_string(r.setsReached) + ", bosses " + std::to_string(r.bossesBroken));
+    }
 }
 
 int GameHost::targetFrameRate() const {

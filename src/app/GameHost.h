@@ -15,8 +15,9 @@ class Scene;
 }  // namespace platform
 
 namespace scene {
+class Bot;
 class GameScene;
-}
+}  // namespace scene
 class DesktopCommonPlugin;
 
 namespace app {
@@ -37,6 +38,7 @@ public:
     // The frame rate the game asked for; 60 when it leaves it to the platform.
     int targetFrameRate() const;
     double elapsed() const { return elapsed_; }
+    int playsEnded() const { return playsEnded_; }
 
     scene::GameScene* game() const { return game_.get(); }
     const platform::Scene* scene() const;
@@ -48,6 +50,8 @@ public:
 private:
     std::unique_ptr<platform::PrefStore> prefs_;
     std::unique_ptr<scene::GameScene> game_;
+    std::unique_ptr<scene::Bot> bot_;  // plays through touches when the run asks for it
+    int playsEnded_ = 0;
     double elapsed_ = 0.0;
 };
 

@@ -35,8 +35,14 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init() {
-    if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment)) return false;
-    if (!mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment)) return false;
+    for (int pass = 0; pass < shaders::kSkyPasses; ++pass) {
+        const std::string name = "sky pass " + std::to_string(pass);
+        if (!sky_[static_cast<size_t>(pass)].Build(name.c_str(), shaders::kSkyVertex, shaders::SkyFragment(pass).c_str())) {
+            return false;
+        }
+    }
+    if (!mesh_.Build("mesh", shaders::kMeshVertex, shaders::MeshFragment(false).c_str())) return false;
+    if (!plain_.Build("plain mesh", shaders::kMeshVertex, shaders::MeshFragment(true).c_str())) return false;
     if (!particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment)) return false;
     if (!trail_.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment)) return false;
     glGenVertexArrays(1, &emptyVao_);
@@ -95,24 +101,17 @@ int SceneRenderer::Draw(const RenderFrame& f, int vx, int vy, int vw, int vh) {
     const glm::mat4 viewProj = proj * view;
     int calls = 0;
 
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    sky_.Use();
-    glUniformMatrix4fv(sky_.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
-    glUniform4fv(sky_.Uniform("uSkyColor"), 1, &f.sky.skyColor.x);
-    glUniform4fv(sky_.Uniform("uSpaceColor"), 1, &f.sky.spaceColor.x);
-    glUniform1f(sky_.Uniform("uChange"), f.sky.changeSpace1);
-    glUniform1fv(sky_.Uniform("uSelect"), 5, f.sky.selectSpace.data());
-    glUniform1f(sky_.Uniform("uTime"), f.time);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++calls;
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     calls += DrawMeshes(f.meshes, f, viewProj, f.camera.position);
+    // The sky goes after the opaque meshes at the far plane: covered pixels fail the depth test
+    // before its shader runs, which matters with a software rasteriser.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    calls += DrawSky(f, viewProj);
+    glDepthFunc(GL_LESS);
 
     // Additive glow: depth-tested against the rocks but never written, so glows overlap cleanly.
     glEnable(GL_BLEND);
@@ -130,37 +129,80 @@ int SceneRenderer::Draw(const RenderFrame& f, int vx, int vy, int vw, int vh) {
     return calls;
 }
 
-int SceneRenderer::DrawMeshes(const MeshLists& lists, const RenderFrame& f, const glm::mat4& viewProj,
-                              const glm::vec3& eye) {
-    mesh_.Use();
-    glUniformMatrix4fv(mesh_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+void SceneRenderer::SetMeshUniforms(const GlProgram& p, const RenderFrame& f, const glm::mat4& viewProj,
+                                    const glm::vec3& eye) {
+    p.Use();
+    glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 light = glm::normalize(f.lightDirection);
-    glUniform3fv(mesh_.Uniform("uLight"), 1, &light.x);
-    glUniform3fv(mesh_.Uniform("uEye"), 1, &eye.x);
+    glUniform3fv(p.Uniform("uLight"), 1, &light.x);
+    glUniform3fv(p.Uniform("uEye"), 1, &eye.x);
     // The ambient follows the sky so rocks sit in the same light as the background behind them.
     const glm::vec3 top = glm::mix(glm::vec3(f.sky.skyColor) * 0.55f, glm::vec3(f.sky.spaceColor) * 0.8f + 0.12f,
                                    f.sky.changeSpace1);
-    glUniform3fv(mesh_.Uniform("uAmbientTop"), 1, &top.x);
+    glUniform3fv(p.Uniform("uAmbientTop"), 1, &top.x);
     const glm::vec3 bottom = top * 0.35f;
-    glUniform3fv(mesh_.Uniform("uAmbientBottom"), 1, &bottom.x);
-    const GLint shade = mesh_.Uniform("uShade");
+    glUniform3fv(p.Uniform("uAmbientBottom"), 1, &bottom.x);
+}
+
+int SceneRenderer::DrawMeshes(const MeshLists& lists, const RenderFrame& f, const glm::mat4& viewProj,
+                              const glm::vec3& eye) {
+    const GlProgram* current = nullptr;
     int calls = 0;
     for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
         const auto& list = lists[static_cast<size_t>(k)];
         if (list.empty()) continue;
         const auto kind = static_cast<MeshKind>(k);
+        const int shade = ShadeOf(kind);
+        const GlProgram& program = shade == 4 ? plain_ : mesh_;
+        if (current != &program) {
+            SetMeshUniforms(program, f, viewProj, eye);
+            current = &program;
+        }
         const bool ring = kind == MeshKind::PlanetRing && &lists == &f.meshes;
         if (ring) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
-        glUniform1i(shade, ShadeOf(kind));
+        glUniform1i(program.Uniform("uShade"), shade);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(),
                      GL_STREAM_DRAW);
         meshes_.Draw(kind, static_cast<int>(list.size()));
         ++calls;
         if (ring) glDisable(GL_BLEND);
+    }
+    return calls;
+}
+
+int SceneRenderer::DrawSky(const RenderFrame& f, const glm::mat4& viewProj) {
+    const glm::mat4 inv = glm::inverse(viewProj);
+    glBindVertexArray(emptyVao_);
+    int calls = 0;
+    auto pass = [&](int index, float weight) {
+        const GlProgram& p = sky_[static_cast<size_t>(index)];
+        p.Use();
+        glUniformMatrix4fv(p.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+        glUniform4fv(p.Uniform("uSkyColor"), 1, &f.sky.skyColor.x);
+        glUniform4fv(p.Uniform("uSpaceColor"), 1, &f.sky.spaceColor.x);
+        glUniform1f(p.Uniform("uWeight"), weight);
+        glUniform1f(p.Uniform("uTime"), f.time);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++calls;
+    };
+    const float change = std::clamp(f.sky.changeSpace1, 0.0f, 1.0f);
+    if (change < 0.999f) pass(0, 1.0f);
+    if (change > 0.001f) {
+        // The space sky fades in over the title sky, its layers add their light on top.
+        glEnable(GL_BLEND);
+        glBlendColor(0.0f, 0.0f, 0.0f, change);
+        glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+        pass(1, 1.0f);
+        glBlendFunc(GL_ONE, GL_ONE);
+        for (int i = 0; i < 5; ++i) {
+            const float w = change * f.sky.selectSpace[static_cast<size_t>(i)];
+            if (w > 0.001f) pass(2 + i, w);
+        }
+        glDisable(GL_BLEND);
     }
     return calls;
 }

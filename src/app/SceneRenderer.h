@@ -3,6 +3,7 @@
 #include "app/GlProgram.h"
 #include "app/MeshLibrary.h"
 #include "app/RenderFrame.h"
+#include "app/Shaders.h"
 
 namespace app {
 
@@ -26,7 +27,13 @@ private:
     int DrawTrails(const RenderFrame& frame, const glm::mat4& viewProj);
     int DrawParticles(const RenderFrame& frame, const glm::mat4& view, const glm::mat4& proj);
 
-    GlProgram sky_, mesh_, particle_, trail_;
+    void SetMeshUniforms(const GlProgram& program, const RenderFrame& frame, const glm::mat4& viewProj,
+                         const glm::vec3& eye);
+
+    int DrawSky(const RenderFrame& frame, const glm::mat4& viewProj);
+
+    std::array<GlProgram, shaders::kSkyPasses> sky_;  // one per sky pass
+    GlProgram mesh_, plain_, particle_, trail_;
     MeshLibrary meshes_;
     GLuint emptyVao_ = 0;
     GLuint instanceVbo_ = 0;

@@ -1,5 +1,7 @@
 #include "app/Shaders.h"
 
+#include <string>
+
 namespace app::shaders {
 
 // Shared noise helpers, pasted in front of the shaders that need them.
@@ -21,14 +23,15 @@ void main() {
 
 // The title sky is a daylight gradient in "_SkyColor"; the space sky is five distinct layers weighted
 // by "_SelectSpace0".."_SelectSpace4", tinted by "_SpaceColor"; "_ChangeSpace1" blends the two.
-const char* const kSkyFragment = "#version 330 core\n" NOISE_GLSL R"(
+// Each pass is its own program (SKY_PASS 0 title, 1 space base, 2..6 layers 0..4) drawn only while it
+// shows: a software rasteriser pays for every branch of a shader even when a uniform skips it.
+const char* const kSkyFragmentBody = NOISE_GLSL R"(
 in vec2 vNdc;
 out vec4 outColor;
 uniform mat4 uInvViewProj;
 uniform vec4 uSkyColor;
 uniform vec4 uSpaceColor;
-uniform float uChange;
-uniform float uSelect[5];
+uniform float uWeight;
 uniform float uTime;
 
 vec3 stars(vec3 d, float density, float scale) {
@@ -76,25 +79,38 @@ void main() {
     vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
 
     float h = d.y;
+#if SKY_PASS == 0
     // Below the horizon the title sky sinks into a hazy dusk, so nothing under the scenery reads as sky.
     vec3 title = mix(uSkyColor.rgb * 1.15, uSkyColor.rgb * 0.45, smoothstep(0.0, 0.7, h));
     title = mix(title, uSkyColor.rgb * vec3(0.25, 0.3, 0.4), smoothstep(0.0, -0.25, h));
     title += vec3(1.0, 0.9, 0.8) * pow(max(0.0, 1.0 - abs(h + 0.05) * 3.0), 3.0) * 0.25;
-    title += vec3(1.0) * smoothstep(0.55, 0.8, fbm(d * vec3(3.0, 8.0, 3.0) + uTime * 0.01)) * 0.12 * smoothstep(-0.1, 0.4, h);
-
-    vec3 space = uSpaceColor.rgb * (0.55 + 0.45 * (1.0 - abs(h)));
-    vec3 layers = vec3(0.0);
-    if (uSelect[0] > 0.001) layers += uSelect[0] * layer0(d);
-    if (uSelect[1] > 0.001) layers += uSelect[1] * layer1(d);
-    if (uSelect[2] > 0.001) layers += uSelect[2] * layer2(d);
-    if (uSelect[3] > 0.001) layers += uSelect[3] * layer3(d);
-    if (uSelect[4] > 0.001) layers += uSelect[4] * layer4(d);
-    space += layers * (0.6 + 0.6 * uSpaceColor.rgb);
-
-    vec3 c = mix(title, space, clamp(uChange, 0.0, 1.0));
-    outColor = vec4(c, 1.0);
+    vec3 q = d * vec3(3.0, 8.0, 3.0) + uTime * 0.01;
+    float cloud = 0.65 * vnoise(q) + 0.35 * vnoise(q * 2.3);
+    title += vec3(1.0) * smoothstep(0.55, 0.8, cloud) * 0.12 * smoothstep(-0.1, 0.4, h);
+    outColor = vec4(title, 1.0);
+#elif SKY_PASS == 1
+    outColor = vec4(uSpaceColor.rgb * (0.55 + 0.45 * (1.0 - abs(h))), 1.0);
+#else
+    vec3 tint = 0.6 + 0.6 * uSpaceColor.rgb;
+#if SKY_PASS == 2
+    vec3 layer = layer0(d);
+#elif SKY_PASS == 3
+    vec3 layer = layer1(d);
+#elif SKY_PASS == 4
+    vec3 layer = layer2(d);
+#elif SKY_PASS == 5
+    vec3 layer = layer3(d);
+#else
+    vec3 layer = layer4(d);
+#endif
+    outColor = vec4(layer * tint * uWeight, 0.0);
+#endif
 }
 )";
+
+std::string SkyFragment(int pass) {
+    return "#version 330 core\n#define SKY_PASS " + std::to_string(pass) + "\n" + kSkyFragmentBody;
+}
 
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -124,19 +140,22 @@ void main() {
 )";
 
 // uShade: 0 rock, 1 gold, 2 planet, 3 ring, 4 plain solid, 5 background planet, 6 cave.
-const char* const kMeshFragment = "#version 330 core\n" NOISE_GLSL R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vLocal;
-in vec4 vColor;
-in vec2 vParams;
-out vec4 outColor;
-uniform vec3 uLight;
-uniform vec3 uEye;
-uniform int uShade;
-uniform vec3 uAmbientTop;
-uniform vec3 uAmbientBottom;
+// Two programs share this source: the full one with the noise surfaces, and a plain one for solids,
+// so large plain props (hills, models) cost a software rasteriser no noise at all.
+#define MESH_FS_HEAD                 \
+    "in vec3 vWorld;\n"              \
+    "in vec3 vNormal;\n"             \
+    "in vec3 vLocal;\n"              \
+    "in vec4 vColor;\n"              \
+    "in vec2 vParams;\n"             \
+    "out vec4 outColor;\n"           \
+    "uniform vec3 uLight;\n"         \
+    "uniform vec3 uEye;\n"           \
+    "uniform int uShade;\n"          \
+    "uniform vec3 uAmbientTop;\n"    \
+    "uniform vec3 uAmbientBottom;\n"
 
+const char* const kMeshFsSurfaces = NOISE_GLSL R"(
 vec3 planetSurface(vec3 p, int style, vec3 base) {
     // Sixteen looks: eight families, each in two variants of scale and palette.
     float s = float(style);
@@ -179,7 +198,9 @@ vec3 planetSurface(vec3 p, int style, vec3 base) {
                      : mix(vec3(0.5), base, 0.3) * (0.5 + 0.7 * n) - spot * 0.25;
     return c;
 }
+)";
 
+const char* const kMeshFsMain = R"(
 void main() {
     vec3 v = normalize(uEye - vWorld);
     vec3 n = normalize(vNormal);
@@ -189,6 +210,7 @@ void main() {
     vec3 base = vColor.rgb;
     float spec = 0.0;
     float rough = 32.0;
+#ifndef PLAIN_ONLY
     if (uShade == 0 || uShade == 6) {
         float n1 = fbm(vLocal * 3.0 + vParams.x * 13.0);
         float crater = smoothstep(0.62, 0.7, vnoise(vLocal * 5.0 + vParams.x * 3.0));
@@ -206,6 +228,7 @@ void main() {
         float r = length(vLocal.xz);
         base *= 0.6 + 0.4 * sin(r * 40.0) * sin(r * 13.0);
     }
+#endif
     float diff = max(dot(n, l), 0.0);
     vec3 amb = mix(uAmbientBottom, uAmbientTop, n.y * 0.5 + 0.5);
     vec3 h = normalize(l + v);
@@ -219,6 +242,13 @@ void main() {
     outColor = vec4(c, alpha);
 }
 )";
+
+std::string MeshFragment(bool plain) {
+    std::string src = plain ? "#version 330 core\n#define PLAIN_ONLY\n" MESH_FS_HEAD : "#version 330 core\n" MESH_FS_HEAD;
+    if (!plain) src += kMeshFsSurfaces;
+    return src + kMeshFsMain;
+}
+
 
 const char* const kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
