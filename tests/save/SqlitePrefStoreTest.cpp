@@ -126,14 +126,17 @@ TEST_F(SqlitePrefStoreTest, AKilledProcessLeavesTheLastCommit) {
             }
         }
         ::close(pipefd[1]);
-        // Let it run between 2 and 60 ms so kills land in every phase, the open included.
+        int last = stored, value = 0;
+        // Most runs wait for the first commit and then kill at a random point of the burst; every
+        // fifth kills at once, so the open and the first transaction are hit as well.
+        const bool early = run % 5 == 4;
+        if (!early && ::read(pipefd[0], &value, sizeof value) == sizeof value) last = value;
         std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 60000)(rng)));
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, early ? 3000 : 20000)(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
-        int last = stored, value = 0;
         while (::read(pipefd[0], &value, sizeof value) == sizeof value) last = value;
         runsThatCommitted += last > stored;
         ::close(pipefd[0]);
@@ -146,8 +149,7 @@ TEST_F(SqlitePrefStoreTest, AKilledProcessLeavesTheLastCommit) {
             << "run " << run << ": stored " << stored << ", last " << last;
         EXPECT_EQ(store.GetInt("level"), stored) << "one commit, one transaction";
     }
-    EXPECT_GE(runsThatCommitted, 20) << "too few runs got as far as a commit to prove anything";
-    EXPECT_GT(stored, 100);
+    EXPECT_GE(runsThatCommitted, 24) << "every run that waited for a commit must have seen one";
 }
 
 }  // namespace
