@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,6 +101,38 @@ TEST_F(SqlitePrefStoreTest, AFileThatIsNoStoreIsMovedAsideNotDeleted) {
     store.SetInt("level", 2);
     EXPECT_TRUE(store.Save());
     EXPECT_FALSE(store.HasKey("coin"));
+}
+
+TEST_F(SqlitePrefStoreTest, ADatabaseOfAnotherShapeIsMovedAsideToo) {
+    fs::create_directories(dir());
+    const std::string file = dir() + "/prefs.sqlite";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, data BLOB)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    testsupport::LogCapture log;
+    platform::SqlitePrefStore store(dir());
+    ASSERT_TRUE(store.IsOpen());
+    EXPECT_FALSE(store.MovedAsidePath().empty());
+    EXPECT_TRUE(fs::exists(store.MovedAsidePath()));
+    store.SetInt("level", 3);
+    EXPECT_TRUE(store.Save());
+}
+
+TEST_F(SqlitePrefStoreTest, NoUsableDirectoryMeansAStoreInMemoryThatSaysItCannotSave) {
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "plain-file") << "x";
+    testsupport::LogCapture log;
+    platform::SqlitePrefStore store((dir_ / "plain-file" / "data").string());
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_TRUE(log.Contains(platform::Log::Level::Error, "nothing will be saved"));
+    store.SetInt("level", 4);
+    EXPECT_EQ(store.GetInt("level"), 4);
+    EXPECT_FALSE(store.Save());
+    EXPECT_TRUE(fs::exists(dir_ / "plain-file"));
 }
 
 // The child carries on counting from the stored coins, commits each next value as fast as it can
