@@ -2,12 +2,14 @@
 
 #include "data/planetCreate.h"
 #include "economy/StatusManager.h"
+#include "field/BulletBeam.h"
+#include "field/ChargeBeam.h"
 #include "field/MoveManager.h"
-#include "field/UIManager.h"
 #include "field/Planet.h"
 #include "field/PlanetGroup.h"
 #include "field/SetSelectPlanet.h"
 #include "field/StagePool.h"
+#include "field/UIManager.h"
 #include "platform/Log.h"
 #include "platform/PathFollower.h"
 #include "platform/SceneObject.h"
@@ -15,6 +17,8 @@
 #include "platform/TweenService.h"
 #include "play/StateManager.h"
 #include "presentation/AudioManager.h"
+#include "presentation/BackgroundManager.h"
+#include "presentation/CameraManager.h"
 #include "screens/ActionButton.h"
 #include "screens/LevelUI.h"
 
@@ -26,11 +30,32 @@ constexpr float kCapTweenTime = 1.0f;
 constexpr float kStopSpeedTime = 0.5f;
 constexpr float kStopScaleTime = 1.3f;
 
+constexpr float kFollowCameraDelay = 0.3f;
+constexpr float kSkyDelay = 1.0f;
+constexpr float kResultCheckDelay = 1.0f;
+
 void SetState(StateManager::gameState state) {
     if (StateManager::instance) StateManager::instance->currentState = state;
 }
 
-UIManager* Ui() { return UIManager::instance; }
+void ShowActionButton(bool set) {
+    if (UIManager::instance) UIManager::instance->ActionButtonActive(set);
+}
+
+void ShowJoystick(bool set) {
+    if (UIManager::instance) UIManager::instance->ActiveJoystick(set);
+}
+
+void Camera(CameraManager::CameraPattern pattern) {
+    if (CameraManager::instance) CameraManager::instance->CameraChange(pattern);
+}
+
+void ResetSky() {
+    if (BackgroundManager::instance) {
+        BackgroundManager::instance->resetSkybox();
+        BackgroundManager::instance->SetBackGround();
+    }
+}
 
 }  // namespace
 
@@ -48,16 +73,16 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::Start() {
+    if (BackgroundManager::instance) BackgroundManager::instance->resetSkybox();
     PlaceGroups();
     SetPlanetsPosition(currentTrack);
     SetPlanetsPosition(nextTrack);
     if (MoveManager) MoveManager->SetStartPlanetPos();
     SetParameter();
-    if (UIManager* ui = Ui()) {
-        if (ui->LevelUI) ui->LevelUI->SetText();
-        ui->ActionButtonActive(false);
-    }
+    if (UIManager::instance && UIManager::instance->LevelUI) UIManager::instance->LevelUI->SetText();
+    ShowActionButton(false);
     Reset();
+    if (BackgroundManager::instance) BackgroundManager::instance->SetBackGround();
 }
 
 void GameManager::Update() {
@@ -68,11 +93,12 @@ void GameManager::Update() {
 
     if (countBeamLifespan < 0.0f) {
         SetState(StateManager::gameState::Result);
-        if (UIManager* ui = Ui()) {
-            ui->ActiveJoystick(false);
-            if (AudioManager::instance) AudioManager::instance->StopSE(ui->MoveSENo, AudioManager::SEPattern::Loop);
+        ShowJoystick(false);
+        if (AudioManager::instance && UIManager::instance) {
+            AudioManager::instance->StopSE(UIManager::instance->MoveSENo, AudioManager::SEPattern::Loop);
         }
         beamStop();
+        Camera(CameraManager::CameraPattern::Result);
         beamStart = false;
     }
 
@@ -87,25 +113,27 @@ void GameManager::Update() {
 void GameManager::Reset() {
     planetBreakCount = 0;
     backPlanetCount = 0;
+    ResetSky();
 
     beamDownSpeedFlg = false;
-    if (UIManager* ui = Ui()) {
-        ui->ActionButtonActive(false);
-        if (ui->ActionButton) ui->ActionButton->ResetActionButton();
-    }
+    ShowActionButton(false);
+    if (UIManager::instance && UIManager::instance->ActionButton)
+        UIManager::instance->ActionButton->ResetActionButton();
 
     planetCreateCount = 0;
     planetEnableCount = 0;
 
-    if (UIManager* ui = Ui()) ui->UIMainChange(UIManager::UIMainState::Disable);
+    if (UIManager::instance) UIManager::instance->UIMainChange(UIManager::UIMainState::Disable);
+    if (beam) beam->BeamSetScale(0.0f);
     beamHitFlg = false;
-    if (UIManager* ui = Ui()) ui->ActiveJoystick(false);
+    ShowJoystick(false);
 
     previousTrack = 2;
     currentTrack = 0;
     nextTrack = 1;
     PlaceGroups();
 
+    if (beam) beam->ResetBeamPos();
     SetPlanetsPosition(currentTrack);
     SetPlanetsPosition(nextTrack);
     if (MoveManager) MoveManager->SetStartPlanetPos();
@@ -115,8 +143,10 @@ void GameManager::Reset() {
 
     // A stop or cap tween of the last play must not move the beam at the title.
     speedTween_.Kill();
+    if (beam) beam->HitEffectActive(false);
     beamSpeedChange(0.0f);
     stageCount = 1;
+    if (beam) beam->BeamActive(false);
 }
 
 void GameManager::SetParameter() {
@@ -134,19 +164,37 @@ void GameManager::ShotBeam() {
         audio->PlaySE(AudioManager::SE::Beam2, AudioManager::SEPattern::Shot, 1.0f);
     }
     setStatus();
-    if (UIManager* ui = Ui()) ui->ActionButtonActive(true);
+
+    ShowActionButton(true);
+    if (beam) {
+        beam->BeamColActive(true);
+        beam->BeamSetScale(setBeamScale);
+    }
 
     countBeamLifespan = setbeamLifespan;
     beamSpeedChange(setBeamSpeed);
 
-    if (platform::TweenService* tweens = services().tweens) {
-        // Runs even if the play is reset in between, as the release timing does.
+    platform::TweenService* tweens = services().tweens;
+    // These run on real time and even if the play is reset in between, as the release timing does.
+    if (tweens) {
         tweens->DelayedCall(kMainStateDelay, platform::TimeBase::Real,
                             [] { SetState(StateManager::gameState::Main); });
     }
 
-    if (UIManager* ui = Ui()) ui->ActiveJoystick(true);
+    ShowJoystick(true);
+    if (beam) beam->BeamActive(true);
     beamStart = true;
+
+    if (tweens) {
+        tweens->DelayedCall(kFollowCameraDelay, platform::TimeBase::Real,
+                            [] { Camera(CameraManager::CameraPattern::Follow); });
+        tweens->DelayedCall(kSkyDelay, platform::TimeBase::Real, [] {
+            if (BackgroundManager::instance) BackgroundManager::instance->ChangeSkybox(1.0f, 1.0f);
+        });
+        tweens->DelayedCall(kSkyDelay, platform::TimeBase::Real, [] {
+            if (BackgroundManager::instance) BackgroundManager::instance->ChangeSkyboxColor(-1, 1.0f);
+        });
+    }
 }
 
 void GameManager::setStatus() {
@@ -163,6 +211,7 @@ void GameManager::setStatus() {
 void GameManager::ApplyLimits() {
     const StatusManager* status = StatusManager::instance;
     const float speedLimit = status ? status->beamSpeedLimit : 200.0f;
+    const float scaleLimit = status ? status->beamScaleLimit : 3.0f;
     platform::TweenService* tweens = services().tweens;
     if (setBeamSpeed > speedLimit) {
         setBeamSpeed = speedLimit;
@@ -173,6 +222,8 @@ void GameManager::ApplyLimits() {
                                   speedLimit, kCapTweenTime);
         }
     }
+    // setBeamScale keeps its value; only the beam's size settles.
+    if (setBeamScale > scaleLimit && beam) beam->BeamChangeMoveScale(scaleLimit, kCapTweenTime);
 }
 
 void GameManager::beamSpeedChange(float speed) {
@@ -181,12 +232,14 @@ void GameManager::beamSpeedChange(float speed) {
 }
 
 void GameManager::beamStop() {
-    if (UIManager* ui = Ui()) ui->ActionButtonActive(false);
+    if (beam) beam->BeamColActive(false);
+    ShowActionButton(false);
     speedTween_.Kill();
     if (platform::TweenService* tweens = services().tweens) {
         speedTween_ = tweens->To<float>([this] { return changeBeamSpeed; },
                                         [this](float v) { beamSpeedChange(v); }, 0.0f, kStopSpeedTime);
     }
+    if (beam) beam->BeamChangeMoveScale(0.0f, kStopScaleTime);
 }
 
 void GameManager::NextSet() {

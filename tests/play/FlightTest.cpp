@@ -10,14 +10,12 @@ namespace {
 using testsupport::PlayField;
 using gameState = StateManager::gameState;
 
-// Whole shots down the shipped field, with a beam-tagged volume riding the path follower.
+// Whole shots of the real beam down the shipped field.
 class Flight : public PlayField {
 protected:
     void SetUp() override {
         PlayField::SetUp();
-        platform::SceneObject& beam = follower->gameObject().CreateChild("TestBeamVolume");
-        beam.SetTag("Beam");
-        volume = &beam.AddComponent<platform::TriggerVolume>();
+        ASSERT_NE(gm->beam, nullptr);
     }
 
     // Fires a shot with exactly these parameters, whatever the gauges say.
@@ -27,7 +25,6 @@ protected:
         gm->calcBeamScale = scale / f;
         gm->calcBeamSpeed = speed / f;
         gm->calcBeamLifespan = lifespan / f;
-        volume->radius = 1.5f * scale;
         StateManager::instance->currentState = gameState::Charge;
         gm->ShotBeam();
     }
@@ -58,8 +55,6 @@ protected:
         out.setsReached = gm->planetCreateCount - 1;
         return out;
     }
-
-    platform::TriggerVolume* volume = nullptr;
 };
 
 TEST_F(Flight, APerfectLevelOneShotBreaksAFewMeteoritesAndReachesTheSecondSet) {

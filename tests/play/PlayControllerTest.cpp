@@ -83,10 +83,12 @@ TEST_F(PlayController, TheFirstFrameBelowZeroEndsThePlayNotReachingZero) {
 }
 
 TEST_F(PlayController, AFastShotSettlesAtTheSpeedLimitOnceAfterATenthOfItsLifespan) {
+    ASSERT_NE(gm->beam, nullptr);
     const float f = StatusManager::instance->BeamStatusCalc();
     gm->calcBeamSpeed = 250.0f / f;
     gm->calcBeamLifespan = 10.0f / f;
     gm->ShotBeam();
+    gm->beam->BeamColActive(false);  // fly clear of the targets until the cap has settled
     ASSERT_NEAR(gm->setBeamSpeed, 250.0f, 1e-3f);
     ASSERT_NEAR(gm->setFullSpeedLifespan, 9.0f, 1e-4f);
 
@@ -99,14 +101,18 @@ TEST_F(PlayController, AFastShotSettlesAtTheSpeedLimitOnceAfterATenthOfItsLifesp
     EXPECT_LT(follower->speed, 250.0f);
     Frames(35);
     EXPECT_FLOAT_EQ(follower->speed, 200.0f);
-    // A target letting go resumes the capped speed.
-    gm->beamSpeedChange(0.0f);
-    gm->beamSpeedChange(gm->setBeamSpeed);
+
+    // A target that lets go resumes the capped speed.
+    gm->beam->BeamColActive(true);
+    ASSERT_TRUE(FramesUntil([&] { return gm->beamHitFlg; }, 5.0f));
+    EXPECT_FLOAT_EQ(follower->speed, 0.0f);
+    ASSERT_TRUE(FramesUntil([&] { return !gm->beamHitFlg; }, 5.0f));
     EXPECT_FLOAT_EQ(follower->speed, 200.0f);
 }
 
 TEST_F(PlayController, ASlowShotIsNotCapped) {
     gm->ShotBeam();
+    gm->beam->BeamColActive(false);
     const float speed = gm->setBeamSpeed;
     ASSERT_TRUE(FramesUntil([&] { return gm->beamDownSpeedFlg; }, 2.0f));
     EXPECT_FLOAT_EQ(gm->setBeamSpeed, speed);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "economy/StatusManager.h"
+#include "field/BulletBeam.h"
 #include "field/MoveManager.h"
 #include "field/Planet.h"
 #include "field/PlanetGroup.h"
