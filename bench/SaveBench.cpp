@@ -29,14 +29,18 @@ void BM_SqlitePrefStoreCommitOneKey(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             store.SetString("coin", std::to_string(++coin));
             benchmark::DoNotOptimize(store.Save());
-            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }
     }
     fs::remove_all(dir);
     std::sort(micros.begin(), micros.end());
-    auto at = [&micros](double q) { return micros[static_cast<size_t>(q * static_cast<double>(micros.size() - 1))]; };
+    auto at = [&micros](double q) {
+        return micros[static_cast<size_t>(q * static_cast<double>(micros.size() - 1))];
+    };
     state.counters["median_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
+    state.counters["p999_us"] = at(0.999);
     state.counters["max_us"] = micros.back();
     // Below 1 means the 1 ms budget for a commit holds at the 99th percentile.
     state.counters["p99_of_budget"] = at(0.99) / 1000.0;
