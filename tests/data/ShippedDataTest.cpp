@@ -85,9 +85,10 @@ TEST_F(ShippedData, LevelScoresRiseToMeetTheFormulaAfterLevel200) {
     const auto& rows = sheet->rows();
     ASSERT_GE(rows.size(), 200u);
     for (size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1].score, rows[i].score) << "level " << i + 1;
-    // A first play of roughly 20 to 60 points clears level 1, but not level 3 at once.
-    EXPECT_LT(rows[0].score, 20);
-    EXPECT_GT(rows[2].score, 50);
+    // Even a weak first play (about ten points, halved for the first play) clears level 1, but
+    // one play does not race through the early levels.
+    EXPECT_LT(rows[0].score, 10);
+    EXPECT_GT(rows[3].score, 60);
     EXPECT_LT(rows[199].score, 201 * 30000 - 4500000);
 }
 
