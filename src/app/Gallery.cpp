@@ -40,25 +40,25 @@ void BuildGallery(RenderFrame& f, int page) {
     for (int i = 0; i < 16; ++i) {
         const float x = -7.5f + 5.0f * static_cast<float>(i % 4);
         const float y = 12.0f - 4.2f * static_cast<float>(i / 4);
-        f.of(MeshKind::Planet).push_back(At({x, y, 0}, 1.8f, tints[(i + page) % 4], static_cast<float>(i), 0.4f * i));
-        if (SceneView::IsRinged(i)) f.of(MeshKind::PlanetRing).push_back(At({x, y, 0}, 1.8f, {0.9f, 0.8f, 0.6f, 1}, 0, 0.4f * i));
+        f.of(MeshKind::Planet).push_back(At({x, y, 0}, 3.6f, tints[(i + page) % 4], static_cast<float>(i), 0.4f * i));
+        if (SceneView::IsRinged(i)) f.of(MeshKind::PlanetRing).push_back(At({x, y, 0}, 3.6f, {0.9f, 0.8f, 0.6f, 1}, 0, 0.4f * i));
     }
     // Rocks, gold and fragments in the foreground row.
     for (int i = 0; i < 4; ++i) {
         f.of(static_cast<MeshKind>(static_cast<int>(MeshKind::Meteorite0) + i))
-            .push_back(At({-7.5f + 5.0f * i, -5.5f, 3.0f}, 1.5f, {0.55f, 0.45f, 0.4f, 1}, static_cast<float>(i), 0.7f * i));
+            .push_back(At({-7.5f + 5.0f * i, -5.5f, 3.0f}, 3.0f, {0.55f, 0.45f, 0.4f, 1}, static_cast<float>(i), 0.7f * i));
     }
-    f.of(MeshKind::GoldMeteorite).push_back(At({-5.0f, -9.5f, 3.0f}, 1.6f, {1, 1, 1, 1}, 0, 1.0f));
-    f.of(MeshKind::Cave).push_back(At({3.5f, -11.0f, 2.0f}, 3.0f, {0.4f, 0.35f, 0.5f, 1}, 0, 0.2f));
+    f.of(MeshKind::GoldMeteorite).push_back(At({-5.0f, -9.5f, 3.0f}, 3.2f, {1, 1, 1, 1}, 0, 1.0f));
+    f.of(MeshKind::Cave).push_back(At({3.5f, -11.0f, 2.0f}, 6.0f, {0.4f, 0.35f, 0.5f, 1}, 0, 0.2f));
     for (int i = 0; i < 12; ++i) {
         const float a = static_cast<float>(i) * 0.52f;
         f.of(MeshKind::Fragment).push_back(
-            At({-9.0f + std::cos(a) * 1.6f, -10.0f + std::sin(a) * 1.6f, 4.0f}, 0.35f, {0.6f, 0.5f, 0.45f, 1}, 0, a));
+            At({-9.0f + std::cos(a) * 1.6f, -10.0f + std::sin(a) * 1.6f, 4.0f}, 0.7f, {0.6f, 0.5f, 0.45f, 1}, 0, a));
     }
     // Beam: a glowing core with particles and a trail.
     MeshInstance core = At({6.0f, -6.5f, -5.0f}, 1.0f, {0.5f, 0.9f, 1.0f, 1}, 0, 0.0f);
     core.model = glm::translate(glm::mat4(1.0f), glm::vec3(6.0f, -8.0f, 5.0f)) *
-                 glm::rotate(glm::mat4(1.0f), -1.5708f, glm::vec3(1, 0, 0)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.6f, 0.6f, 4.0f));
+                 glm::scale(glm::mat4(1.0f), glm::vec3(0.6f, 2.0f, 0.6f));
     core.emissive = 1.0f;
     f.glowMeshes[static_cast<size_t>(MeshKind::Cylinder)].push_back(core);
     for (int i = 0; i < 80; ++i) {

@@ -40,6 +40,9 @@ bool Has(const std::string& s, const char* word) { return s.find(word) != std::s
 // as a triangle fan so sweeps past half a turn stay correct.
 void FillSector(ImDrawList& l, ImVec2 c, float rx, float ry, float a0, float sweep, ImU32 col) {
     const int n = std::max(3, static_cast<int>(std::fabs(sweep) / (2.0f * kPi) * 64.0f));
+    // Anti-aliased fringes on every fan triangle would draw seams across the sector.
+    const ImDrawListFlags flags = l.Flags;
+    l.Flags &= ~ImDrawListFlags_AntiAliasedFill;
     ImVec2 prev(c.x + std::cos(a0) * rx, c.y + std::sin(a0) * ry);
     for (int i = 1; i <= n; ++i) {
         const float a = a0 + sweep * static_cast<float>(i) / static_cast<float>(n);
@@ -47,6 +50,7 @@ void FillSector(ImDrawList& l, ImVec2 c, float rx, float ry, float a0, float swe
         l.AddTriangleFilled(c, prev, p, col);
         prev = p;
     }
+    l.Flags = flags;
 }
 
 void StrokeArc(ImDrawList& l, ImVec2 c, float r, float a0, float sweep, ImU32 col, float thickness) {
@@ -66,7 +70,10 @@ void Star(ImDrawList& l, ImVec2 c, float r, ImU32 col) {
         const float rr = (i % 2 == 0) ? r : r * 0.45f;
         pts[i] = ImVec2(c.x + std::cos(a) * rr, c.y + std::sin(a) * rr);
     }
+    const ImDrawListFlags flags = l.Flags;
+    l.Flags &= ~ImDrawListFlags_AntiAliasedFill;
     for (int i = 0; i < 10; ++i) l.AddTriangleFilled(c, pts[i], pts[(i + 1) % 10], col);
+    l.Flags = flags;
 }
 
 }  // namespace

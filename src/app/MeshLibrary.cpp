@@ -155,44 +155,56 @@ MeshData Cube() {
     return m;
 }
 
-// A solid of revolution along +Z from z = 0 to z = 1: radius r0 at the base, r1 at the top.
-MeshData Revolve(float r0, float r1, int segments) {
+// A solid of revolution along +Y from y0 to y1: radius r0 at the bottom, r1 at the top.
+MeshData Revolve(float r0, float r1, float y0, float y1, int segments) {
     Builder b;
     for (int i = 0; i <= segments; ++i) {
         const float a = 2.0f * kPi * float(i) / float(segments);
-        b.Add(vec3(r0 * std::cos(a), r0 * std::sin(a), 0.0f));
-        b.Add(vec3(r1 * std::cos(a), r1 * std::sin(a), 1.0f));
+        b.Add(vec3(r0 * std::cos(a), y0, r0 * std::sin(a)));
+        b.Add(vec3(r1 * std::cos(a), y1, r1 * std::sin(a)));
     }
     for (int i = 0; i < segments; ++i) {
         const unsigned a = unsigned(i * 2);
-        b.idx.insert(b.idx.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+        b.idx.insert(b.idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
     }
-    const unsigned c0 = b.Add(vec3(0, 0, 0)), c1 = b.Add(vec3(0, 0, 1));
+    const unsigned c0 = b.Add(vec3(0, y0, 0)), c1 = b.Add(vec3(0, y1, 0));
     for (int i = 0; i < segments; ++i) {
         const unsigned a = unsigned(i * 2);
-        b.idx.insert(b.idx.end(), {c0, a, a + 2, c1, a + 3, a + 1});
+        b.idx.insert(b.idx.end(), {c0, a + 2, a, c1, a + 1, a + 3});
     }
     return b.Finish(false);
+}
+
+// Shared bodies are built at radius 1; the game sizes everything by a unit-diameter convention
+// (its trigger volumes have radius 0.5 at scale 1), so meshes are halved to match.
+MeshData Halved(MeshData m) {
+    for (size_t i = 0; i + 5 < m.vertices.size(); i += 6) {
+        m.vertices[i] *= 0.5f;
+        m.vertices[i + 1] *= 0.5f;
+        m.vertices[i + 2] *= 0.5f;
+    }
+    return m;
 }
 
 }  // namespace
 
 MeshData BuildMesh(MeshKind kind) {
     switch (kind) {
-        case MeshKind::Meteorite0: return Rock(1, 3, 0.55f, false);
-        case MeshKind::Meteorite1: return Rock(2, 3, 0.7f, false);
-        case MeshKind::Meteorite2: return Rock(3, 2, 0.6f, true);
-        case MeshKind::Meteorite3: return Rock(4, 3, 0.45f, false);
-        case MeshKind::GoldMeteorite: return Rock(5, 2, 0.5f, true);
-        case MeshKind::Planet: return Icosphere(5).Finish(true);
-        case MeshKind::PlanetRing: return Ring(1.35f, 2.1f, 96);
-        case MeshKind::Cave: return Rock(6, 3, 0.8f, true);
-        case MeshKind::BackgroundPlanet: return Icosphere(4).Finish(true);
-        case MeshKind::Fragment: return Rock(9, 0, 0.35f, true);
+        case MeshKind::Meteorite0: return Halved(Rock(1, 3, 0.55f, false));
+        case MeshKind::Meteorite1: return Halved(Rock(2, 3, 0.7f, false));
+        case MeshKind::Meteorite2: return Halved(Rock(3, 2, 0.6f, true));
+        case MeshKind::Meteorite3: return Halved(Rock(4, 3, 0.45f, false));
+        case MeshKind::GoldMeteorite: return Halved(Rock(5, 2, 0.5f, true));
+        case MeshKind::Planet: return Halved(Icosphere(5).Finish(true));
+        case MeshKind::PlanetRing: return Halved(Ring(1.35f, 2.1f, 96));
+        case MeshKind::Cave: return Halved(Rock(6, 3, 0.8f, true));
+        case MeshKind::BackgroundPlanet: return Halved(Icosphere(4).Finish(true));
+        case MeshKind::Fragment: return Halved(Rock(9, 0, 0.35f, true));
         case MeshKind::Cube: return Cube();
-        case MeshKind::Sphere: return Icosphere(3).Finish(true);
-        case MeshKind::Cylinder: return Revolve(0.5f, 0.5f, 24);
-        case MeshKind::Cone: return Revolve(0.5f, 0.0f, 24);
+        case MeshKind::Sphere: return Halved(Icosphere(3).Finish(true));
+        // Cylinders stand on Y, two units tall; cones one unit, apex up.
+        case MeshKind::Cylinder: return Revolve(0.5f, 0.5f, -1.0f, 1.0f, 24);
+        case MeshKind::Cone: return Revolve(0.5f, 0.0f, -0.5f, 0.5f, 24);
         case MeshKind::Count: break;
     }
     return {};
