@@ -94,6 +94,12 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     }
     // Measurements mean most under a real play's load.
     if (o.mode == AppOptions::Mode::Stats) o.bot = true;
+    // The tour needs someone playing to see anything past the title.
+    if (o.shots == "tour") o.bot = true;
+    if (!o.shots.empty() && o.shots != "tour" && o.shots != "gallery") {
+        error = "--shots: unknown set " + o.shots + " (tour, gallery)";
+        return std::nullopt;
+    }
     if (o.mode == AppOptions::Mode::Capture && o.captureDir.empty()) {
         error = "--capture needs a directory";
         return std::nullopt;

@@ -123,6 +123,12 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
             }
             MeshInstance inst;
             const MeshKind kind = KindOf(r->mesh, r->variant, inst.style);
+            if (const auto* burst = object.GetComponent<platform::ParticleEmitter>()) {
+                // A renderer on an emitter draws its particles as meshes: the fragments of a break,
+                // in the broken target's material.
+                AddMeshParticles(*burst, kind, mat, out);
+                continue;
+            }
             if (inst.style < 0.0f) {
                 inst.style = 0.0f;
                 if (unknownMeshes_.insert(r->mesh).second) {
@@ -145,6 +151,7 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
                 list[static_cast<size_t>(MeshKind::PlanetRing)].push_back(ring);
             }
         } else if (const auto* e = dynamic_cast<const platform::ParticleEmitter*>(comp)) {
+            if (const auto* r = object.GetComponent<platform::Renderer>(); r && r->enabled()) continue;
             for (const auto& p : e->particles()) {
                 const float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
                 Particle q;
@@ -175,6 +182,30 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
         }
     }
     for (const auto& child : object.children()) Walk(*child, out);
+}
+
+void SceneView::AddMeshParticles(const platform::ParticleEmitter& e, MeshKind kind,
+                                 const platform::MaterialHandle& mat, RenderFrame& out) {
+    glm::vec4 colour = mat.valid() && mat.HasColor("_BaseColor") ? ToVec(mat.GetColor("_BaseColor")) : glm::vec4(0.7f);
+    colour.a = 1.0f;
+    // A rock's own mesh would be too round for a shard: meteorite materials break into fragments.
+    if (kind != MeshKind::Cube && kind != MeshKind::Sphere) kind = MeshKind::Fragment;
+    uint32_t n = 0;
+    for (const auto& p : e.particles()) {
+        const float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+        const float size = p.size * (1.0f - life * life);
+        if (size <= 0.0f) continue;
+        // Each shard tumbles about its own axis, fixed by its index so it does not flicker.
+        ++n;
+        const glm::vec3 axis = glm::normalize(glm::vec3(std::sin(n * 1.7f), std::cos(n * 2.3f), std::sin(n * 0.9f) + 0.2f));
+        MeshInstance inst;
+        inst.model = glm::translate(glm::mat4(1.0f), p.position) *
+                     glm::rotate(glm::mat4(1.0f), p.age * 6.0f + static_cast<float>(n), axis) *
+                     glm::scale(glm::mat4(1.0f), glm::vec3(size));
+        inst.color = colour;
+        inst.style = static_cast<float>(n % 7);
+        out.meshes[static_cast<size_t>(kind)].push_back(inst);
+    }
 }
 
 void SceneView::UpdateCamera(const platform::Scene& /*scene*/, float realDt, RenderFrame& out) {

@@ -10,6 +10,8 @@ namespace platform {
 class Scene;
 class SceneObject;
 class RenderView;
+class ParticleEmitter;
+class MaterialHandle;
 }  // namespace platform
 
 class CameraRig;
@@ -32,6 +34,8 @@ public:
 
 private:
     void Walk(const platform::SceneObject& object, RenderFrame& out);
+    void AddMeshParticles(const platform::ParticleEmitter& emitter, MeshKind kind,
+                          const platform::MaterialHandle& material, RenderFrame& out);
     void UpdateCamera(const platform::Scene& scene, float realDt, RenderFrame& out);
 
     std::set<std::string> unknownMeshes_;

@@ -237,6 +237,8 @@ void main() {
     vec3 c = base * (amb + diff * vec3(1.0, 0.97, 0.92)) + sp * vec3(1.0, 0.95, 0.8);
     if (uShade == 2 || uShade == 5) c += vec3(0.5, 0.7, 1.0) * rim * 0.6;  // atmosphere
     else c += base * rim * 0.35;
+    // A soft shoulder keeps white bodies from burning out under sun plus sky light.
+    c = vec3(1.0) - exp(-c * 1.5);
     c = mix(c, vColor.rgb * 1.6, vParams.y);
     float alpha = uShade == 3 ? vColor.a * 0.8 : vColor.a;
     outColor = vec4(c, alpha);

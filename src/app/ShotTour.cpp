@@ -2,7 +2,13 @@
 
 #include "app/GameHost.h"
 #include "bridges/DesktopCommonPlugin.h"
+#include "field/UIManager.h"
+#include "platform/SceneObject.h"
 #include "play/StateManager.h"
+#include "presentation/FxManager.h"
+#include "presentation/PlanetBreakFxSet.h"
+#include "screens/PopUISet.h"
+#include "screens/TutorialUI.h"
 
 namespace app {
 
@@ -12,11 +18,41 @@ using State = StateManager::gameState;
 
 bool InState(State s) { return StateManager::instance && StateManager::instance->currentState == s; }
 
+bool Charging() {
+    const UIManager* ui = UIManager::instance;
+    return ui && ui->UIMainStateSet == UIManager::UIMainState::CircleGaugeActive && ui->GetPullPoint() > 0.3f;
+}
+
+bool TutorialHint() {
+    const UIManager* ui = UIManager::instance;
+    return ui && ui->TutorialUI && ui->TutorialUI->current() != TutorialUI::UITutorialPattern::Disable;
+}
+
+bool PopUpsShowing() {
+    const UIManager* ui = UIManager::instance;
+    if (!ui || !InState(State::Main)) return false;
+    int shown = 0;
+    for (const PopUISet* p : ui->PopScoreSet) shown += p && p->gameObject().activeInHierarchy() ? 1 : 0;
+    return shown >= 2;
+}
+
+bool BossBreaking() {
+    const FxManager* fx = FxManager::instance;
+    if (!fx) return false;
+    for (const PlanetBreakFxSet* set : fx->breakPlanetFx) {
+        if (set && set->gameObject().activeInHierarchy()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 ShotTour::ShotTour() {
-    shots_.push_back({"title", [](const GameHost& g) { return g.elapsed() > 1.5 && InState(State::Title); }, 30});
-    shots_.push_back({"flight", [](const GameHost&) { return InState(State::Main); }, 150});
+    shots_.push_back({"title", [](const GameHost& g) { return g.elapsed() > 0.2 && InState(State::Title); }, 12});
+    shots_.push_back({"tutorial_hint", [](const GameHost&) { return TutorialHint(); }, 40});
+    shots_.push_back({"charge", [](const GameHost&) { return Charging(); }, 20});
+    shots_.push_back({"flight_popups", [](const GameHost&) { return PopUpsShowing(); }, 8});
+    shots_.push_back({"boss_break", [](const GameHost&) { return BossBreaking(); }, 12});
     shots_.push_back({"result", [](const GameHost&) { return InState(State::Result); }, 120});
     shots_.push_back({"ad_overlay",
                       [](const GameHost& g) {
