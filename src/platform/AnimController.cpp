@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/AddressLoader.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -173,6 +174,25 @@ std::shared_ptr<const AnimController> AnimController::LoadFile(const std::string
         return nullptr;
     }
     return std::make_shared<const AnimController>(std::move(*controller));
+}
+
+std::shared_ptr<const AnimController> AnimController::FromAsset(const LoadedAsset& asset) {
+    if (!asset.ok) {
+        Log::Error("Animator controller \"" + asset.address + "\" not loaded: " + asset.error);
+        return nullptr;
+    }
+    std::string error;
+    auto controller = FromJson(asset.descriptor, &error);
+    if (!controller) {
+        Log::Error("Animator controller \"" + asset.address + "\" refused: " + error);
+        return nullptr;
+    }
+    return std::make_shared<const AnimController>(std::move(*controller));
+}
+
+std::shared_ptr<const AnimController> AnimController::Load(AddressLoader& loader,
+                                                           const std::string& address) {
+    return FromAsset(loader.LoadNow(address));
 }
 
 }  // namespace platform

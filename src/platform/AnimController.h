@@ -10,6 +10,9 @@
 
 namespace platform {
 
+class AddressLoader;
+struct LoadedAsset;
+
 // An animation controller as data: states keyed by an int parameter, each with a duration, timed
 // events and optional float curves. The trigger moves the animator to the state whose key equals
 // the key parameter. Files live in assets/content/animators/<Name>.json and are addressed as
@@ -71,6 +74,11 @@ struct AnimController {
     static std::optional<AnimController> FromJson(const nlohmann::json& json, std::string* error = nullptr);
     // Reads and parses a file; logs one error line and returns null on failure.
     static std::shared_ptr<const AnimController> LoadFile(const std::string& path);
+    // Resolves "Animator/<Name>" at once through the address loader (for the composition root,
+    // which builds before the first frame); logs one error line and returns null on failure.
+    static std::shared_ptr<const AnimController> Load(AddressLoader& loader, const std::string& address);
+    // Turns a completed load into a controller; logs one error line and returns null on failure.
+    static std::shared_ptr<const AnimController> FromAsset(const LoadedAsset& asset);
 };
 
 }  // namespace platform

@@ -43,17 +43,19 @@ void PathFollower::Update() {
     const float dt = time ? time->deltaTime() : 0.0f;
     if (speed == 0.0f) {
         holdLeft_ = stopHoldTime - dt;
-        return;
-    }
-    if (holdLeft_ > 0.0f) {
+    } else if (holdLeft_ > 0.0f) {
         holdLeft_ -= dt;
-        if (holdLeft_ > kHoldSlack) return;
+        if (holdLeft_ <= kHoldSlack) holdLeft_ = 0.0f;
     }
-    holdLeft_ = 0.0f;
-    if (path_.empty()) return;
+    if (speed != 0.0f && holdLeft_ <= 0.0f) Advance(speed * dt);
+    // Standing still still follows the curve: a rebuilt track turns the object onto the new one.
+    Snap();
+}
 
+void PathFollower::Advance(float delta) {
+    if (path_.empty()) return;
     const float length = path_.length();
-    distanceTravelled += speed * dt * direction_;
+    distanceTravelled += delta * direction_;
     switch (endOfPath) {
         case EndOfPath::Stop:
             distanceTravelled = std::clamp(distanceTravelled, 0.0f, length);
@@ -77,7 +79,6 @@ void PathFollower::Update() {
             }
             break;
     }
-    Snap();
 }
 
 }  // namespace platform

@@ -152,6 +152,13 @@ TEST(AddressLoader, CompletesOnALaterPumpAndFailsUnknownAddressesWithOneLine) {
         EXPECT_EQ(loader.PathFor(bad), "") << bad;
     }
     EXPECT_EQ(loader.PathFor("Icon/Skin_01"), "/nonexistent-root/content/icons/Skin_01.json");
+
+    logs.Clear();
+    EXPECT_NE(AnimController::Load(loader, "Animator/Player_01"), nullptr);
+    loader.SetOverride("Animator/Broken", nlohmann::json::parse(R"({"states": 3})"));
+    EXPECT_EQ(AnimController::Load(loader, "Animator/Broken"), nullptr);
+    EXPECT_EQ(AnimController::Load(loader, "Animator/Missing"), nullptr);
+    EXPECT_EQ(logs.Count(platform::Log::Level::Error), 2u);
 }
 
 }  // namespace
