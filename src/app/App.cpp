@@ -210,6 +210,8 @@ int App::RunOffscreen() {
     if (options_.shots == "tour") return RunTour(target, box, step);
     FrameStats stats;
     int written = 0, bad = 0;
+    FrameImage first;        // --check-frames: a play must move, so later frames must differ from it
+    double mostChange = 0.0;
     for (int i = 0; i < options_.frames; ++i) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -238,11 +240,22 @@ int App::RunOffscreen() {
                 platform::Log::Error(std::string(name) + " is not a picture: " + why);
                 ++bad;
             }
+            if (options_.checkFrames) {
+                if (first.rgba.empty()) first = img;
+                else mostChange = std::max(mostChange, img.DifferenceFrom(first));
+            }
         }
     }
     glFinish();
     if (capture) {
         std::printf("wrote %d frames to %s\n", written, options_.captureDir.c_str());
+        if (options_.checkFrames && written > 1) {
+            std::printf("largest change from the first frame: %.1f%% of the pixels\n", mostChange * 100.0);
+            if (mostChange < 0.08) {  // an idle title moves about 4%, a play far more
+                platform::Log::Error("The frames hardly change: nothing seems to be playing");
+                ++bad;
+            }
+        }
         if (bad > 0) return 1;
     } else {
         std::printf("renderer: %s, canvas %dx%d\n%s", window_->rendererName().c_str(), options_.width,

@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_set>
 
@@ -59,6 +60,22 @@ bool FrameImage::LooksLikeAPicture(std::string& why) const {
         return false;
     }
     return true;
+}
+
+}  // namespace app
+
+namespace app {
+
+double FrameImage::DifferenceFrom(const FrameImage& other) const {
+    if (other.width != width || other.height != height || rgba.empty()) return 1.0;
+    size_t differing = 0;
+    const size_t pixels = rgba.size() / 4;
+    for (size_t p = 0; p < pixels; ++p) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int{rgba[p * 4 + c]} - int{other.rgba[p * 4 + c]}));
+        differing += d > 24 ? 1 : 0;
+    }
+    return static_cast<double>(differing) / static_cast<double>(pixels);
 }
 
 }  // namespace app

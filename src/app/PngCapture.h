@@ -14,6 +14,8 @@ struct FrameImage {
 
     // A picture, not a blank or single-colour frame: enough distinct colours and a real spread of luma.
     bool LooksLikeAPicture(std::string& why) const;
+    // Share of pixels (0..1) whose colour differs from `other` by more than a small tolerance.
+    double DifferenceFrom(const FrameImage& other) const;
 };
 
 FrameImage ReadFramebuffer(int x, int y, int width, int height);
