@@ -75,6 +75,7 @@ bool ParseState(const nlohmann::json& j, AnimController::State& s, std::string* 
     s.duration = j.value("duration", 0.0f);
     if (s.duration < 0.0f) return Fail(error, "negative duration in state " + std::to_string(s.key));
     s.loop = j.value("loop", false);
+    s.speedParameter = j.value("speedParameter", std::string());
     if (j.contains("next") && !j["next"].is_null()) {
         if (!j["next"].is_number_integer())
             return Fail(error, "\"next\" of state " + std::to_string(s.key) + " is not an int");

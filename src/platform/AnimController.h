@@ -29,6 +29,7 @@ struct LoadedAsset;
 //       { "key": 1, "name": "In", "duration": 0.5,
 //         "loop": false,          // start over at the end instead of stopping or moving on
 //         "next": 2,              // key entered by the animation itself at the end
+//         "speedParameter": "run",// float parameter multiplying the state's pace (0 pauses it)
 //         "events": [
 //           { "time": 0.4, "call": "LevelStatusUpdate" },        // handler registered by the owner
 //           { "time": 0.2, "call": "Step", "int": 3, "float": 0.5, "string": "x" },
@@ -55,7 +56,8 @@ struct AnimController {
         float duration = 0.0f;
         bool loop = false;
         std::optional<int> next;
-        std::vector<Event> events;  // sorted by time
+        std::string speedParameter;  // empty: the state plays at its own pace
+        std::vector<Event> events;   // sorted by time
         std::map<std::string, std::vector<std::pair<float, float>>> curves;
         float CurveValue(const std::string& parameter, float t) const;
     };

@@ -1,5 +1,7 @@
 #include "platform/AnimatorHandle.h"
 
+#include <algorithm>
+
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
@@ -113,7 +115,9 @@ void AnimatorHandle::Step(float dt) {
     if (!state_) return;
     // Events at the entry time fire before any time passes.
     if (!FireDue()) return;
-    stateTime_ += dt;
+    const float pace =
+        state_->speedParameter.empty() ? 1.0f : std::max(0.0f, GetFloat(state_->speedParameter));
+    stateTime_ += dt * pace;
     ApplyCurves();
     // A bounded number of state ends per step: a chain of zero-length states must not spin.
     for (int guard = 0; guard < 16 && state_; ++guard) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,40 @@ TEST(AnimatorHandle, AHandlerThatDestroysTheObjectStopsTheStep) {
     f.Frames(2, 0.1f);
     EXPECT_EQ(f.scene.Find("pop"), nullptr);
     EXPECT_FALSE(after);
+}
+
+TEST(AnimatorHandle, ASpeedParameterPacesALoopingState) {
+    testsupport::EngineFixture f;
+    auto& gauge = f.scene.CreateObject("gauge").AddComponent<AnimatorHandle>();
+    gauge.SetController(
+        Parse(R"({"states": [{"key": 0, "duration": 1.0, "loop": true, "speedParameter": "run",
+        "curves": {"point": [[0, 0], [1, 1]]}}]})"));
+    gauge.SetFloat("run", 1.0f);
+    f.Frames(3, 0.1f);
+    EXPECT_NEAR(gauge.GetFloat("point"), 0.3f, 1e-5f);
+    gauge.SetFloat("run", 0.0f);  // the gauge stops where it is
+    f.Frames(5, 0.1f);
+    EXPECT_NEAR(gauge.GetFloat("point"), 0.3f, 1e-5f);
+    gauge.SetFloat("run", 2.0f);
+    f.Frames(5, 0.1f);  // 0.3 + 1.0 wraps to 0.3
+    EXPECT_NEAR(gauge.GetFloat("point"), 0.3f, 1e-4f);
+    EXPECT_EQ(gauge.currentState(), 0);
+}
+
+TEST(AnimController, EveryShippedControllerLoads) {
+    testsupport::LogCapture logs;
+    platform::AddressLoader loader;
+    const std::filesystem::path dir = loader.assetRoot() + "/content/animators";
+    if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no controllers shipped yet";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") continue;
+        ++count;
+        EXPECT_NE(AnimController::Load(loader, "Animator/" + entry.path().stem().string()), nullptr)
+            << entry.path();
+    }
+    EXPECT_GT(count, 0);
+    EXPECT_EQ(logs.Count(platform::Log::Level::Error), 0u);
 }
 
 TEST(AnimController, RefusesBadDataWithAReason) {
