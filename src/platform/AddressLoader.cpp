@@ -52,7 +52,10 @@ std::string AddressLoader::PathFor(const std::string& address, std::string* kind
     auto it = known.find(p);
     const std::string folder = it != known.end() ? it->second.first : p;
     if (kind) *kind = it != known.end() ? it->second.second : p;
-    return root_ + "/content/" + folder + "/" + name + ".json";
+    // An empty root means the working directory, like the data-asset paths.
+    const std::string base =
+        root_.empty() ? std::string("content/") : root_ + (root_.back() == '/' ? "" : "/") + "content/";
+    return base + folder + "/" + name + ".json";
 }
 
 LoadedAsset AddressLoader::LoadNow(const std::string& address) {

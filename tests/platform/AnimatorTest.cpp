@@ -187,6 +187,8 @@ TEST(AddressLoader, CompletesOnALaterPumpAndFailsUnknownAddressesWithOneLine) {
         EXPECT_EQ(loader.PathFor(bad), "") << bad;
     }
     EXPECT_EQ(loader.PathFor("Icon/Skin_01"), "/nonexistent-root/content/icons/Skin_01.json");
+    EXPECT_EQ(platform::AddressLoader("").PathFor("Fx/Action_02"), "content/fx/Action_02.json");
+    EXPECT_EQ(platform::AddressLoader("root/").PathFor("Model/Skin_03"), "root/content/models/Skin_03.json");
 
     logs.Clear();
     EXPECT_NE(AnimController::Load(loader, "Animator/Player_01"), nullptr);
