@@ -3,13 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "economy/StatusManager.h"
+#include "field/BulletBeam.h"
+#include "field/Planet.h"
+#include "field/PlanetGroup.h"
+#include "field/PlanetStatus.h"
 #include "field/UIManager.h"
 #include "field/circleGauge.h"
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
+#include "platform/SceneNode.h"
 #include "platform/UiButton.h"
+#include "platform/UiFloatingStick.h"
 #include "platform/UiRect.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
@@ -22,6 +30,7 @@ namespace scene {
 namespace {
 
 using platform::Vec2;
+using platform::Vec3;
 using State = StateManager::gameState;
 using Main = UIManager::UIMainState;
 
@@ -147,7 +156,8 @@ void Bot::Gauge() {
         return;
     }
     const float pulled = gaugeStart_.y - finger_.y;
-    if (pulled < dragTarget_) {
+    // Half a pixel of slack: the subtraction may not give the target back exactly.
+    if (pulled < dragTarget_ - 0.5f) {
         MoveTo({finger_.x, gaugeStart_.y - std::min(dragTarget_, pulled + Uniform(12.0f, 30.0f))});
         return;
     }
@@ -192,15 +202,54 @@ void Bot::Flight() {
         return;
     }
     if (GameState() != State::Main) return;
-    // Steering: hold the stick and sweep slowly from side to side, as a player hunting targets does.
+    // Steering: hold the stick and lean toward the nearest target ahead; with none in sight, sweep
+    // slowly from side to side as a player hunting targets does.
     if (!fingerDown_) {
         Down(stickAt_);
         return;
     }
-    const double t = game_.services().time ? game_.services().time->unscaledTime() : 0.0;
-    const Vec2 aim = stickAt_ + Vec2{static_cast<float>(std::sin(t * 1.3)) * 110.0f,
-                                     static_cast<float>(std::cos(t * 0.9)) * 80.0f};
-    MoveTo(aim);
+    const float radius = ui->joystick ? ui->joystick->radius : 120.0f;
+    Vec2 lean{0.0f};
+    if (!SteerTowardTarget(lean)) {
+        const double t = game_.services().time ? game_.services().time->unscaledTime() : 0.0;
+        lean = Vec2{static_cast<float>(std::sin(t * 1.3)) * 0.8f, static_cast<float>(std::cos(t * 0.9)) * 0.6f};
+    }
+    MoveTo(stickAt_ + lean * radius);
+}
+
+bool Bot::SteerTowardTarget(Vec2& lean) const {
+    GameManager* gm = GameManager::instance;
+    if (!gm || !gm->beam || !gm->beam->gameObject().parent()) return false;
+    const platform::SceneNode& beam = gm->beam->gameObject().node();
+    const platform::SceneNode& track = gm->beam->gameObject().parent()->node();
+    const Vec3 at = beam.position();
+    const PlanetStatus* best = nullptr;
+    float bestDistance = 0.0f;
+    for (const PlanetGroup* group : gm->setPlanetGroup) {
+        if (!group) continue;
+        for (const Planet* slot : group->planets) {
+            if (!slot) continue;
+            for (const PlanetStatus* target : slot->planetRenderer) {
+                if (!target || target->DieFlg || target->BossDummyFlg || !target->gameObject().activeInHierarchy()) continue;
+                const Vec3 p = target->gameObject().node().position();
+                if (p.z > at.z) continue;  // behind: the track runs toward -z
+                const float d = glm::length(p - at);
+                if (!best || d < bestDistance) {
+                    best = target;
+                    bestDistance = d;
+                }
+            }
+        }
+    }
+    if (!best) return false;
+    // The beam's sideways offset lives in the track's frame: the stick's vertical axis moves it
+    // along -x, the horizontal one along +y.
+    const Vec3 want = track.InverseTransformPoint(best->gameObject().node().position());
+    const Vec3 now = beam.localPosition;
+    const float dx = std::clamp(want.x, -gm->beam->moveLimitX, gm->beam->moveLimitX) - now.x;
+    const float dy = std::clamp(want.y, -gm->beam->moveLimitY, gm->beam->moveLimitY) - now.y;
+    lean = Vec2{std::clamp(dy, -1.0f, 1.0f), std::clamp(-dx, -1.0f, 1.0f)};
+    return true;
 }
 
 bool Bot::AfterFrame() {

@@ -40,6 +40,8 @@ private:
     void Gauge();
     void Flight();
     void StartPlayIfNeeded();
+    // The stick lean (each component -1..1) that brings the beam onto the nearest target ahead.
+    bool SteerTowardTarget(platform::Vec2& lean) const;
     bool ChanceOf(float p);
     float Uniform(float lo, float hi);
 

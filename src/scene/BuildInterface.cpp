@@ -164,7 +164,7 @@ TopUI& BuildTopUI(SceneObject& canvas, const Values& v, UIManager& ui) {
     const float half = v.Float("/layout/levelBarHalfWidth", 400);
     const float markerY = v.Float("/layout/markerHeight", 48);
     SceneObject& bar = Node(top, "LevelBar", {0, -60}, {half * 2.0f, 30});
-    Image(bar, v.Color("/colors/bar", {0.14f, 0.16f, 0.3f, 1.0f}), 15);
+    Image(bar, v.Color("/colors/bar", {0.24f, 0.28f, 0.5f, 1.0f}), 15);
     hud.gauge = &Box(bar, "Fill", {0, 0}, {half * 2.0f, 30}, v.Color("/colors/barFill", {0.35f, 0.85f, 1, 1}), 15);
     hud.gauge->fillMethod = UiImage::FillMethod::Horizontal;
     hud.gauge->SetFillAmount(0.0f);
@@ -208,7 +208,7 @@ TopUI& BuildTopUI(SceneObject& canvas, const Values& v, UIManager& ui) {
 void BuildLowerPanel(SceneObject& canvas, const Values& v, UIManager& ui) {
     const Vec2 home = v.Point("/layout/lowerPanel/default", {0, -830});
     SceneObject& lower = Node(canvas, "UIUnder", home, {1080, 260});
-    ui.UIUnder = &Placement(lower, home, v.Point("/layout/lowerPanel/down", {0, -1260}));
+    ui.UIUnder = &Placement(lower, home, v.Point("/layout/lowerPanel/down", {0, -1520}));
     Image(lower, v.Color("/colors/panel", {0.05f, 0.06f, 0.14f, 0.78f}), 0.0f, true);
     Label(lower, "TapToLaunch", {0, 360}, {900, 90}, "TAP TO LAUNCH", 72, kWhite);
     Label(lower, "Hint", {0, 290}, {900, 50}, "then drag down and let go", 36, {0.75f, 0.85f, 1.0f, 1.0f});
