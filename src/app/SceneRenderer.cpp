@@ -164,6 +164,7 @@ int SceneRenderer::DrawMeshes(const MeshLists& lists, const RenderFrame& f, cons
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
         glUniform1i(program.Uniform("uShade"), shade);
+        glUniform1i(program.Uniform("uGlow"), &lists == &f.glowMeshes ? 1 : 0);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(),
                      GL_STREAM_DRAW);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/GameHost.h"
@@ -13,6 +14,7 @@
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/ShakeSource.h"
+#include "platform/Time.h"
 #include "platform/TrailView.h"
 #include "presentation/CameraRig.h"
 
@@ -95,8 +97,20 @@ void SceneView::Gather(const GameHost& game, float realDt, RenderFrame& out) {
     }
     views_.clear();
     rig_ = nullptr;
+    seenBursts_.clear();
+    const platform::Time* time = scene->services().time;
+    const float gameDt = realDt * (time ? time->timeScale() : 1.0f);
     shake_ = glm::vec3(0.0f);
     for (const auto& root : scene->roots()) Walk(*root, out);
+    // Bursts that stopped showing start afresh next time; the others age.
+    for (auto it = bursts_.begin(); it != bursts_.end();) {
+        if (!seenBursts_.count(it->first)) {
+            it = bursts_.erase(it);
+        } else {
+            it->second += gameDt;
+            ++it;
+        }
+    }
     UpdateCamera(*scene, realDt, out);
 }
 
@@ -129,6 +143,13 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
                 AddMeshParticles(*burst, kind, mat, out);
                 continue;
             }
+            if (kind == MeshKind::Fragment) {
+                // A break effect: the target flies apart into shards over the effect's life.
+                inst.model = object.node().WorldMatrix();
+                inst.color = mat.valid() && mat.HasColor("_BaseColor") ? ToVec(mat.GetColor("_BaseColor")) : glm::vec4(0.7f);
+                AddBurst(object, inst, out);
+                continue;
+            }
             if (inst.style < 0.0f) {
                 inst.style = 0.0f;
                 if (unknownMeshes_.insert(r->mesh).second) {
@@ -139,7 +160,7 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
             inst.color = mat.valid() && mat.HasColor("_BaseColor") ? ToVec(mat.GetColor("_BaseColor")) : glm::vec4(0.8f);
             inst.emissive = mat.valid() ? std::clamp(mat.GetFloat("_Emission"), 0.0f, 1.0f) : 0.0f;
             const std::string shader = mat.valid() && mat.get() ? Lower(mat.get()->shader) : std::string();
-            const bool glow = Has(shader, "add") || Has(shader, "glow") || Has(shader, "fx");
+            const bool glow = Has(shader, "add") || Has(shader, "glow") || Has(shader, "fx") || Has(shader, "beam");
             if (glow) inst.emissive = 1.0f;
             auto& list = glow ? out.glowMeshes : out.meshes;
             list[static_cast<size_t>(kind)].push_back(inst);
@@ -182,6 +203,39 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
         }
     }
     for (const auto& child : object.children()) Walk(*child, out);
+}
+
+void SceneView::AddBurst(const platform::SceneObject& object, const MeshInstance& at, RenderFrame& out) {
+    const auto it = bursts_.try_emplace(&object, 0.0f).first;
+    seenBursts_.insert(&object);
+    const float t = it->second;  // seconds of game time since the effect appeared
+    constexpr int kShards = 14;
+    for (int i = 0; i < kShards; ++i) {
+        // Fixed directions per shard (a spiral over the sphere) so a burst never flickers.
+        const float fi = static_cast<float>(i) + 0.5f;
+        const float z = 1.0f - 2.0f * fi / kShards;
+        const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+        const float a = fi * 2.39996f;
+        const glm::vec3 dir(r * std::cos(a), r * std::sin(a), z);
+        const float speed = 0.9f + 0.5f * std::fmod(fi * 0.618f, 1.0f);
+        const float reach = 0.2f + speed * (1.0f - std::exp(-t * 2.5f)) * 1.1f;
+        const float size = (0.2f - 0.07f * std::fmod(fi * 0.37f, 1.0f)) * std::max(0.0f, 1.0f - t / 1.3f);
+        if (size <= 0.0f) continue;
+        MeshInstance shard = at;
+        shard.model = at.model * glm::translate(glm::mat4(1.0f), dir * reach) *
+                      glm::rotate(glm::mat4(1.0f), t * (3.0f + speed * 4.0f) + fi, glm::normalize(dir + glm::vec3(0.3f, 0.7f, 0.1f))) *
+                      glm::scale(glm::mat4(1.0f), glm::vec3(size));
+        shard.style = static_cast<float>(i % 7);
+        out.meshes[static_cast<size_t>(MeshKind::Fragment)].push_back(shard);
+    }
+    // A flash of dust light at the start of the break.
+    if (t < 0.35f) {
+        Particle flash;
+        flash.position = glm::vec3(at.model[3]);
+        flash.size = glm::length(glm::vec3(at.model[0])) * (0.6f + t * 2.0f);
+        flash.color = glm::vec4(glm::vec3(at.color) * 0.6f + 0.4f, 0.8f * (1.0f - t / 0.35f));
+        out.particles.push_back(flash);
+    }
 }
 
 void SceneView::AddMeshParticles(const platform::ParticleEmitter& e, MeshKind kind,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
+#include <map>
 #include <set>
 #include <string>
 
@@ -34,11 +35,16 @@ public:
 
 private:
     void Walk(const platform::SceneObject& object, RenderFrame& out);
+    void AddBurst(const platform::SceneObject& object, const MeshInstance& at, RenderFrame& out);
     void AddMeshParticles(const platform::ParticleEmitter& emitter, MeshKind kind,
                           const platform::MaterialHandle& material, RenderFrame& out);
     void UpdateCamera(const platform::Scene& scene, float realDt, RenderFrame& out);
 
     std::set<std::string> unknownMeshes_;
+    // Break effects showing, with the game time since each appeared (read-only view of the game:
+    // the age is ours, the game only switches the effect on and off).
+    std::map<const platform::SceneObject*, float> bursts_;
+    std::set<const platform::SceneObject*> seenBursts_;
     std::vector<const platform::RenderView*> views_;
     const CameraRig* rig_ = nullptr;
     glm::vec3 shake_{0.0f};

@@ -153,7 +153,8 @@ void main() {
     "uniform vec3 uEye;\n"           \
     "uniform int uShade;\n"          \
     "uniform vec3 uAmbientTop;\n"    \
-    "uniform vec3 uAmbientBottom;\n"
+    "uniform vec3 uAmbientBottom;\n" \
+    "uniform int uGlow;\n"
 
 const char* const kMeshFsSurfaces = NOISE_GLSL R"(
 vec3 planetSurface(vec3 p, int style, vec3 base) {
@@ -241,6 +242,12 @@ void main() {
     c = vec3(1.0) - exp(-c * 1.5);
     c = mix(c, vColor.rgb * 1.6, vParams.y);
     float alpha = uShade == 3 ? vColor.a * 0.8 : vColor.a;
+    if (uGlow == 1) {
+        // Added light: bright where the body faces the eye, fading to nothing at its rim, so an
+        // energy body reads as a glowing core rather than a flat disc.
+        float facing = max(dot(n, v), 0.0);
+        c = (vColor.rgb * 0.8 + vec3(0.25)) * (0.08 + 1.1 * facing * facing) * alpha;
+    }
     outColor = vec4(c, alpha);
 }
 )";
@@ -277,7 +284,8 @@ void main() {
     float r = length(vUv);
     float core = smoothstep(1.0, 0.0, r);
     float glow = core * core * (0.5 + 0.5 * smoothstep(0.5, 0.0, r));
-    outColor = vec4(vColor.rgb * glow * vColor.a, 0.0);
+    // Many particles overlap at the beam: each adds only part of its colour so the core keeps its hue.
+    outColor = vec4(vColor.rgb * glow * vColor.a * 0.55, 0.0);
 }
 )";
 
