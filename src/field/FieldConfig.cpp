@@ -148,7 +148,11 @@ FieldConfig FieldConfig::FromJson(const nlohmann::json& doc) {
     Optional(setEnd, "slot", c.setEndSlot, &Node::Int);
     if (c.setEndSlot < 0 || c.setEndSlot >= kSlots) setEnd.At("slot").Fail("not a slot number");
     c.planets = ReadTargets(setEnd.At("planets"), kinds);
-    if (c.planets.empty()) setEnd.At("planets").Fail("needs at least one boss planet");
+    // The rotation picks entry (n - 1) mod 16 for the n-th planet set; a shorter list would leave
+    // planet sets without an end.
+    if (c.planets.size() < kPlanetRotation) {
+        setEnd.At("planets").Fail("needs " + std::to_string(kPlanetRotation) + " boss planets");
+    }
     for (size_t i = 0; i < c.planets.size(); ++i) {
         if (!c.planets[i].BossFlg) setEnd.At("planets").At(i).Fail("a boss planet needs BossFlg");
     }

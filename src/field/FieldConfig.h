@@ -54,6 +54,7 @@ struct FieldConfig {
 
     static constexpr int kSlots = 10;
     static constexpr int kBackPlanets = 5;
+    static constexpr size_t kPlanetRotation = 16;
 
     float height = 100.0f;
     float depth = -500.0f;

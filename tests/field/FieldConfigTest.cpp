@@ -65,6 +65,7 @@ TEST(FieldConfig, ABadFieldIsRefusedNamingTheField) {
              j["setEnd"]["planets"][4] = {{"mesh", "planet"}};
          },
          "/setEnd/planets/4"},
+        {"fifteen boss planets", [](auto& j) { j["setEnd"]["planets"].erase(15); }, "/setEnd/planets"},
         {"four background planets", [](auto& j) { j["backPlanets"].erase(0); }, "/backPlanets"},
         {"a text for a number", [](auto& j) { j["height"] = "high"; }, "/height"},
         {"a zero radius", [](auto& j) { j["slots"][0]["targets"][1]["radius"] = 0; },
