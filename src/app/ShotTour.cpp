@@ -48,7 +48,8 @@ bool BossBreaking() {
 }  // namespace
 
 ShotTour::ShotTour() {
-    shots_.push_back({"title", [](const GameHost& g) { return g.elapsed() > 0.2 && InState(State::Title); }, 12});
+    // A new player's bot taps within a few frames, so the title is caught on the first one.
+    shots_.push_back({"title", [](const GameHost& g) { return g.elapsed() > 0.0 && InState(State::Title); }, 1});
     shots_.push_back({"tutorial_hint", [](const GameHost&) { return TutorialHint(); }, 40});
     shots_.push_back({"charge", [](const GameHost&) { return Charging(); }, 20});
     shots_.push_back({"flight_popups", [](const GameHost&) { return PopUpsShowing(); }, 8});
