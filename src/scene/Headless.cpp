@@ -74,6 +74,9 @@ int RunHeadless(const HeadlessOptions& options) {
     Bot bot(game, seed ^ 0x5eedu);
     // Until the result screen can hand back to the title, a run is one play.
     const int plays = 1;
+    if (options.plays > plays) {
+        platform::Log::Info("headless: one play per run until the result screen hands back to the title");
+    }
     int hung = 0;
     for (int play = 1; play <= plays; ++play) {
         bool ended = false;

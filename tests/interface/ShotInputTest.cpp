@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "PlayFixture.h"
+#include "platform/AudioChannel.h"
+#include "platform/SoundClip.h"
 #include "platform/SceneObject.h"
+#include "presentation/AudioManager.h"
 #include "platform/UiButton.h"
 #include "platform/UiImage.h"
 #include "screens/ActionButton.h"
@@ -34,6 +37,14 @@ TEST_F(ShotInput, AWholePlayFromTheTitleTapToTheResult) {
     GaugeTouch({540, 1200});
     ASSERT_EQ(shot(), Main::CircleGaugeActive);
     EXPECT_TRUE(ui().circleGauge->gameObject().activeSelf());
+    // The charge loop starts silent and swells 0.3 s later.
+    ASSERT_GE(ui().ChargeSENo, 0);
+    const platform::AudioChannel& charge = *AudioManager::instance->SELoopSource[static_cast<size_t>(ui().ChargeSENo)];
+    EXPECT_FLOAT_EQ(charge.volume(), 0.0f);
+    Run(0.28f);
+    EXPECT_FLOAT_EQ(charge.volume(), 0.0f);
+    Run(0.04f);
+    EXPECT_FLOAT_EQ(charge.volume(), 0.5f);
 
     Drag({540, 1050});
     EXPECT_FLOAT_EQ(ui().GetPullPoint(), 0.5f) << "150 px down is half the gauge";
@@ -46,6 +57,11 @@ TEST_F(ShotInput, AWholePlayFromTheTitleTapToTheResult) {
     input().EndTouch({540, 700});
     Frame();
     EXPECT_EQ(shot(), Main::Release);
+    for (const platform::AudioChannel* loop : AudioManager::instance->SELoopSource) {
+        EXPECT_FALSE(loop->hasClip() && loop->clip()->name() == "Charge") << "the release stops the charge loop";
+    }
+    ASSERT_GE(ui().MoveSENo, 0);
+    EXPECT_FLOAT_EQ(AudioManager::instance->SELoopSource[static_cast<size_t>(ui().MoveSENo)]->volume(), 0.2f);
     Frame();
     EXPECT_EQ(shot(), Main::End);
     EXPECT_FLOAT_EQ(time().timeScale(), 1.0f);
