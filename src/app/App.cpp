@@ -19,6 +19,7 @@
 #include "platform/AudioSystem.h"
 #include "bridges/DesktopCommonPlugin.h"
 #include "platform/DeviceServices.h"
+#include "platform/NativeBridgeHost.h"
 #include "platform/Log.h"
 #include "scene/Headless.h"
 
@@ -204,7 +205,25 @@ int App::RunOffscreen() {
             std::snprintf(name, sizeof name, "gallery_%d.png", page);
             if (!WritePng(options_.captureDir + "/" + name, ReadFramebuffer(0, 0, target.width(), target.height()))) return 1;
         }
-        std::printf("wrote %d gallery pages to %s\n", kGalleryPages, options_.captureDir.c_str());
+        // The advertisement overlay over the last page, from a plug-in of its own (the game's is
+        // left alone): a rewarded video one second in.
+        platform::NativeBridgeHost host;
+        DesktopPluginSettings settings;
+        settings.videoLoadSeconds = 0.0f;
+        DesktopCommonPlugin plugin(host, settings);
+        plugin.Advance(0.1f);
+        plugin.InvokeInstance("showRewardVideo", {});
+        plugin.Advance(1.0f);
+        target.Bind();
+        ui_->BeginFrame(target.width(), target.height(), box, 1.0f);
+        overlay_.Paint(*ImGui::GetForegroundDrawList(), plugin, ui_->fonts(), box, 1.0f);
+        ImDrawData* data = ui_->EndFrame();
+        glViewport(0, 0, target.width(), target.height());
+        ui_->Render(data);
+        if (!WritePng(options_.captureDir + "/gallery_ad.png", ReadFramebuffer(0, 0, target.width(), target.height()))) {
+            return 1;
+        }
+        std::printf("wrote %d gallery pages and the ad overlay to %s\n", kGalleryPages, options_.captureDir.c_str());
         return 0;
     }
     if (options_.shots == "tour") return RunTour(target, box, step);
