@@ -215,11 +215,22 @@ int App::RunOffscreen() {
         plugin.InvokeInstance("showRewardVideo", {});
         plugin.Advance(1.0f);
         target.Bind();
+        for (int pass = 0; pass < 2; ++pass) {  // the second pass has the sample's glyphs in the atlas
         ui_->BeginFrame(target.width(), target.height(), box, 1.0f);
         overlay_.Paint(*ImGui::GetForegroundDrawList(), plugin, ui_->fonts(), box, 1.0f);
+        // The three interface languages, to see at a glance that every face was found.
+        const char* sample = "English \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4";
+        ui_->fonts().NoteMissing(sample);
+        const auto at = box.ToPixels({40.0f, 260.0f});
+        DrawOutlinedText(*ImGui::GetForegroundDrawList(), ui_->fonts().body(), 64.0f * box.Scale(), at,
+                         1000.0f * box.Scale(), 0.0f, 1, 0, sample, IM_COL32(255, 255, 255, 255), IM_COL32(0, 0, 0, 255),
+                         3.0f * box.Scale());
         ImDrawData* data = ui_->EndFrame();
         glViewport(0, 0, target.width(), target.height());
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
         ui_->Render(data);
+        }
         if (!WritePng(options_.captureDir + "/gallery_ad.png", ReadFramebuffer(0, 0, target.width(), target.height()))) {
             return 1;
         }

@@ -72,6 +72,19 @@ void CollectCodePoints(const std::string& text, std::set<unsigned int>& out) {
 
 }  // namespace
 
+void FontSet::NoteMissing(const char* text) const {
+    if (!body_ || !text) return;
+    std::set<unsigned int> points;
+    CollectCodePoints(text, points);
+    for (unsigned int cp : points) {
+        if (body_->FindGlyphNoFallback(static_cast<ImWchar>(cp)) == nullptr &&
+            std::find(missing_.begin(), missing_.end(), cp) == missing_.end() &&
+            std::find(extraGlyphs_.begin(), extraGlyphs_.end(), cp) == extraGlyphs_.end()) {
+            missing_.push_back(cp);
+        }
+    }
+}
+
 void FontSet::CollectGlyphs(const std::string& assetDir) {
     std::set<unsigned int> points;
     std::error_code ec;
@@ -109,6 +122,13 @@ ImFont* FontSet::AddFace(float pixels) {
 }
 
 void FontSet::Build(float scale) {
+    if (!missing_.empty()) {
+        // New characters: the ranges are worked out again with them (a font without them simply
+        // keeps showing the fallback mark, and is not asked twice).
+        extraGlyphs_.insert(extraGlyphs_.end(), missing_.begin(), missing_.end());
+        missing_.clear();
+        rangesBuilt_ = false;
+    }
     if (!searched_) {
         searched_ = true;
         latin_ = FirstExisting(kLatin);
@@ -122,7 +142,9 @@ void FontSet::Build(float scale) {
         }
         if (japanese_.empty()) platform::Log::Warning("No Japanese font found (install fonts-ipafont-gothic)");
         if (korean_.empty()) platform::Log::Warning("No Korean font found (install fonts-nanum)");
-
+    }
+    if (!rangesBuilt_) {
+        rangesBuilt_ = true;
         ImFontGlyphRangesBuilder builder;
         builder.AddRanges(ImGui::GetIO().Fonts->GetGlyphRangesDefault());
         static const ImWchar kFixed[] = {0x2000, 0x206F, 0x2190, 0x21FF, 0x2500, 0x25FF, 0x3000, 0x30FF,

@@ -16,6 +16,10 @@ public:
     void CollectGlyphs(const std::string& assetDir);
     // Rebuilds ImGui's atlas for this many drawable pixels per canvas unit. Must run between frames.
     void Build(float pixelsPerCanvasUnit);
+    // Notes characters of `text` the atlas lacks (a text the assets did not contain, e.g. one made at
+    // run time); the next frame rebuilds the atlas with them.
+    void NoteMissing(const char* text) const;
+    bool needsRebuild() const { return !missing_.empty(); }
     float builtScale() const { return builtScale_; }
 
     ImFont* body() const { return body_; }    // rasterised at kBodySize canvas units
@@ -28,9 +32,11 @@ private:
     ImFont* AddFace(float pixels);
 
     std::vector<unsigned int> extraGlyphs_;  // code points above the fixed ranges, from the assets
+    mutable std::vector<unsigned int> missing_;
     std::vector<unsigned short> ranges_;     // ImWchar ranges, zero-terminated, alive while the atlas is
     std::string latin_, japanese_, korean_;
     bool searched_ = false;
+    bool rangesBuilt_ = false;
     float builtScale_ = 0.0f;
     ImFont* body_ = nullptr;
     ImFont* large_ = nullptr;

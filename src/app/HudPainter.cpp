@@ -245,6 +245,7 @@ void HudPainter::DrawText(const platform::UiText& text, const platform::UiRect::
     const float s = box_.Scale();
     const float px = text.fontSize * s;
     ImFont* font = text.fontSize > 80.0f ? fonts_->large() : fonts_->body();
+    fonts_->NoteMissing(text.text.c_str());
     const platform::Rgba oc = text.outline ? text.outlineColor : platform::Rgba{0.0f, 0.0f, 0.0f, 0.0f};
     DrawOutlinedText(*list_, font, px, p0, p1.x - p0.x, p1.y - p0.y, static_cast<int>(text.alignment),
                      static_cast<int>(text.verticalAlignment), text.text.c_str(), ToU32(text.color, alpha),

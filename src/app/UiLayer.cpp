@@ -53,7 +53,8 @@ bool UiLayer::wantsKeyboard() const { return ImGui::GetIO().WantCaptureKeyboard;
 void UiLayer::BeginFrame(int targetW, int targetH, const Letterbox& box, float windowToPixels) {
     // A rebuild costs a few milliseconds; only a real change of size is worth it.
     const float scale = box.Scale();
-    if (fonts_.builtScale() <= 0.0f || std::fabs(scale - fonts_.builtScale()) > 0.02f * fonts_.builtScale()) {
+    if (fonts_.builtScale() <= 0.0f || std::fabs(scale - fonts_.builtScale()) > 0.02f * fonts_.builtScale() ||
+        fonts_.needsRebuild()) {
         fonts_.Build(scale);
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
