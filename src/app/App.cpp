@@ -90,6 +90,7 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
     else view_.Gather(game_, dt, frame_);
     ui_->BeginFrame(targetW, targetH, box, windowToPixels);
     if (galleryPage_ < 0) hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
+    if (showPanel_) DrawPanel(dt);
     if (const DesktopCommonPlugin* plugin = game_.plugin(); galleryPage_ < 0 && AdOverlay::Showing(plugin)) {
         overlay_.Paint(*ImGui::GetForegroundDrawList(), *plugin, ui_->fonts(), box, static_cast<float>(game_.elapsed()));
     }
@@ -105,6 +106,7 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
     cost.drawCalls = renderer_->Draw(frame_, box.x, targetH - box.y - box.h, box.w, box.h);
     ui_->Render(ui);
     cost.drawCalls += UiLayer::CountDrawCalls(ui);
+    lastDrawCalls_ = cost.drawCalls;
     cost.submitMs = MsSince(t1);
     return cost;
 }
@@ -139,6 +141,7 @@ int App::RunWindow() {
                 }
                 if (e.type != SDL_WINDOWEVENT && e.type != SDL_KEYDOWN) continue;
             }
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) showPanel_ = !showPanel_;
             mapper.Handle(e, g, game_.input());
         }
         const double dt = pacer.Wait(game_.targetFrameRate());
@@ -148,6 +151,20 @@ int App::RunWindow() {
         window_->Swap();
     }
     return 0;
+}
+
+void App::DrawPanel(float dt) {
+    // F3: what the frame costs, for a developer at the window.
+    panelMs_ = panelMs_ * 0.95f + dt * 1000.0f * 0.05f;
+    ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(0.75f);
+    if (ImGui::Begin("Frame", &showPanel_, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing)) {
+        ImGui::Text("%.1f ms (%.0f fps), target %d fps", panelMs_, panelMs_ > 0.0f ? 1000.0f / panelMs_ : 0.0f,
+                    game_.targetFrameRate());
+        ImGui::Text("draw calls %d, widgets %d", lastDrawCalls_, hud_.widgetsDrawn());
+        ImGui::Text("renderer %s", window_ ? window_->rendererName().c_str() : "-");
+    }
+    ImGui::End();
 }
 
 void App::InstallDevice(InputMapper& mapper) {

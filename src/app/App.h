@@ -37,6 +37,7 @@ private:
     bool OpenGraphics(bool hidden, int width, int height);
     // Language, web pages, screen capture and background notices for the game's device services.
     void InstallDevice(InputMapper& mapper);
+    void DrawPanel(float dt);
     // Builds and draws one frame into the bound framebuffer; fills the timings of the stats.
     struct FrameCost {
         double buildMs = 0.0;
@@ -57,7 +58,10 @@ private:
     AdOverlay overlay_;
     RenderFrame frame_;
     int galleryPage_ = -1;
-    int lastDrawnFrame_ = 0;  // >= 0: draw the renderer's gallery page instead of the game
+    int lastDrawnFrame_ = 0;
+    bool showPanel_ = false;  // F3 in the window
+    float panelMs_ = 16.7f;
+    int lastDrawCalls_ = 0;  // >= 0: draw the renderer's gallery page instead of the game
 };
 
 }  // namespace app
