@@ -51,7 +51,8 @@ void Read(const nlohmann::json& json, const char* key, T& into) {
     try {
         into = json.at(key).get<T>();
     } catch (const nlohmann::json::exception&) {
-        throw std::runtime_error(std::string("plug-in setting \"") + key + "\" has the wrong type");
+        // Named by its JSON pointer, as the data assets name theirs.
+        throw std::runtime_error(std::string("field /") + key + ": has the wrong type");
     }
 }
 
@@ -99,8 +100,7 @@ DesktopCommonPlugin::Settings DesktopCommonPlugin::SettingsFromJson(const nlohma
         Read(json, "rewardVideo", mode);
         const auto parsed = ParseVideoMode(mode);
         if (!parsed)
-            throw std::runtime_error(
-                "plug-in setting \"rewardVideo\" must be ready, failing or absent, not " + mode);
+            throw std::runtime_error("field /rewardVideo: must be ready, failing or absent, not " + mode);
         s.video = *parsed;
     }
     Read(json, "videoSeconds", s.videoSeconds);
@@ -121,8 +121,15 @@ std::optional<DesktopCommonPlugin::Settings> DesktopCommonPlugin::LoadSettings(c
         platform::Log::Error("Plug-in settings not found: " + path);
         return std::nullopt;
     }
+    nlohmann::json doc;
     try {
-        return SettingsFromJson(nlohmann::json::parse(in), std::move(base));
+        doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        platform::Log::Error("Plug-in settings refused (" + path + "): malformed JSON: " + e.what());
+        return std::nullopt;
+    }
+    try {
+        return SettingsFromJson(doc, std::move(base));
     } catch (const std::exception& e) {
         platform::Log::Error("Plug-in settings refused (" + path + "): " + e.what());
         return std::nullopt;

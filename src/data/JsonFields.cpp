@@ -1,5 +1,6 @@
 #include "data/JsonFields.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -44,6 +45,15 @@ int JsonFields::AsInt() const {
 double JsonFields::AsDouble() const {
     if (!node_.is_number()) Fail("expected a number");
     return node_.get<double>();
+}
+
+float JsonFields::AsFloat() const {
+    const double v = AsDouble();
+    // Narrowing a double beyond the float range is undefined; such a value is a data fault.
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) {
+        Fail("number out of the 32-bit float range");
+    }
+    return static_cast<float>(v);
 }
 
 bool JsonFields::AsBool() const {

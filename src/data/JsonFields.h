@@ -22,7 +22,7 @@ public:
 
     int AsInt() const;
     double AsDouble() const;
-    float AsFloat() const { return static_cast<float>(AsDouble()); }
+    float AsFloat() const;
     bool AsBool() const;
     std::string AsString() const;
     // [r, g, b, a], each 0..1; a may be left out and is then 1.

@@ -18,7 +18,7 @@ std::string IntegerText(double v) {
 }  // namespace
 
 std::optional<std::string> SaveMilestones::Level(int L) {
-    const bool report = L <= 50 || (L <= 100 && L % 2 == 0) || (L <= 200 && L % 5 == 0);
+    const bool report = L <= 50 || (L <= 100 && L % 2 == 0) || (L > 100 && L <= 200 && L % 5 == 0);
     if (!report) return std::nullopt;
     return "LEVEL:" + std::to_string(L);
 }

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/PrefStore.h"
+#include "play/GameManager.h"
 #include "save/FlagPrefs.h"
 #include "save/PrefText.h"
 #include "save/SaveMilestones.h"
@@ -317,6 +318,8 @@ void SavePrefs::StatusSave() {
     store.SetInt("offlineLevel", offlineLevel);
     store.SetString("coin", PrefText::FormatNumber(coin));
     Commit();
+    // The next shot must already fly with the new statuses.
+    if (GameManager::instance) GameManager::instance->SetParameter();
 }
 
 void SavePrefs::HighScoreSave(double score) {

@@ -292,6 +292,22 @@ TEST(DesktopPluginSettings, ShippedFileLoadsAndBadValuesAreRefused) {
                  std::runtime_error);
     EXPECT_FALSE(DesktopCommonPlugin::LoadSettings("/nonexistent/plugin.json").has_value());
     EXPECT_TRUE(log.Contains(Log::Level::Error, "/nonexistent/plugin.json"));
+
+    // A bad file gives one error line naming the file and the field.
+    const auto bad =
+        std::filesystem::temp_directory_path() / ("starvane-plugin-" + std::to_string(::getpid()));
+    for (const auto& [text, field] : std::vector<std::pair<std::string, std::string>>{
+             {R"({"videoSeconds": "long"})", "field /videoSeconds:"},
+             {R"({"rewardVideo": "sometimes"})", "field /rewardVideo:"},
+             {R"({"consentRegion": tru)", "malformed"}}) {
+        std::ofstream(bad) << text;
+        log.Clear();
+        EXPECT_FALSE(DesktopCommonPlugin::LoadSettings(bad.string()).has_value()) << text;
+        ASSERT_EQ(log.lines().size(), 1u) << text;
+        EXPECT_NE(log.lines()[0].text.find(bad.string()), std::string::npos) << log.lines()[0].text;
+        EXPECT_NE(log.lines()[0].text.find(field), std::string::npos) << log.lines()[0].text;
+    }
+    std::filesystem::remove(bad);
 }
 
 }  // namespace

@@ -110,6 +110,11 @@ TEST_F(DataAssetLoaderTest, ColoursAndGradientsKeepTheirFields) {
     testsupport::LogCapture log;
     EXPECT_EQ(BeamColor::Load(again), nullptr);
     EXPECT_TRUE(log.Contains(Log::Level::Error, "field /BeamColorList/0/LightColor: expected a colour"));
+
+    Write("params/BeamColor", "{\"BeamColorList\":[" + std::string(R"({"LightColor":[1,1e300,0]})") + "]}");
+    platform::DataAssetLoader huge(root_.string());
+    EXPECT_EQ(BeamColor::Load(huge), nullptr);
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "field /BeamColorList/0/LightColor/1: number out of"));
 }
 
 }  // namespace

@@ -58,6 +58,9 @@ protected:
         return save;
     }
 
+    // The scene of the last Start, for the components a case adds beside the save store.
+    platform::Scene& scene() { return *scene_; }
+
     // The analytics keys reported since the last call.
     std::vector<std::string> Reported() {
         std::vector<std::string> keys;

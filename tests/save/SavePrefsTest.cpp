@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "SaveFixture.h"
+#include "play/GameManager.h"
 #include "save/FlagPrefs.h"
 #include "save/PrefText.h"
 
@@ -196,9 +198,9 @@ TEST_F(SavePrefsTest, MilestonesReachAnalytics) {
     Reported();
 
     const std::vector<std::pair<int, std::vector<std::string>>> levels = {
-        {1, {"LEVEL:2"}},     {49, {"LEVEL:50"}},   {50, {}},
-        {51, {"LEVEL:52"}},   {99, {"LEVEL:100"}},  {103, {}},
-        {104, {"LEVEL:105"}}, {199, {"LEVEL:200"}}, {200, {}},
+        {1, {"LEVEL:2"}},   {49, {"LEVEL:50"}},  {50, {}},  {51, {"LEVEL:52"}},   {54, {}},
+        {59, {"LEVEL:60"}}, {99, {"LEVEL:100"}}, {103, {}}, {104, {"LEVEL:105"}}, {199, {"LEVEL:200"}},
+        {200, {}},
     };
     for (const auto& [from, events] : levels) {
         save.level = from;
@@ -283,6 +285,18 @@ TEST_F(SavePrefsTest, StatusLevelsAndTheirMilestones) {
     EXPECT_EQ(save.speedLevel, 1);
     save.StatusLevelDown(S::stamina);
     EXPECT_EQ(prefs.Committed().at("staminaLevel"), platform::MemoryPrefStore::Value(44));
+
+    // Every status change re-derives the beam parameters at once.
+    platform::SceneObject& play = scene().CreateObject("Play");
+    StatusManager& status = play.AddComponent<StatusManager>();
+    GameManager& game = play.AddComponent<GameManager>();
+    save.strengthLevel = 15;
+    save.staminaLevel = 15;
+    save.StatusLevelUp(S::strength);
+    EXPECT_FLOAT_EQ(game.calcBeamPower, status.GetStatus(S::strength) * 10.0f);
+    EXPECT_FLOAT_EQ(game.calcBeamPower, 20.0f);  // 16^0.25 at level 1
+    save.StatusLevelDown(S::stamina);
+    EXPECT_FLOAT_EQ(game.calcBeamLifespan, 2.5f + std::pow(14.0f, 0.25f) * 2.5f);
 }
 
 TEST_F(SavePrefsTest, CountersSwitchesAndCaps) {
