@@ -45,7 +45,7 @@ public:
     platform::TriggerVolume* beamCollider = nullptr;  // tag "Beam"
     std::vector<BeamAction*> beamAction{nullptr};     // only entry 0 is fired
 
-    // Where the stick direction comes from (the shot input's floating stick).
+    // Where the stick direction comes from; unset, the shot input's floating stick.
     std::function<platform::Vec2()> stickInput;
 
     float moveLimitX = 3.0f;

@@ -31,6 +31,6 @@ public:
     std::vector<platform::SceneObject*> chargeOutFx;
     std::vector<platform::SceneObject*> groundFx;
     std::vector<BeamParticleSet> BeamFx;
-    // The two gauge points (pull, circle) of the shot input.
+    // The two gauge points (pull, circle); unset, the shot input's gauges.
     std::function<platform::Vec2()> gaugeInput;
 };

@@ -202,6 +202,12 @@ std::shared_ptr<const Node> ParseRoot(const nlohmann::json& descriptor) {
     return ParseNode(descriptor["root"], "/root");
 }
 
+// The descriptor's own name names the instance, so a scene dump shows which skin is on.
+std::string NameOf(const nlohmann::json& descriptor) {
+    auto it = descriptor.find("name");
+    return it != descriptor.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 }  // namespace
 
 std::shared_ptr<const ContentBuilder::Node> ContentBuilder::Parse(const nlohmann::json& node, const std::string& pointer) {
@@ -292,9 +298,11 @@ std::shared_ptr<const platform::AnimController> ContentBuilder::LoadController(p
 
 platform::Template ContentBuilder::ModelTemplate(const nlohmann::json& descriptor, Context ctx) {
     auto root = ParseRoot(descriptor);
-    return [root, ctx](platform::SceneObject& parent) -> platform::SceneObject& {
+    const std::string name = NameOf(descriptor);
+    return [root, ctx, name](platform::SceneObject& parent) -> platform::SceneObject& {
         Parts parts;
         platform::SceneObject& obj = Instantiate(*root, parent, ctx, parts);
+        if (!name.empty()) obj.SetName(name);
         const bool wasActive = obj.activeSelf();
         obj.SetActive(false);
         obj.AddComponent<platform::AnimatorHandle>();
@@ -309,9 +317,11 @@ platform::Template ContentBuilder::FxTemplate(const nlohmann::json& descriptor, 
     const JsonFields f(descriptor, "");
     auto root = ParseRoot(descriptor);
     const std::string animator = f.Has("animator") ? f.String("animator") : "";
-    return [root, ctx, animator](platform::SceneObject& parent) -> platform::SceneObject& {
+    const std::string name = NameOf(descriptor);
+    return [root, ctx, animator, name](platform::SceneObject& parent) -> platform::SceneObject& {
         Parts parts;
         platform::SceneObject& obj = Instantiate(*root, parent, ctx, parts);
+        if (!name.empty()) obj.SetName(name);
         const bool wasActive = obj.activeSelf();
         obj.SetActive(false);
         auto& anim = obj.AddComponent<platform::AnimatorHandle>();
