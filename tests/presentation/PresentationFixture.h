@@ -28,6 +28,8 @@ protected:
         status = &core.AddComponent<StatusManager>();
         state = &core.AddComponent<StateManager>();
         game = &core.AddComponent<GameManager>();
+        // Its instance and flags are what the presentation reads; its own play flow stays out.
+        game->SetEnabled(false);
     }
 
     void SetLevels(int strength, int speed, int stamina) {
