@@ -209,22 +209,22 @@ void main() {
     if (uShade == 3 && dot(n, v) < 0.0) n = -n;
     vec3 l = normalize(uLight);
     vec3 base = vColor.rgb;
-    float spec = 0.0;
+    float specular = 0.0;
     float rough = 32.0;
 #ifndef PLAIN_ONLY
     if (uShade == 0 || uShade == 6) {
         float n1 = fbm(vLocal * 3.0 + vParams.x * 13.0);
         float crater = smoothstep(0.62, 0.7, vnoise(vLocal * 5.0 + vParams.x * 3.0));
         base *= 0.55 + 0.7 * n1 - crater * 0.25;
-        spec = 0.08;
+        specular = 0.08;
     } else if (uShade == 1) {
         float n1 = fbm(vLocal * 4.0);
         base = mix(vec3(0.85, 0.6, 0.12), vec3(1.0, 0.88, 0.4), n1) * (0.6 + 0.6 * vColor.rgb);
-        spec = 0.9;
+        specular = 0.9;
         rough = 48.0;
     } else if (uShade == 2 || uShade == 5) {
         base = planetSurface(normalize(vLocal), int(vParams.x + 0.5), base);
-        spec = 0.15;
+        specular = 0.15;
     } else if (uShade == 3) {
         float r = length(vLocal.xz);
         base *= 0.6 + 0.4 * sin(r * 40.0) * sin(r * 13.0);
@@ -233,7 +233,7 @@ void main() {
     float diff = max(dot(n, l), 0.0);
     vec3 amb = mix(uAmbientBottom, uAmbientTop, n.y * 0.5 + 0.5);
     vec3 h = normalize(l + v);
-    float sp = pow(max(dot(n, h), 0.0), rough) * spec;
+    float sp = pow(max(dot(n, h), 0.0), rough) * specular;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
     vec3 c = base * (amb + diff * vec3(1.0, 0.97, 0.92)) + sp * vec3(1.0, 0.95, 0.8);
     if (uShade == 2 || uShade == 5) c += vec3(0.5, 0.7, 1.0) * rim * 0.6;  // atmosphere
