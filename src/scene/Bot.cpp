@@ -115,6 +115,9 @@ void Bot::WaitCharge() {
             dragTarget_ = Uniform(200.0f, 340.0f);
             aimPerfect_ = ChanceOf(0.7f);
             releaseAt_ = Uniform(0.55f, 0.93f);
+            // A person who sees the mark lifts a few frames later; the longest delays miss it.
+            slipFrames_ = static_cast<int>(Uniform(0.0f, 4.0f));
+            sawMark_ = false;
             lastCircle_ = 0.0f;
             released_ = false;
             gaugeFrames_ = 0;
@@ -153,6 +156,8 @@ void Bot::Gauge() {
         Down(finger_);
         dragTarget_ = 330.0f;
         aimPerfect_ = true;
+        slipFrames_ = 0;
+        sawMark_ = false;
         return;
     }
     const float pulled = gaugeStart_.y - finger_.y;
@@ -163,7 +168,8 @@ void Bot::Gauge() {
     }
     // A player glances at the ring for at least one sweep before letting go.
     if (gaugeFrames_ < 40) return;
-    const bool go = aimPerfect_ ? circle > 0.955f : (rising && circle >= releaseAt_);
+    if (aimPerfect_ && !sawMark_) sawMark_ = circle > 0.94f;
+    const bool go = aimPerfect_ ? sawMark_ && slipFrames_-- <= 0 : (rising && circle >= releaseAt_);
     if (go) Up();
 }
 

@@ -61,6 +61,8 @@ private:
     platform::Vec2 gaugeStart_{0.0f};
     float dragTarget_ = 0.0f;    // pixels downwards
     bool aimPerfect_ = false;
+    int slipFrames_ = 0;         // frames between seeing the perfect mark and lifting the finger
+    bool sawMark_ = false;
     float releaseAt_ = 0.0f;     // circular value to let go at when not aiming for perfect
     float lastCircle_ = 0.0f;
     bool released_ = false;

@@ -50,7 +50,9 @@ int RunHeadless(const HeadlessOptions& options) {
     GameSceneOptions sceneOptions;
     const uint32_t seed = options.seed.value_or(1u);
     sceneOptions.randomSeed = seed;
-    if (!options.dataDir.empty()) {
+    if (options.prefs) {
+        sceneOptions.prefs = options.prefs;
+    } else if (!options.dataDir.empty()) {
         store = std::make_unique<platform::SqlitePrefStore>(options.dataDir);
         sceneOptions.prefs = store.get();
         sceneOptions.dataDirectory = options.dataDir;

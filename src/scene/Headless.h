@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+namespace platform {
+class PrefStore;
+}
+
 namespace scene {
 
 // A run of the real game scene with no window: frames are driven at a fixed step and nothing reads
@@ -15,6 +19,7 @@ struct HeadlessOptions {
     int plays = 1;                   // plays the bot finishes before the run ends
     std::optional<uint32_t> seed;    // random seeds of the game and of the bot; fixed when absent
     std::string dataDir;             // empty: an in-memory preference store, nothing is written
+    platform::PrefStore* prefs = nullptr;  // a store of the caller's, used instead of dataDir's
     float frameTime = 1.0f / 60.0f;  // real seconds per frame
     int idleFrames = 600;            // without the bot: frames run before the run ends
     // A play that has not ended after this many frames counts as a hang (about 10 minutes of play).
