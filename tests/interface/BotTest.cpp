@@ -42,7 +42,7 @@ TEST(HeadlessBot, AReturningPlayerReleasesOnItsOwnAndSometimesHitsThePerfectMark
         EXPECT_EQ(log.Count(platform::Log::Level::Error), 0u);
         const bool wasPerfect = out.str().find("perfect yes") != std::string::npos;
         (wasPerfect ? perfect : plain) += 1;
-        if (wasPerfect) EXPECT_TRUE(log.Contains(platform::Log::Level::Info, "MAX_SHOT_COUNT")) << seed;
+        EXPECT_EQ(log.Contains(platform::Log::Level::Info, "MAX_SHOT_COUNT"), wasPerfect) << seed;
     }
     EXPECT_GT(perfect, 0);
     EXPECT_GT(plain, 0);
