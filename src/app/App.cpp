@@ -17,7 +17,9 @@
 #include "app/OffscreenTarget.h"
 #include "app/PngCapture.h"
 #include "platform/AudioSystem.h"
+#include "bridges/AdManager.h"
 #include "bridges/DesktopCommonPlugin.h"
+#include "play/StateManager.h"
 #include "platform/DeviceServices.h"
 #include "platform/NativeBridgeHost.h"
 #include "platform/Log.h"
@@ -254,7 +256,7 @@ int App::RunOffscreen() {
         std::printf("wrote %d gallery pages and the ad overlay to %s\n", kGalleryPages, options_.captureDir.c_str());
         return 0;
     }
-    if (options_.shots == "tour") return RunTour(target, box, step);
+    if (options_.shots == "tour" || options_.shots == "seasoned") return RunTour(target, box, step);
     FrameStats stats;
     int written = 0, bad = 0;
     FrameImage first;        // --check-frames: a play must move, so later frames must differ from it
@@ -312,7 +314,9 @@ int App::RunOffscreen() {
 }
 
 int App::RunTour(OffscreenTarget& target, const Letterbox& box, double step) {
-    ShotTour tour;
+    const bool seasoned = options_.shots == "seasoned";
+    ShotTour tour(seasoned ? ShotTour::Set::Seasoned : ShotTour::Set::NewPlayer);
+    bool videoAsked = false;
     // Up to ten minutes of play: enough for the bot's first plays and the advertisement after them.
     const int maxFrames = 60 * 60 * 10;
     for (int i = 0; i < maxFrames && !tour.done(); ++i) {
@@ -320,6 +324,13 @@ int App::RunTour(OffscreenTarget& target, const Letterbox& box, double step) {
         while (SDL_PollEvent(&e)) {
         }
         game_.Step(step);
+        // The result's triple-coins offer, asked for as the result screen will ask for it.
+        if (seasoned && !videoAsked && StateManager::instance &&
+            StateManager::instance->currentState == StateManager::gameState::Result && AdManager::instance &&
+            AdManager::instance->CanShowVideoAd()) {
+            AdManager::instance->ShowVideoAd(AdManager::RewardType::GameX3);
+            videoAsked = true;
+        }
         ShotTour::Shot* shot = tour.Check(game_);
         // Only the pictures are drawn, so the tour runs at simulation speed between them; the
         // camera blend still advances by the time that passed.

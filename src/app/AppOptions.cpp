@@ -29,7 +29,7 @@ const char* UsageText() {
            "  starvane                                   play in a window\n"
            "  starvane --headless [--bot] [--plays N] [--seed S] [--data-dir D]\n"
            "  starvane --capture DIR --frames N [--every K] [--bot] [--seed S] [--size WxH]\n"
-           "  starvane --capture DIR --shots tour [--seed S] [--size WxH]\n"
+           "  starvane --capture DIR --shots tour|seasoned|gallery [--seed S] [--size WxH]\n"
            "  starvane --stats [--frames N] [--seed S] [--size WxH]\n";
 }
 
@@ -95,9 +95,9 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     // Measurements mean most under a real play's load.
     if (o.mode == AppOptions::Mode::Stats) o.bot = true;
     // The tour needs someone playing to see anything past the title.
-    if (o.shots == "tour") o.bot = true;
-    if (!o.shots.empty() && o.shots != "tour" && o.shots != "gallery") {
-        error = "--shots: unknown set " + o.shots + " (tour, gallery)";
+    if (o.shots == "tour" || o.shots == "seasoned") o.bot = true;
+    if (!o.shots.empty() && o.shots != "tour" && o.shots != "seasoned" && o.shots != "gallery") {
+        error = "--shots: unknown set " + o.shots + " (tour, seasoned, gallery)";
         return std::nullopt;
     }
     if (o.mode == AppOptions::Mode::Capture && o.captureDir.empty()) {

@@ -2,6 +2,7 @@
 
 #include "bridges/DesktopCommonPlugin.h"
 #include "platform/Log.h"
+#include "platform/MemoryPrefStore.h"
 #include "platform/SqlitePrefStore.h"
 #include "platform/Time.h"
 #include "scene/Bot.h"
@@ -25,8 +26,17 @@ bool GameHost::Build(const AppOptions& options, const std::string& saveDir) {
         o.prefs = prefs_.get();
         o.dataDirectory = saveDir;
     }
+    if (options.shots == "seasoned") {
+        // A player some way in: upgrades strong enough for a shot to drill through a boss planet.
+        auto store = std::make_unique<platform::MemoryPrefStore>();
+        store->SetInt("playCount", 12);
+        store->SetInt("level", 24);
+        for (const char* key : {"strengthLevel", "speedLevel", "staminaLevel", "offlineLevel"}) store->SetInt(key, 40);
+        prefs_ = std::move(store);
+        o.prefs = prefs_.get();
+    }
     if (options.seed) o.randomSeed = *options.seed;
-    if (options.shots == "tour") {
+    if (options.shots == "tour" || options.shots == "seasoned") {
         // The tour must see an advertisement: let one follow the very first result.
         DesktopPluginSettings plugin =
             DesktopCommonPlugin::LoadSettings(o.assetRoot + "/scene/plugin.json").value_or(DesktopPluginSettings{});

@@ -47,21 +47,24 @@ bool BossBreaking() {
 
 }  // namespace
 
-ShotTour::ShotTour() {
+ShotTour::ShotTour(Set set) {
+    if (set == Set::Seasoned) {
+        shots_.push_back({"boss_break", [](const GameHost&) { return BossBreaking(); }, 3});
+        shots_.push_back({"ad_overlay",
+                          [](const GameHost& g) {
+                              const DesktopCommonPlugin* p = g.plugin();
+                              return p && p->overlay().kind != DesktopCommonPlugin::Overlay::Kind::None &&
+                                     p->overlay().secondsLeft < p->overlay().totalSeconds - 0.5f;
+                          },
+                          1});
+        return;
+    }
     // A new player's bot taps within a few frames, so the title is caught on the first one.
     shots_.push_back({"title", [](const GameHost& g) { return g.elapsed() > 0.0 && InState(State::Title); }, 1});
     shots_.push_back({"tutorial_hint", [](const GameHost&) { return TutorialHint(); }, 40});
     shots_.push_back({"charge", [](const GameHost&) { return Charging(); }, 20});
     shots_.push_back({"flight_popups", [](const GameHost&) { return PopUpsShowing(); }, 8});
-    shots_.push_back({"boss_break", [](const GameHost&) { return BossBreaking(); }, 12});
     shots_.push_back({"result", [](const GameHost&) { return InState(State::Result); }, 120});
-    shots_.push_back({"ad_overlay",
-                      [](const GameHost& g) {
-                          const DesktopCommonPlugin* p = g.plugin();
-                          return p && p->overlay().kind != DesktopCommonPlugin::Overlay::Kind::None &&
-                                 p->overlay().secondsLeft < p->overlay().totalSeconds - 0.5f;
-                      },
-                      1});
 }
 
 ShotTour::Shot* ShotTour::Check(const GameHost& game) {

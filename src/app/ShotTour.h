@@ -10,9 +10,12 @@ class GameHost;
 
 // The screenshot tour: while the bot plays, each picture is taken the first time the game shows
 // what it is meant to show (held for a few frames, so fades have settled), and the tour says which
-// ones it never saw.
+// ones it never saw. The new player's tour follows the guided first play; the seasoned player's
+// one flies a strong shot through boss planets and then watches an advertisement.
 class ShotTour {
 public:
+    enum class Set { NewPlayer, Seasoned };
+
     struct Shot {
         std::string name;
         std::function<bool(const GameHost&)> showing;
@@ -21,7 +24,7 @@ public:
         bool taken = false;
     };
 
-    ShotTour();
+    explicit ShotTour(Set set);
     // Advances the watch by one frame; returns the shot to take now, or nullptr.
     Shot* Check(const GameHost& game);
     bool done() const;
