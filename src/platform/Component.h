@@ -28,9 +28,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The defaults note that they ran, so the frame walks can pass over the many components
+    // that leave a phase empty.
+    virtual void Update() { emptyPhases_ |= kEmptyUpdate; }
+    virtual void FixedUpdate() { emptyPhases_ |= kEmptyFixedUpdate; }
+    virtual void LateUpdate() { emptyPhases_ |= kEmptyLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(TriggerVolume& /*other*/) {}
@@ -43,6 +45,9 @@ protected:
 private:
     friend class SceneObject;
     friend class Scene;
+
+    static constexpr unsigned char kEmptyUpdate = 1, kEmptyFixedUpdate = 2, kEmptyLateUpdate = 4;
+    unsigned char emptyPhases_ = 0;
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;

@@ -7,10 +7,36 @@
 
 namespace platform {
 
+namespace {
+
+void FindAll(Scene& scene, std::vector<RectTrigger*>& out) {
+    out.clear();
+    for (const auto& root : scene.roots()) root->GetComponentsInChildren<RectTrigger>(out, true);
+}
+
+}  // namespace
+
+void RectTriggerSystem::LateUpdate() {
+    // The tree walk costs more than the overlap test itself; the triggers change only when the
+    // scene's structure does.
+    if (foundAt_ != scene().structureEpoch()) {
+        FindAll(scene(), found_);
+        foundAt_ = scene().structureEpoch();
+    }
+    Step(found_);
+}
+
 void RectTriggerSystem::Step(Scene& scene) {
+    std::vector<RectTrigger*> all;
+    FindAll(scene, all);
+    Step(all);
+}
+
+void RectTriggerSystem::Step(const std::vector<RectTrigger*>& all) {
     std::vector<RectTrigger*> triggers;
-    for (const auto& root : scene.roots()) root->GetComponentsInChildren<RectTrigger>(triggers);
-    std::erase_if(triggers, [](RectTrigger* t) { return !t->isActiveAndEnabled(); });
+    for (RectTrigger* t : all) {
+        if (t->isActiveAndEnabled()) triggers.push_back(t);
+    }
 
     std::vector<UiRect::Box> boxes;
     boxes.reserve(triggers.size());

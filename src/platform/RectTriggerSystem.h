@@ -1,18 +1,28 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/Component.h"
 
 namespace platform {
 
 class Scene;
+class RectTrigger;
 
 // Works out which rectangle triggers overlap and raises enter and leave. It steps in LateUpdate,
 // after the frame's Updates and tweens have moved the widgets. RectTrigger adds one by itself when
 // the scene has none; tests may call Step directly.
 class RectTriggerSystem : public Component {
 public:
-    void LateUpdate() override { Step(scene()); }
+    void LateUpdate() override;
     static void Step(Scene& scene);
+
+private:
+    static void Step(const std::vector<RectTrigger*>& all);
+    // Every rectangle trigger in the scene, in tree order, as of `foundAt_` (a structure epoch).
+    std::vector<RectTrigger*> found_;
+    uint64_t foundAt_ = 0;
 };
 
 }  // namespace platform

@@ -38,37 +38,62 @@ SceneObject* Scene::Find(const std::string& name) const {
     return nullptr;
 }
 
-void Scene::Register(Component* c) { components_.push_back(c); }
+void Scene::Register(Component* c) {
+    ++structureEpoch_;
+    components_.push_back(c);
+    walkFlags_.push_back(0);
+}
 
 void Scene::Unregister(Component* c) {
+    ++structureEpoch_;
     auto it = std::find(components_.begin(), components_.end(), c);
     if (it == components_.end()) return;
     if (walking_ > 0 || tearingDown_) {
         *it = nullptr;
+        holes_ = true;
     } else {
+        walkFlags_.erase(walkFlags_.begin() + (it - components_.begin()));
         components_.erase(it);
     }
 }
 
 void Scene::Compact() {
-    if (walking_ > 0) return;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    if (walking_ > 0 || !holes_) return;
+    holes_ = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (!components_[i]) continue;
+        components_[kept] = components_[i];
+        walkFlags_[kept] = walkFlags_[i];
+        ++kept;
+    }
+    components_.resize(kept);
+    walkFlags_.resize(kept);
 }
 
+// Calls fn on every component active and enabled when the walk reaches it, except those whose
+// flags already hold all of `skipWhen` (started and with this phase empty: calling them would do
+// nothing). After each call the component's learnt flags are kept beside it.
 template <typename Fn>
-void Scene::ForEachActive(Fn fn) {
+void Scene::ForEachActive(unsigned char skipWhen, Fn fn) {
     ++walking_;
     const size_t count = components_.size();
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        if (skipWhen != 0 && (walkFlags_[i] & skipWhen) == skipWhen) continue;
         Component* c = components_[i];
-        if (c && c->isActiveAndEnabled()) fn(*c);
+        if (!c || !c->isActiveAndEnabled()) continue;
+        fn(*c);
+        // The call may have destroyed the component (its slot is then null).
+        if (components_[i] == c) {
+            walkFlags_[i] |= static_cast<unsigned char>((c->started_ ? kStarted : 0) | c->emptyPhases_);
+        }
     }
     --walking_;
     Compact();
 }
 
 void Scene::RunStarts() {
-    ForEachActive([](Component& c) {
+    ForEachActive(kStarted, [](Component& c) {
         if (!c.started_) {
             c.started_ = true;
             c.Start();
@@ -77,7 +102,7 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdate() {
-    ForEachActive([](Component& c) {
+    ForEachActive(kStarted | Component::kEmptyUpdate, [](Component& c) {
         if (!c.started_) {
             c.started_ = true;
             c.Start();
@@ -87,13 +112,13 @@ void Scene::RunUpdate() {
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachActive([](Component& c) {
+    ForEachActive(kStarted | Component::kEmptyFixedUpdate, [](Component& c) {
         if (c.started_) c.FixedUpdate();
     });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachActive([](Component& c) {
+    ForEachActive(kStarted | Component::kEmptyLateUpdate, [](Component& c) {
         if (c.started_) c.LateUpdate();
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     void RunLateUpdate();
 
     size_t ComponentCount() const;
+    // Changes whenever a component joins or leaves the scene or an object changes parent, so a
+    // system can keep what it found by walking the tree until then.
+    uint64_t structureEpoch() const { return structureEpoch_; }
 
 private:
     friend class SceneObject;
@@ -42,13 +46,22 @@ private:
     void Unregister(Component* c);
     void Compact();
     template <typename Fn>
-    void ForEachActive(Fn fn);
+    void ForEachActive(unsigned char skipWhen, Fn fn);
 
     Services services_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;  // null where one was removed mid-walk
+    // Beside each component: kStarted once it has started, and the phases its class leaves empty
+    // (learnt the first time each ran), so a walk skips those without touching the component.
+    std::vector<unsigned char> walkFlags_;
+    static constexpr unsigned char kStarted = 8;
+    bool holes_ = false;  // a slot was nulled since the last compaction
     int walking_ = 0;
     bool tearingDown_ = false;
+    // Bumped whenever an object's own activity or its parent changes, so each object can keep
+    // its hierarchy activity until the next such change instead of walking to the root per call.
+    uint64_t activationEpoch_ = 1;
+    uint64_t structureEpoch_ = 1;
 };
 
 }  // namespace platform

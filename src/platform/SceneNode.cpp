@@ -9,10 +9,19 @@
 namespace platform {
 
 glm::mat4 SceneNode::LocalMatrix() const {
-    const Vec3 r = glm::radians(localEulerAngles);
-    // Z first, then X, then Y: M = Ry * Rx * Rz.
-    const glm::mat4 rotation = glm::eulerAngleY(r.y) * glm::eulerAngleX(r.x) * glm::eulerAngleZ(r.z);
-    return glm::translate(glm::mat4(1.0f), localPosition) * rotation * glm::scale(glm::mat4(1.0f), localScale);
+    // T * R * S built column by column: the same numbers as the full products, at a fraction of
+    // the cost (this runs for every node of every trigger volume at every fixed step).
+    glm::mat4 m(1.0f);
+    if (localEulerAngles != Vec3(0.0f)) {
+        const Vec3 r = glm::radians(localEulerAngles);
+        // Z first, then X, then Y: M = Ry * Rx * Rz.
+        m = glm::eulerAngleY(r.y) * glm::eulerAngleX(r.x) * glm::eulerAngleZ(r.z);
+    }
+    m[0] *= localScale.x;
+    m[1] *= localScale.y;
+    m[2] *= localScale.z;
+    m[3] = glm::vec4(localPosition, 1.0f);
+    return m;
 }
 
 glm::mat4 SceneNode::WorldMatrix() const {

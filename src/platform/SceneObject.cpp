@@ -55,6 +55,8 @@ void SceneObject::SetParent(SceneObject* newParent) {
     self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
+    ++scene_.activationEpoch_;
+    ++scene_.structureEpoch_;
     auto& to = parent_ ? parent_->children_ : scene_.roots_;
     to.push_back(std::move(self));
     const bool nowActive = activeInHierarchy();
@@ -72,16 +74,19 @@ SceneObject* SceneObject::FindChild(const std::string& name) const {
 }
 
 bool SceneObject::activeInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_) return false;
-    }
-    return true;
+    if (activeEpoch_ == scene_.activationEpoch_) return activeCache_;
+    bool active = activeSelf_;
+    if (active && parent_) active = parent_->activeInHierarchy();
+    activeCache_ = active;
+    activeEpoch_ = scene_.activationEpoch_;
+    return active;
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
+    ++scene_.activationEpoch_;
     if (parentActive) PropagateActivation(active);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -103,6 +104,8 @@ private:
     SceneObject* parent_;
     SceneNode node_;
     bool activeSelf_ = true;
+    mutable uint64_t activeEpoch_ = 0;  // the scene's activation epoch activeCache_ was worked out in
+    mutable bool activeCache_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::shared_ptr<const void> alive_ = std::make_shared<int>(0);

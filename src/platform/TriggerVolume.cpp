@@ -33,6 +33,21 @@ void TriggerVolume::WorldBoxAxes(Vec3 axes[3], Vec3& halfExtents) const {
     }
 }
 
+void TriggerVolume::WorldShape(Vec3& worldCenter, float& worldRadius, Vec3 axes[3], Vec3& halfExtents) const {
+    const glm::mat4 m = gameObject().node().WorldMatrix();
+    worldCenter = Vec3(m * glm::vec4(center, 1.0f));
+    float len[3];
+    for (int i = 0; i < 3; ++i) {
+        const Vec3 column(m[i]);
+        len[i] = glm::length(column);
+        axes[i] = len[i] > 0.0f ? column / len[i]
+                                : Vec3(i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f);
+        halfExtents[i] = std::abs(size[i]) * 0.5f * len[i];
+    }
+    worldRadius = shape == Shape::Sphere ? std::abs(radius) * std::max({len[0], len[1], len[2]})
+                                         : glm::length(halfExtents);
+}
+
 float TriggerVolume::WorldRadius() const {
     if (shape == Shape::Sphere) {
         const glm::mat4 m = gameObject().node().WorldMatrix();

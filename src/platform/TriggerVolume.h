@@ -41,6 +41,8 @@ public:
     Vec3 WorldCenter() const;
     float WorldRadius() const;  // sphere radius, or the box's bounding-sphere radius
     void WorldBoxAxes(Vec3 axes[3], Vec3& halfExtents) const;  // unit axes and half sizes
+    // All of the above from one world matrix: the overlap test needs them every fixed step.
+    void WorldShape(Vec3& worldCenter, float& worldRadius, Vec3 axes[3], Vec3& halfExtents) const;
 
     void OnEnable() override;
     void OnDisable() override;

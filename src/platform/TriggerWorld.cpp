@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <limits>
 #include <vector>
 
 #include "platform/SceneObject.h"
@@ -23,9 +25,7 @@ struct Shape {
 Shape WorldShape(const TriggerVolume& v) {
     Shape s;
     s.sphere = v.shape == TriggerVolume::Shape::Sphere;
-    s.c = v.WorldCenter();
-    s.r = v.WorldRadius();
-    if (!s.sphere) v.WorldBoxAxes(s.axes, s.half);
+    v.WorldShape(s.c, s.r, s.axes, s.half);
     return s;
 }
 
@@ -148,11 +148,30 @@ void TriggerWorld::Step() {
     };
     std::vector<Item> items;
     items.reserve(volumes_.size());
-    for (const auto& [id, volume] : volumes_) items.push_back({id, WorldShape(*volume)});
+    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const auto& [id, volume] : volumes_) {
+        Item item{id, WorldShape(*volume)};
+        // A volume with no finite place or size can meet nothing (and would upset the sweep).
+        if (!std::isfinite(item.shape.r) || !std::isfinite(item.shape.c.x) || !std::isfinite(item.shape.c.y) ||
+            !std::isfinite(item.shape.c.z)) {
+            continue;
+        }
+        lo = glm::min(lo, item.shape.c);
+        hi = glm::max(hi, item.shape.c);
+        items.push_back(item);
+    }
 
+    // Sweep along the axis the volumes spread most over, on their bounding spheres: only volumes
+    // whose spans meet there are tested, so most pairs of a long track are never looked at.
+    const Vec3 spread = hi - lo;
+    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    std::sort(items.begin(), items.end(), [axis](const Item& a, const Item& b) {
+        return a.shape.c[axis] - a.shape.r < b.shape.c[axis] - b.shape.r;
+    });
     std::vector<uint64_t> now;
     for (size_t i = 0; i < items.size(); ++i) {
-        for (size_t j = i + 1; j < items.size(); ++j) {
+        const float end = items[i].shape.c[axis] + items[i].shape.r;
+        for (size_t j = i + 1; j < items.size() && items[j].shape.c[axis] - items[j].shape.r <= end; ++j) {
             if (Overlap(items[i].shape, items[j].shape)) now.push_back(Key(items[i].id, items[j].id));
         }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,55 @@ TEST(TriggerWorld, WorldScaleAndBoxShapes) {
     EXPECT_FLOAT_EQ(p.y, 0.5f);
     const platform::Vec3 s = probe.GetComponent<TriggerVolume>()->ClosestPointOnBounds({0.0f, 0.0f, 0.0f});
     EXPECT_NEAR(s.z, 2.9f, 1e-5f);
+}
+
+// The overlap test sweeps along one axis to skip pairs far apart; it must find exactly the pairs
+// that two volumes alone in a world find, whatever the shapes, rotations and spread.
+TEST(TriggerWorld, SweepFindsEveryOverlapOfAScatteredField) {
+    struct Spec {
+        platform::Vec3 at, angles, size;
+        float radius;
+        bool box;
+    };
+    std::mt19937 rng(4);
+    std::uniform_real_distribution<float> along(-25.0f, 25.0f), across(-3.0f, 3.0f), extent(0.3f, 3.0f),
+        angle(0.0f, 360.0f);
+    std::vector<Spec> specs;
+    for (int i = 0; i < 60; ++i) {
+        specs.push_back({{across(rng), across(rng), along(rng)},
+                         {angle(rng), angle(rng), angle(rng)},
+                         {extent(rng), extent(rng), extent(rng)},
+                         extent(rng) * 0.5f,
+                         i % 2 == 0});
+    }
+    auto place = [](TriggerFixture& f, const Spec& s) -> TriggerVolume& {
+        auto& o = f.scene.CreateObject("v");
+        o.node().localPosition = s.at;
+        o.node().localEulerAngles = s.angles;
+        auto& v = o.AddComponent<TriggerVolume>();
+        v.shape = s.box ? TriggerVolume::Shape::Box : TriggerVolume::Shape::Sphere;
+        v.size = s.size;
+        v.radius = s.radius;
+        return v;
+    };
+    TriggerFixture field;
+    std::vector<TriggerVolume*> volumes;
+    for (const Spec& s : specs) volumes.push_back(&place(field, s));
+    field.Step();
+    size_t contacts = 0;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        for (size_t j = i + 1; j < specs.size(); ++j) {
+            TriggerFixture pair;
+            TriggerVolume& a = place(pair, specs[i]);
+            TriggerVolume& b = place(pair, specs[j]);
+            pair.Step();
+            const bool alone = pair.runtime.triggers.InContact(a, b);
+            EXPECT_EQ(field.runtime.triggers.InContact(*volumes[i], *volumes[j]), alone) << i << " " << j;
+            contacts += alone ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(field.runtime.triggers.ContactCount(), contacts);
+    EXPECT_GT(contacts, 20u);  // dense enough for the comparison to mean something
 }
 
 }  // namespace
