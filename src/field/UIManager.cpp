@@ -196,8 +196,11 @@ void UIManager::UIMainChange(UIMainState state) {
 void UIManager::EnterCircleGauge() {
     PlaySE(SE::Charge0, SEPattern::Shot, 0.8f);
     ChargeSENo = PlaySE(SE::Charge, SEPattern::Loop, 0.0f);
+    // Only while the charge still runs: after a quick release the flight loop has this channel.
     After(0.3f, [this] {
-        if (AudioManager::instance) AudioManager::instance->ChangeSoundVolume(ChargeSENo, SEPattern::Loop, 0.5f);
+        if (AudioManager::instance && UIMainStateSet == UIMainState::CircleGaugeActive) {
+            AudioManager::instance->ChangeSoundVolume(ChargeSENo, SEPattern::Loop, 0.5f);
+        }
     });
     if (!circleGauge) return;
     SetObjectActive(circleGauge, true);

@@ -317,6 +317,7 @@ float GameManager::GetBeamStatus(BeamStatus status) const {
 
 void GameManager::setChargeBeam(::ChargeBeam* set) {
     ChargeBeam = set;
+    if (set) set->SetFxScale();
 }
 
 void GameManager::PlaceGroups() {

@@ -10,6 +10,7 @@ namespace {
 
 constexpr uint8_t kBoolArrayKind = 2;
 constexpr size_t kHeaderSize = 5;
+constexpr int32_t kMaxEntries = 1 << 20;  // counts above this are read as corrupt
 
 }  // namespace
 
@@ -47,7 +48,9 @@ std::vector<bool> FlagPrefs::GetFlagArray(const platform::PrefStore& prefs, cons
     const uint32_t raw = uint32_t{(*bytes)[1]} | uint32_t{(*bytes)[2]} << 8 | uint32_t{(*bytes)[3]} << 16 |
                          uint32_t{(*bytes)[4]} << 24;
     const auto n = static_cast<int32_t>(raw);
-    if (n < 0) {
+    // A count far beyond any item sheet can only be damage; honouring it would take hundreds of
+    // megabytes at every start (the repaired list is written back).
+    if (n < 0 || n > kMaxEntries) {
         platform::Log::Error("Corrupt preference file for " + key);
         return {};
     }

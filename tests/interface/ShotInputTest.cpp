@@ -74,6 +74,23 @@ TEST_F(ShotInput, AWholePlayFromTheTitleTapToTheResult) {
     EXPECT_EQ(log.Count(platform::Log::Level::Error), 0u);
 }
 
+// A release within 0.3 s of the gauge's start: the charge's swell must not reach the flight loop,
+// which takes over the freed channel.
+TEST_F(ShotInput, AQuickReleaseKeepsTheFlightLoopQuiet) {
+    Build(false);
+    Tap();
+    Run(0.25f);
+    GaugeTouch({540, 1200});
+    ASSERT_EQ(shot(), Main::CircleGaugeActive);
+    Drag({540, 900});
+    input().EndTouch({540, 900});
+    Frame();
+    ASSERT_EQ(shot(), Main::Release);
+    ASSERT_GE(ui().MoveSENo, 0);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(AudioManager::instance->SELoopSource[static_cast<size_t>(ui().MoveSENo)]->volume(), 0.2f);
+}
+
 TEST_F(ShotInput, TouchesOverTheInterfaceNeitherChargeNorStartTheGauge) {
     Build(false);
     // The HUD strip at the top takes the tap.

@@ -79,6 +79,8 @@ TEST(FlagPrefs, BadValuesReadAsEmptyWithAnErrorLine) {
         {Base64::Encode({1, 3, 0, 0, 0, 5}), "actionFlg is not a boolean array"},
         {Base64::Encode({2, 0xFF, 0xFF, 0xFF, 0xFF, 5}),
          "Corrupt preference file for actionFlg"},  // count -1
+        {Base64::Encode({2, 0xFF, 0xFF, 0xFF, 0x7F, 5}),
+         "Corrupt preference file for actionFlg"},  // a count no sheet could need, over one byte
         {"AgMAAAAF!", "Corrupt preference file for actionFlg"},
         {"AgMA*AAF", "Corrupt preference file for actionFlg"},
         {"Ag=AAAAF", "Corrupt preference file for actionFlg"},
