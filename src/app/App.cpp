@@ -122,8 +122,24 @@ int App::RunWindow() {
     InputMapper mapper;
     InstallDevice(mapper);
     FramePacer pacer;
+    // A bot at the window plays its plays, lets the last hand-off show for two seconds and closes
+    // the window; the run fails if anything logged an error meanwhile.
+    int errors = 0;
+    platform::Log::Sink previous;
+    previous = platform::Log::SetSink([&errors, &previous](platform::Log::Level level, std::string_view text) {
+        if (level == platform::Log::Level::Error) ++errors;
+        if (previous) previous(level, text);
+    });
+    double botDoneAt = -1.0;
+    // As headless: one play until the result screen can hand a play back to the title.
+    const int botPlays = 1;
+    if (options_.bot && options_.plays > botPlays) {
+        platform::Log::Info("window bot: one play per run until the result screen hands back to the title");
+    }
     bool running = true;
     while (running) {
+        if (options_.bot && botDoneAt < 0.0 && game_.playsEnded() >= botPlays) botDoneAt = game_.elapsed();
+        if (botDoneAt >= 0.0 && game_.elapsed() - botDoneAt > 2.0) running = false;
         InputMapper::Geometry g;
         int ww = 0, wh = 0;
         window_->DrawableSize(g.drawableW, g.drawableH);
@@ -152,7 +168,9 @@ int App::RunWindow() {
         DrawFrame(static_cast<float>(dt), g.drawableW, g.drawableH, g.box, g.windowToPixels);
         window_->Swap();
     }
-    return 0;
+    platform::Log::SetSink(previous);
+    if (options_.bot) std::printf("bot: %d play(s) in the window, %d error line(s)\n", game_.playsEnded(), errors);
+    return options_.bot && errors > 0 ? 1 : 0;
 }
 
 void App::DrawPanel(float dt) {

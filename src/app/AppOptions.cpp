@@ -26,7 +26,7 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 const char* UsageText() {
     return "usage:\n"
-           "  starvane                                   play in a window\n"
+           "  starvane [--bot] [--data-dir D]            play in a window (the bot plays one play and closes it)\n"
            "  starvane --headless [--bot] [--plays N] [--seed S] [--data-dir D]\n"
            "  starvane --capture DIR --frames N [--every K] [--bot] [--seed S] [--size WxH]\n"
            "  starvane --capture DIR --shots tour|seasoned|gallery [--seed S] [--size WxH]\n"
