@@ -220,18 +220,30 @@ int SceneRenderer::DrawTrails(const RenderFrame& f, const glm::mat4& viewProj) {
     for (const TrailStrip& t : f.trails) {
         const size_t n = std::min(t.points.size(), t.colors.size());
         if (n < 2) continue;
+        // One edge pair per point, across the tangent through its neighbours: consecutive quads
+        // share their edge, so bends stay closed instead of showing wedges and spikes.
+        edgeScratch_.clear();
+        for (size_t i = 0; i < n; ++i) {
+            const glm::vec3 tangent = t.points[i == 0 ? 0 : i - 1] - t.points[i + 1 < n ? i + 1 : n - 1];
+            glm::vec3 side = glm::cross(tangent, eye - t.points[i]);
+            const float len2 = glm::dot(side, side);
+            if (len2 < 1e-12f) {
+                side = edgeScratch_.empty() ? glm::vec3(0.0f) : edgeScratch_.back();
+            } else {
+                side /= std::sqrt(len2);
+            }
+            edgeScratch_.push_back(side);
+        }
         for (size_t i = 0; i + 1 < n; ++i) {
             const glm::vec3 a = t.points[i], b = t.points[i + 1];
-            glm::vec3 dir = b - a;
-            if (glm::dot(dir, dir) < 1e-12f) continue;
-            glm::vec3 side = glm::cross(glm::normalize(dir), glm::normalize(eye - a));
-            if (glm::dot(side, side) < 1e-12f) continue;
-            side = glm::normalize(side);
+            if (glm::dot(edgeScratch_[i], edgeScratch_[i]) < 0.5f || glm::dot(edgeScratch_[i + 1], edgeScratch_[i + 1]) < 0.5f) {
+                continue;
+            }
             // The head is full width and tapers to a third at the tail.
             const float ta = 1.0f - float(i) / float(n - 1), tb = 1.0f - float(i + 1) / float(n - 1);
             const glm::vec4 ca = t.colors[i], cb = t.colors[i + 1];
-            const glm::vec3 wa = side * t.width * (0.3f + 0.7f * ta) * 0.5f;
-            const glm::vec3 wb = side * t.width * (0.3f + 0.7f * tb) * 0.5f;
+            const glm::vec3 wa = edgeScratch_[i] * t.width * (0.3f + 0.7f * ta) * 0.5f;
+            const glm::vec3 wb = edgeScratch_[i + 1] * t.width * (0.3f + 0.7f * tb) * 0.5f;
             push(a - wa, ca, -1.0f);
             push(a + wa, ca, 1.0f);
             push(b + wb, cb, 1.0f);

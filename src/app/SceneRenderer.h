@@ -40,6 +40,7 @@ private:
     GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;
     GLuint trailVao_ = 0, trailVbo_ = 0;
     std::vector<float> trailScratch_;
+    std::vector<glm::vec3> edgeScratch_;  // per trail point: unit vector across the ribbon
 };
 
 }  // namespace app

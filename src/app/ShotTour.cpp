@@ -1,9 +1,16 @@
 #include "app/ShotTour.h"
 
+#include <cmath>
+#include <vector>
+
 #include "app/GameHost.h"
 #include "bridges/DesktopCommonPlugin.h"
+#include "field/BulletBeam.h"
+#include "field/PlanetStatus.h"
 #include "field/UIManager.h"
+#include "platform/Scene.h"
 #include "platform/SceneObject.h"
+#include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "presentation/FxManager.h"
 #include "presentation/PlanetBreakFxSet.h"
@@ -36,6 +43,22 @@ bool PopUpsShowing() {
     return shown >= 2;
 }
 
+// A boss planet close ahead of the flying beam, before it is hit.
+bool BossAhead(const GameHost& g) {
+    const GameManager* gm = GameManager::instance;
+    if (!gm || !gm->beam || !gm->beamStart || gm->beamHitFlg || !g.scene()) return false;
+    const platform::Vec3 at = gm->beam->gameObject().node().position();
+    std::vector<PlanetStatus*> targets;
+    for (const auto& root : g.scene()->roots()) root->GetComponentsInChildren<PlanetStatus>(targets);
+    for (const PlanetStatus* t : targets) {
+        if (!t->BossFlg || t->DieFlg) continue;
+        const platform::Vec3 d = t->gameObject().node().position() - at;
+        // The track runs towards -z: ahead, and near enough to fill part of the view.
+        if (d.z < 0.0f && d.z > -45.0f && std::abs(d.x) < 25.0f) return true;
+    }
+    return false;
+}
+
 bool BossBreaking() {
     const FxManager* fx = FxManager::instance;
     if (!fx) return false;
@@ -49,6 +72,7 @@ bool BossBreaking() {
 
 ShotTour::ShotTour(Set set) {
     if (set == Set::Seasoned) {
+        shots_.push_back({"boss_ahead", [](const GameHost& g) { return BossAhead(g); }, 1});
         shots_.push_back({"boss_break", [](const GameHost&) { return BossBreaking(); }, 3});
         shots_.push_back({"ad_overlay",
                           [](const GameHost& g) {
