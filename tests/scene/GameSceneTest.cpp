@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+#include <utility>
+
 #include "platform/MemoryPrefStore.h"
+#include "save/SavePrefs.h"
+#include "support/LogCapture.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "scene/GameScene.h"
@@ -27,6 +34,34 @@ TEST(GameScene, UsesTheStoreItIsGiven) {
     scene::GameScene game(options);
     EXPECT_EQ(game.services().prefs, &store);
     EXPECT_EQ(&game.Root("Field"), &game.Root("Field"));
+}
+
+// The developer's switch in the foundation's scene values plays from its own numbers and leaves
+// the real save alone; a value of the wrong type is refused by name.
+TEST(GameScene, TheDeveloperSaveSwitchComesFromTheSceneValues) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("starvane-assets-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::copy(STARVANE_SOURCE_ASSET_DIR, root, fs::copy_options::recursive);
+    auto build = [&](const char* values) {
+        std::ofstream(root / "scene" / "foundation.json") << values;
+        platform::MemoryPrefStore store;
+        store.SetInt("level", 3);
+        store.Save();
+        scene::GameSceneOptions options;
+        options.prefs = &store;
+        options.assetRoot = root.string();
+        scene::GameScene game(options);
+        return std::pair{SavePrefs::instance->level, store.GetInt("level", 0)};
+    };
+    EXPECT_EQ(build(R"({"save": {"Debug": true, "DebugLevel": 7}})"), std::pair(7, 3));
+    EXPECT_EQ(build(R"({"save": {"Debug": false, "DebugLevel": 7}})"), std::pair(3, 3));
+    {
+        testsupport::LogCapture log;
+        EXPECT_EQ(build(R"({"save": {"Debug": "yes", "DebugLevel": 7}})"), std::pair(3, 3));
+        EXPECT_TRUE(log.Contains(platform::Log::Level::Error, "/save/Debug has the wrong type"));
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace
