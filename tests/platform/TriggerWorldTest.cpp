@@ -142,7 +142,7 @@ TEST(TriggerWorld, WorldScaleAndBoxShapes) {
 // The overlap test sweeps along one axis to skip pairs far apart; it must find exactly the pairs
 // that two volumes alone in a world find, whatever the shapes, rotations and spread.
 TEST(TriggerWorld, SweepFindsEveryOverlapOfAScatteredField) {
-    struct Spec {
+    struct Piece {
         platform::Vec3 at, angles, size;
         float radius;
         bool box;
@@ -150,15 +150,15 @@ TEST(TriggerWorld, SweepFindsEveryOverlapOfAScatteredField) {
     std::mt19937 rng(4);
     std::uniform_real_distribution<float> along(-25.0f, 25.0f), across(-3.0f, 3.0f), extent(0.3f, 3.0f),
         angle(0.0f, 360.0f);
-    std::vector<Spec> specs;
+    std::vector<Piece> pieces;
     for (int i = 0; i < 60; ++i) {
-        specs.push_back({{across(rng), across(rng), along(rng)},
+        pieces.push_back({{across(rng), across(rng), along(rng)},
                          {angle(rng), angle(rng), angle(rng)},
                          {extent(rng), extent(rng), extent(rng)},
                          extent(rng) * 0.5f,
                          i % 2 == 0});
     }
-    auto place = [](TriggerFixture& f, const Spec& s) -> TriggerVolume& {
+    auto place = [](TriggerFixture& f, const Piece& s) -> TriggerVolume& {
         auto& o = f.scene.CreateObject("v");
         o.node().localPosition = s.at;
         o.node().localEulerAngles = s.angles;
@@ -170,14 +170,14 @@ TEST(TriggerWorld, SweepFindsEveryOverlapOfAScatteredField) {
     };
     TriggerFixture field;
     std::vector<TriggerVolume*> volumes;
-    for (const Spec& s : specs) volumes.push_back(&place(field, s));
+    for (const Piece& s : pieces) volumes.push_back(&place(field, s));
     field.Step();
     size_t contacts = 0;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        for (size_t j = i + 1; j < specs.size(); ++j) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        for (size_t j = i + 1; j < pieces.size(); ++j) {
             TriggerFixture pair;
-            TriggerVolume& a = place(pair, specs[i]);
-            TriggerVolume& b = place(pair, specs[j]);
+            TriggerVolume& a = place(pair, pieces[i]);
+            TriggerVolume& b = place(pair, pieces[j]);
             pair.Step();
             const bool alone = pair.runtime.triggers.InContact(a, b);
             EXPECT_EQ(field.runtime.triggers.InContact(*volumes[i], *volumes[j]), alone) << i << " " << j;
