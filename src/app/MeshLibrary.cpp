@@ -119,23 +119,22 @@ MeshData Rock(int seed, int subdivisions, float roughness, bool faceted) {
 }
 
 MeshData Ring(float inner, float outer, int segments) {
-    Builder b;
-    for (int i = 0; i <= segments; ++i) {
-        const float a = 2.0f * kPi * float(i) / float(segments);
-        b.Add(vec3(inner * std::cos(a), 0.0f, inner * std::sin(a)));
-        b.Add(vec3(outer * std::cos(a), 0.0f, outer * std::sin(a)));
+    // Two faces with their own vertices: the upper one lit from above, the lower from below.
+    MeshData m;
+    const unsigned perFace = unsigned(segments + 1) * 2;
+    for (const float up : {1.0f, -1.0f}) {
+        for (int i = 0; i <= segments; ++i) {
+            const float a = 2.0f * kPi * float(i) / float(segments);
+            for (const float r : {inner, outer}) {
+                m.vertices.insert(m.vertices.end(), {r * std::cos(a), 0.0f, r * std::sin(a), 0.0f, up, 0.0f});
+            }
+        }
     }
     for (int i = 0; i < segments; ++i) {
-        const unsigned a = unsigned(i * 2);
-        // Both faces, so the ring is lit from above and below.
-        b.idx.insert(b.idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2, a, a + 2, a + 1, a + 1, a + 2, a + 3});
+        const unsigned a = unsigned(i * 2), b = perFace + a;
+        m.indices.insert(m.indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+        m.indices.insert(m.indices.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
     }
-    MeshData m;
-    for (size_t i = 0; i < b.pos.size(); ++i) {
-        const vec3& p = b.pos[i];
-        m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, 0.0f, 1.0f, 0.0f});
-    }
-    m.indices = b.idx;
     return m;
 }
 
