@@ -1,17 +1,17 @@
-#include <fstream>
-#include <string>
+#include <cstdint>
 #include <type_traits>
+
 #include <nlohmann/json.hpp>
 
 #include "bridges/AdManager.h"
 #include "bridges/CommonNativeManager.h"
+#include "data/JsonFields.h"
 #include "data/StatusParameter.h"
 #include "data/bonusPrice.h"
 #include "data/levelUpScore.h"
 #include "economy/DoubleExtensions.h"
 #include "economy/StatusManager.h"
 #include "platform/DataAssetLoader.h"
-#include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
@@ -21,43 +21,56 @@ namespace scene {
 
 namespace {
 
-using Json = nlohmann::json;
+// The developer's save switch and its values: the "save" section of the foundation's scene values.
+struct SaveValues {
+    bool Debug = false;
+    int32_t DebugLevel = 1, DebugStrengthLevel = 1, DebugSpeedLevel = 1, DebugStaminaLevel = 1,
+            DebugOfflineLevel = 1, DebugSetSkin = 0, DebugSetAction = 0;
+    double DebugCoin = 100, DebugHighScore = 0;
+};
 
-// The developer's save switch and its values, from the "save" section of the foundation's scene
-// values. A missing file or field keeps the built-in value (the switch off); a wrong type is
-// refused with the field named, so a typo never silently plays from the real save.
-void ApplySaveValues(const std::string& path, SavePrefs& save) {
-    std::ifstream in(path);
-    if (!in) return;
-    const Json doc = Json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        platform::Log::Error("Foundation values unreadable: " + path);
-        return;
-    }
-    const Json section = doc.value("save", Json::object());
-    auto field = [&](const char* name, auto& target) {
-        if (!section.contains(name)) return;
-        const Json& v = section.at(name);
-        using T = std::decay_t<decltype(target)>;
-        const bool fits = std::is_same_v<T, bool> ? v.is_boolean()
-                          : std::is_integral_v<T> ? v.is_number_integer()
-                                                  : v.is_number();
-        if (!fits) {
-            platform::Log::Error(path + ": /save/" + name + " has the wrong type; keeping " + std::to_string(target));
-            return;
-        }
-        target = v.get<T>();
-    };
-    field("Debug", save.Debug);
-    field("DebugLevel", save.DebugLevel);
-    field("DebugCoin", save.DebugCoin);
-    field("DebugHighScore", save.DebugHighScore);
-    field("DebugStrengthLevel", save.DebugStrengthLevel);
-    field("DebugSpeedLevel", save.DebugSpeedLevel);
-    field("DebugStaminaLevel", save.DebugStaminaLevel);
-    field("DebugOfflineLevel", save.DebugOfflineLevel);
-    field("DebugSetSkin", save.DebugSetSkin);
-    field("DebugSetAction", save.DebugSetAction);
+// A field left out keeps the built-in value; a field of the wrong type refuses the file (the
+// loader names the field), so a typo never silently plays from the real save.
+void ApplySaveValues(platform::DataAssetLoader& assets, SavePrefs& save) {
+    const auto values = assets.Load<SaveValues>("scene/foundation", [](const nlohmann::json& doc) {
+        SaveValues v;
+        const JsonFields root(doc, "");
+        if (!root.Has("save")) return v;
+        const JsonFields f = root.Field("save");
+        auto read = [&f](const char* name, auto& target) {
+            if (!f.Has(name)) return;
+            using T = std::decay_t<decltype(target)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                target = f.Bool(name);
+            } else if constexpr (std::is_integral_v<T>) {
+                target = f.Int(name);
+            } else {
+                target = f.Double(name);
+            }
+        };
+        read("Debug", v.Debug);
+        read("DebugLevel", v.DebugLevel);
+        read("DebugCoin", v.DebugCoin);
+        read("DebugHighScore", v.DebugHighScore);
+        read("DebugStrengthLevel", v.DebugStrengthLevel);
+        read("DebugSpeedLevel", v.DebugSpeedLevel);
+        read("DebugStaminaLevel", v.DebugStaminaLevel);
+        read("DebugOfflineLevel", v.DebugOfflineLevel);
+        read("DebugSetSkin", v.DebugSetSkin);
+        read("DebugSetAction", v.DebugSetAction);
+        return v;
+    });
+    if (!values) return;
+    save.Debug = values->Debug;
+    save.DebugLevel = values->DebugLevel;
+    save.DebugCoin = values->DebugCoin;
+    save.DebugHighScore = values->DebugHighScore;
+    save.DebugStrengthLevel = values->DebugStrengthLevel;
+    save.DebugSpeedLevel = values->DebugSpeedLevel;
+    save.DebugStaminaLevel = values->DebugStaminaLevel;
+    save.DebugOfflineLevel = values->DebugOfflineLevel;
+    save.DebugSetSkin = values->DebugSetSkin;
+    save.DebugSetAction = values->DebugSetAction;
 }
 
 }  // namespace
@@ -74,8 +87,8 @@ void BuildFoundation(GameScene& game) {
     SavePrefs& save = saveObject.AddComponent<SavePrefs>();
     if (platform::DataAssetLoader* assets = game.services().assets) {
         save.StatusParameter = ::StatusParameter::Load(*assets);
+        ApplySaveValues(*assets, save);
     }
-    ApplySaveValues(game.AssetPath("scene/foundation.json"), save);
     saveObject.SetActive(true);
 
     StatusManager& status = root.CreateChild("StatusManager").AddComponent<StatusManager>();

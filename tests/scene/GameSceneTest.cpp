@@ -37,7 +37,7 @@ TEST(GameScene, UsesTheStoreItIsGiven) {
 }
 
 // The developer's switch in the foundation's scene values plays from its own numbers and leaves
-// the real save alone; a value of the wrong type is refused by name.
+// the real save alone; a value of the wrong type refuses the file, naming the field.
 TEST(GameScene, TheDeveloperSaveSwitchComesFromTheSceneValues) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("starvane-assets-" + std::to_string(::getpid()));
@@ -59,7 +59,7 @@ TEST(GameScene, TheDeveloperSaveSwitchComesFromTheSceneValues) {
     {
         testsupport::LogCapture log;
         EXPECT_EQ(build(R"({"save": {"Debug": "yes", "DebugLevel": 7}})"), std::pair(3, 3));
-        EXPECT_TRUE(log.Contains(platform::Log::Level::Error, "/save/Debug has the wrong type"));
+        EXPECT_TRUE(log.Contains(platform::Log::Level::Error, "field /save/Debug: expected true or false"));
     }
     fs::remove_all(root);
 }
