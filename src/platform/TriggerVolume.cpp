@@ -18,21 +18,6 @@ const std::string& TriggerVolume::tag() const {
     return gameObject().tag();
 }
 
-Vec3 TriggerVolume::WorldCenter() const {
-    return gameObject().node().TransformPoint(center);
-}
-
-void TriggerVolume::WorldBoxAxes(Vec3 axes[3], Vec3& halfExtents) const {
-    const glm::mat4 m = gameObject().node().WorldMatrix();
-    for (int i = 0; i < 3; ++i) {
-        const Vec3 column(m[i]);
-        const float len = glm::length(column);
-        axes[i] = len > 0.0f ? column / len
-                             : Vec3(i == 0 ? 1.0f : 0.0f, i == 1 ? 1.0f : 0.0f, i == 2 ? 1.0f : 0.0f);
-        halfExtents[i] = std::abs(size[i]) * 0.5f * len;
-    }
-}
-
 void TriggerVolume::WorldShape(Vec3& worldCenter, float& worldRadius, Vec3 axes[3], Vec3& halfExtents) const {
     const glm::mat4 m = gameObject().node().WorldMatrix();
     worldCenter = Vec3(m * glm::vec4(center, 1.0f));
@@ -48,44 +33,25 @@ void TriggerVolume::WorldShape(Vec3& worldCenter, float& worldRadius, Vec3 axes[
                                          : glm::length(halfExtents);
 }
 
-float TriggerVolume::WorldRadius() const {
-    if (shape == Shape::Sphere) {
-        const glm::mat4 m = gameObject().node().WorldMatrix();
-        const float s = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
-        return std::abs(radius) * s;
-    }
-    Vec3 axes[3];
-    Vec3 half;
-    WorldBoxAxes(axes, half);
-    return glm::length(half);
-}
-
 Bounds TriggerVolume::bounds() const {
-    const Vec3 c = WorldCenter();
-    if (shape == Shape::Sphere) {
-        const float r = WorldRadius();
-        return {c - Vec3(r), c + Vec3(r)};
-    }
-    Vec3 axes[3];
-    Vec3 half;
-    WorldBoxAxes(axes, half);
+    Vec3 c, axes[3], half;
+    float r = 0.0f;
+    WorldShape(c, r, axes, half);
+    if (shape == Shape::Sphere) return {c - Vec3(r), c + Vec3(r)};
     Vec3 extent(0.0f);
     for (int i = 0; i < 3; ++i) extent += glm::abs(axes[i]) * half[i];
     return {c - extent, c + extent};
 }
 
 Vec3 TriggerVolume::ClosestPoint(const Vec3& p) const {
-    const Vec3 c = WorldCenter();
+    Vec3 c, axes[3], half;
+    float r = 0.0f;
+    WorldShape(c, r, axes, half);
+    const Vec3 d = p - c;
     if (shape == Shape::Sphere) {
-        const Vec3 d = p - c;
-        const float r = WorldRadius();
         const float len = glm::length(d);
         return len <= r ? p : c + d * (r / len);
     }
-    Vec3 axes[3];
-    Vec3 half;
-    WorldBoxAxes(axes, half);
-    const Vec3 d = p - c;
     Vec3 q = c;
     for (int i = 0; i < 3; ++i) q += axes[i] * std::clamp(glm::dot(d, axes[i]), -half[i], half[i]);
     return q;

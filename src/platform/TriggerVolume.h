@@ -37,11 +37,8 @@ public:
     // Point of the volume itself nearest to p.
     Vec3 ClosestPoint(const Vec3& p) const;
 
-    // World-space shape, as the overlap test sees it.
-    Vec3 WorldCenter() const;
-    float WorldRadius() const;  // sphere radius, or the box's bounding-sphere radius
-    void WorldBoxAxes(Vec3 axes[3], Vec3& halfExtents) const;  // unit axes and half sizes
-    // All of the above from one world matrix: the overlap test needs them every fixed step.
+    // World-space shape, as the overlap test sees it, from one world matrix: the centre, the
+    // radius (a sphere's, or the box's bounding sphere's), and the box's unit axes and half sizes.
     void WorldShape(Vec3& worldCenter, float& worldRadius, Vec3 axes[3], Vec3& halfExtents) const;
 
     void OnEnable() override;
