@@ -124,12 +124,7 @@ int App::RunWindow() {
     FramePacer pacer;
     // A bot at the window plays its plays, lets the last hand-off show for two seconds and closes
     // the window; the run fails if anything logged an error meanwhile.
-    int errors = 0;
-    platform::Log::Sink previous;
-    previous = platform::Log::SetSink([&errors, &previous](platform::Log::Level level, std::string_view text) {
-        if (level == platform::Log::Level::Error) ++errors;
-        if (previous) previous(level, text);
-    });
+    platform::LogErrorCounter errors;
     double botDoneAt = -1.0;
     // As headless: one play until the result screen can hand a play back to the title.
     const int botPlays = 1;
@@ -168,9 +163,10 @@ int App::RunWindow() {
         DrawFrame(static_cast<float>(dt), g.drawableW, g.drawableH, g.box, g.windowToPixels);
         window_->Swap();
     }
-    platform::Log::SetSink(previous);
-    if (options_.bot) std::printf("bot: %d play(s) in the window, %d error line(s)\n", game_.playsEnded(), errors);
-    return options_.bot && errors > 0 ? 1 : 0;
+    if (options_.bot) {
+        std::printf("bot: %d play(s) in the window, %d error line(s)\n", game_.playsEnded(), errors.errors());
+    }
+    return options_.bot && errors.errors() > 0 ? 1 : 0;
 }
 
 void App::DrawPanel(float dt) {

@@ -26,4 +26,24 @@ public:
     static void SetConsoleLevel(Level level);
 };
 
+// Counts the error lines written while it lives, passing every line on to the sink installed
+// before it (a run that logged an error fails).
+class LogErrorCounter {
+public:
+    LogErrorCounter() {
+        previous_ = Log::SetSink([this](Log::Level level, std::string_view text) {
+            if (level == Log::Level::Error) ++errors_;
+            if (previous_) previous_(level, text);
+        });
+    }
+    ~LogErrorCounter() { Log::SetSink(previous_); }
+    LogErrorCounter(const LogErrorCounter&) = delete;
+    LogErrorCounter& operator=(const LogErrorCounter&) = delete;
+    int errors() const { return errors_; }
+
+private:
+    Log::Sink previous_;
+    int errors_ = 0;
+};
+
 }  // namespace platform

@@ -15,25 +15,6 @@ namespace scene {
 
 namespace {
 
-// Counts error lines for the exit code while passing every line on to the sink already installed.
-class ErrorCounter {
-public:
-    ErrorCounter() {
-        previous_ = platform::Log::SetSink([this](platform::Log::Level level, std::string_view text) {
-            if (level == platform::Log::Level::Error) ++errors_;
-            if (previous_) previous_(level, text);
-        });
-    }
-    ~ErrorCounter() { platform::Log::SetSink(previous_); }
-    ErrorCounter(const ErrorCounter&) = delete;
-    ErrorCounter& operator=(const ErrorCounter&) = delete;
-    int errors() const { return errors_; }
-
-private:
-    platform::Log::Sink previous_;
-    int errors_ = 0;
-};
-
 const char* StateName(StateManager::gameState s) {
     static const char* names[] = {"Title", "Charge", "Main", "Result", "Skin"};
     const int i = static_cast<int>(s);
@@ -44,7 +25,7 @@ const char* StateName(StateManager::gameState s) {
 
 int RunHeadless(const HeadlessOptions& options) {
     std::ostream& out = options.out ? *options.out : std::cout;
-    ErrorCounter counter;
+    platform::LogErrorCounter counter;
 
     std::unique_ptr<platform::SqlitePrefStore> store;
     GameSceneOptions sceneOptions;
