@@ -9,20 +9,20 @@
 
 #include "app/AdOverlay.h"
 #include "app/DataDir.h"
-#include "app/Gallery.h"
 #include "app/FramePacer.h"
 #include "app/InputMapper.h"
-#include "app/SdlAudioOutput.h"
-#include "app/ShotTour.h"
 #include "app/OffscreenTarget.h"
 #include "app/PngCapture.h"
-#include "platform/AudioSystem.h"
+#include "app/SdlAudioOutput.h"
 #include "bridges/AdManager.h"
 #include "bridges/DesktopCommonPlugin.h"
-#include "play/StateManager.h"
+#include "devtools/Gallery.h"
+#include "devtools/ShotTour.h"
+#include "platform/AudioSystem.h"
 #include "platform/DeviceServices.h"
-#include "platform/NativeBridgeHost.h"
 #include "platform/Log.h"
+#include "platform/NativeBridgeHost.h"
+#include "play/StateManager.h"
 #include "scene/Headless.h"
 
 namespace app {
@@ -88,8 +88,10 @@ bool App::OpenGraphics(bool hidden, int width, int height) {
 App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbox& box, float windowToPixels) {
     FrameCost cost;
     const auto t0 = std::chrono::steady_clock::now();
-    if (galleryPage_ >= 0) BuildGallery(frame_, galleryPage_);
-    else view_.Gather(game_, dt, frame_);
+    if (galleryPage_ >= 0)
+        devtools::BuildGallery(frame_, galleryPage_);
+    else
+        view_.Gather(game_.scene(), game_.elapsed(), dt, frame_);
     ui_->BeginFrame(targetW, targetH, box, windowToPixels);
     if (galleryPage_ < 0) hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
     if (showPanel_) DrawPanel(dt);
@@ -230,7 +232,7 @@ int App::RunOffscreen() {
     const Letterbox box = Letterbox::Fit(options_.width, options_.height);
     const double step = 1.0 / game_.targetFrameRate();
     if (options_.shots == "gallery") {
-        for (int page = 0; page < kGalleryPages; ++page) {
+        for (int page = 0; page < devtools::kGalleryPages; ++page) {
             galleryPage_ = page;
             target.Bind();
             DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
@@ -267,11 +269,12 @@ int App::RunOffscreen() {
         if (!WritePng(options_.captureDir + "/gallery_ad.png", ReadFramebuffer(0, 0, target.width(), target.height()))) {
             return 1;
         }
-        std::printf("wrote %d gallery pages and the ad overlay to %s\n", kGalleryPages, options_.captureDir.c_str());
+        std::printf("wrote %d gallery pages and the ad overlay to %s\n", devtools::kGalleryPages,
+                    options_.captureDir.c_str());
         return 0;
     }
     if (options_.shots == "tour" || options_.shots == "seasoned") return RunTour(target, box, step);
-    FrameStats stats;
+    devtools::FrameStats stats;
     int written = 0, bad = 0;
     FrameImage first;        // --check-frames: a play must move, so later frames must differ from it
     double mostChange = 0.0;
@@ -329,7 +332,8 @@ int App::RunOffscreen() {
 
 int App::RunTour(OffscreenTarget& target, const Letterbox& box, double step) {
     const bool seasoned = options_.shots == "seasoned";
-    ShotTour tour(seasoned ? ShotTour::Set::Seasoned : ShotTour::Set::NewPlayer);
+    devtools::ShotTour tour(seasoned ? devtools::ShotTour::Set::Seasoned
+                                     : devtools::ShotTour::Set::NewPlayer);
     bool videoAsked = false;
     // Up to ten minutes of play: enough for the bot's first plays and the advertisement after them.
     const int maxFrames = 60 * 60 * 10;
@@ -345,7 +349,7 @@ int App::RunTour(OffscreenTarget& target, const Letterbox& box, double step) {
             AdManager::instance->ShowVideoAd(AdManager::RewardType::GameX3);
             videoAsked = true;
         }
-        ShotTour::Shot* shot = tour.Check(game_);
+        devtools::ShotTour::Shot* shot = tour.Check({game_.scene(), game_.elapsed(), game_.plugin()});
         // Only the pictures are drawn, so the tour runs at simulation speed between them; the
         // camera blend still advances by the time that passed.
         const float sinceLast = static_cast<float>(step) * static_cast<float>(i + 1 - lastDrawnFrame_);

@@ -4,15 +4,15 @@
 
 #include "app/AdOverlay.h"
 #include "app/AppOptions.h"
-#include "app/FrameStats.h"
 #include "app/GameHost.h"
 #include "app/GlWindow.h"
 #include "app/HudPainter.h"
 #include "app/InputMapper.h"
-#include "app/RenderFrame.h"
 #include "app/SceneRenderer.h"
-#include "app/SceneView.h"
 #include "app/UiLayer.h"
+#include "devtools/FrameStats.h"
+#include "render/RenderFrame.h"
+#include "render/SceneView.h"
 
 namespace app {
 
@@ -53,10 +53,10 @@ private:
     std::unique_ptr<UiLayer> ui_;
     std::unique_ptr<SceneRenderer> renderer_;
     GameHost game_;
-    SceneView view_;
+    render::SceneView view_;
     HudPainter hud_;
     AdOverlay overlay_;
-    RenderFrame frame_;
+    render::RenderFrame frame_;
     int galleryPage_ = -1;
     int lastDrawnFrame_ = 0;
     bool showPanel_ = false;  // F3 in the window

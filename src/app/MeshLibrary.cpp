@@ -187,24 +187,39 @@ MeshData Halved(MeshData m) {
 
 }  // namespace
 
-MeshData BuildMesh(MeshKind kind) {
+MeshData BuildMesh(render::MeshKind kind) {
     switch (kind) {
-        case MeshKind::Meteorite0: return Halved(Rock(1, 3, 0.55f, false));
-        case MeshKind::Meteorite1: return Halved(Rock(2, 3, 0.7f, false));
-        case MeshKind::Meteorite2: return Halved(Rock(3, 2, 0.6f, true));
-        case MeshKind::Meteorite3: return Halved(Rock(4, 3, 0.45f, false));
-        case MeshKind::GoldMeteorite: return Halved(Rock(5, 2, 0.5f, true));
-        case MeshKind::Planet: return Halved(Icosphere(5).Finish(true));
-        case MeshKind::PlanetRing: return Halved(Ring(1.35f, 2.1f, 96));
-        case MeshKind::Cave: return Halved(Rock(6, 3, 0.8f, true));
-        case MeshKind::BackgroundPlanet: return Halved(Icosphere(4).Finish(true));
-        case MeshKind::Fragment: return Halved(Rock(9, 0, 0.35f, true));
-        case MeshKind::Cube: return Cube();
-        case MeshKind::Sphere: return Halved(Icosphere(3).Finish(true));
+        case render::MeshKind::Meteorite0:
+            return Halved(Rock(1, 3, 0.55f, false));
+        case render::MeshKind::Meteorite1:
+            return Halved(Rock(2, 3, 0.7f, false));
+        case render::MeshKind::Meteorite2:
+            return Halved(Rock(3, 2, 0.6f, true));
+        case render::MeshKind::Meteorite3:
+            return Halved(Rock(4, 3, 0.45f, false));
+        case render::MeshKind::GoldMeteorite:
+            return Halved(Rock(5, 2, 0.5f, true));
+        case render::MeshKind::Planet:
+            return Halved(Icosphere(5).Finish(true));
+        case render::MeshKind::PlanetRing:
+            return Halved(Ring(1.35f, 2.1f, 96));
+        case render::MeshKind::Cave:
+            return Halved(Rock(6, 3, 0.8f, true));
+        case render::MeshKind::BackgroundPlanet:
+            return Halved(Icosphere(4).Finish(true));
+        case render::MeshKind::Fragment:
+            return Halved(Rock(9, 0, 0.35f, true));
+        case render::MeshKind::Cube:
+            return Cube();
+        case render::MeshKind::Sphere:
+            return Halved(Icosphere(3).Finish(true));
         // Cylinders stand on Y, two units tall; cones one unit, apex up.
-        case MeshKind::Cylinder: return Revolve(0.5f, 0.5f, -1.0f, 1.0f, 24);
-        case MeshKind::Cone: return Revolve(0.5f, 0.0f, -0.5f, 0.5f, 24);
-        case MeshKind::Count: break;
+        case render::MeshKind::Cylinder:
+            return Revolve(0.5f, 0.5f, -1.0f, 1.0f, 24);
+        case render::MeshKind::Cone:
+            return Revolve(0.5f, 0.0f, -0.5f, 0.5f, 24);
+        case render::MeshKind::Count:
+            break;
     }
     return {};
 }
@@ -218,8 +233,8 @@ MeshLibrary::~MeshLibrary() {
 }
 
 void MeshLibrary::Build(GLuint instanceBuffer) {
-    for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
-        const MeshData data = BuildMesh(static_cast<MeshKind>(k));
+    for (int k = 0; k < static_cast<int>(render::MeshKind::Count); ++k) {
+        const MeshData data = BuildMesh(static_cast<render::MeshKind>(k));
         Gpu& g = meshes_[static_cast<size_t>(k)];
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);
@@ -239,24 +254,27 @@ void MeshLibrary::Build(GLuint instanceBuffer) {
         g.count = static_cast<GLsizei>(data.indices.size());
 
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        const GLsizei stride = sizeof(MeshInstance);
+        const GLsizei stride = sizeof(render::MeshInstance);
         for (int c = 0; c < 4; ++c) {
             glEnableVertexAttribArray(static_cast<GLuint>(2 + c));
-            glVertexAttribPointer(static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offsetof(MeshInstance, model) + sizeof(float) * 4 * c));
+            glVertexAttribPointer(
+                static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(offsetof(render::MeshInstance, model) + sizeof(float) * 4 * c));
             glVertexAttribDivisor(static_cast<GLuint>(2 + c), 1);
         }
         glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshInstance, color)));
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(render::MeshInstance, color)));
         glVertexAttribDivisor(6, 1);
         glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshInstance, style)));
+        glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(render::MeshInstance, style)));
         glVertexAttribDivisor(7, 1);
     }
     glBindVertexArray(0);
 }
 
-void MeshLibrary::Draw(MeshKind kind, int instances) const {
+void MeshLibrary::Draw(render::MeshKind kind, int instances) const {
     const Gpu& g = meshes_[static_cast<size_t>(kind)];
     glBindVertexArray(g.vao);
     glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, instances);

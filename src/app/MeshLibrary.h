@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/Gl.h"
-#include "app/RenderFrame.h"
+#include "render/RenderFrame.h"
 
 namespace app {
 
@@ -15,7 +15,7 @@ struct MeshData {
     std::vector<unsigned> indices;
 };
 
-MeshData BuildMesh(MeshKind kind);
+MeshData BuildMesh(render::MeshKind kind);
 
 class MeshLibrary {
 public:
@@ -26,14 +26,14 @@ public:
 
     // Uploads every mesh; the instance buffer is bound to attributes 2..8 of each vertex array.
     void Build(GLuint instanceBuffer);
-    void Draw(MeshKind kind, int instances) const;
+    void Draw(render::MeshKind kind, int instances) const;
 
 private:
     struct Gpu {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
     };
-    std::array<Gpu, static_cast<size_t>(MeshKind::Count)> meshes_{};
+    std::array<Gpu, static_cast<size_t>(render::MeshKind::Count)> meshes_{};
 };
 
 }  // namespace app

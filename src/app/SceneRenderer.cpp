@@ -10,17 +10,23 @@ namespace app {
 
 namespace {
 
-int ShadeOf(MeshKind k) {
+int ShadeOf(render::MeshKind k) {
     switch (k) {
-        case MeshKind::GoldMeteorite: return 1;
-        case MeshKind::Planet: return 2;
-        case MeshKind::PlanetRing: return 3;
-        case MeshKind::BackgroundPlanet: return 5;
-        case MeshKind::Cave: return 6;
-        case MeshKind::Cube:
-        case MeshKind::Sphere:
-        case MeshKind::Cylinder:
-        case MeshKind::Cone: return 4;
+        case render::MeshKind::GoldMeteorite:
+            return 1;
+        case render::MeshKind::Planet:
+            return 2;
+        case render::MeshKind::PlanetRing:
+            return 3;
+        case render::MeshKind::BackgroundPlanet:
+            return 5;
+        case render::MeshKind::Cave:
+            return 6;
+        case render::MeshKind::Cube:
+        case render::MeshKind::Sphere:
+        case render::MeshKind::Cylinder:
+        case render::MeshKind::Cone:
+            return 4;
         default: return 0;
     }
 }
@@ -60,11 +66,11 @@ bool SceneRenderer::Init() {
     glGenBuffers(1, &particleVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Particle), nullptr);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(render::Particle), nullptr);
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Particle),
-                          reinterpret_cast<void*>(offsetof(Particle, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(render::Particle),
+                          reinterpret_cast<void*>(offsetof(render::Particle, color)));
     glVertexAttribDivisor(2, 1);
 
     glGenVertexArrays(1, &trailVao_);
@@ -82,7 +88,7 @@ bool SceneRenderer::Init() {
     return true;
 }
 
-int SceneRenderer::Draw(const RenderFrame& f, int vx, int vy, int vw, int vh) {
+int SceneRenderer::Draw(const render::RenderFrame& f, int vx, int vy, int vw, int vh) {
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
@@ -129,8 +135,8 @@ int SceneRenderer::Draw(const RenderFrame& f, int vx, int vy, int vw, int vh) {
     return calls;
 }
 
-void SceneRenderer::SetMeshUniforms(const GlProgram& p, const RenderFrame& f, const glm::mat4& viewProj,
-                                    const glm::vec3& eye) {
+void SceneRenderer::SetMeshUniforms(const GlProgram& p, const render::RenderFrame& f,
+                                    const glm::mat4& viewProj, const glm::vec3& eye) {
     p.Use();
     glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     const glm::vec3 light = glm::normalize(f.lightDirection);
@@ -144,21 +150,21 @@ void SceneRenderer::SetMeshUniforms(const GlProgram& p, const RenderFrame& f, co
     glUniform3fv(p.Uniform("uAmbientBottom"), 1, &bottom.x);
 }
 
-int SceneRenderer::DrawMeshes(const MeshLists& lists, const RenderFrame& f, const glm::mat4& viewProj,
+int SceneRenderer::DrawMeshes(const MeshLists& lists, const render::RenderFrame& f, const glm::mat4& viewProj,
                               const glm::vec3& eye) {
     const GlProgram* current = nullptr;
     int calls = 0;
-    for (int k = 0; k < static_cast<int>(MeshKind::Count); ++k) {
+    for (int k = 0; k < static_cast<int>(render::MeshKind::Count); ++k) {
         const auto& list = lists[static_cast<size_t>(k)];
         if (list.empty()) continue;
-        const auto kind = static_cast<MeshKind>(k);
+        const auto kind = static_cast<render::MeshKind>(k);
         const int shade = ShadeOf(kind);
         const GlProgram& program = shade == 4 ? plain_ : mesh_;
         if (current != &program) {
             SetMeshUniforms(program, f, viewProj, eye);
             current = &program;
         }
-        const bool ring = kind == MeshKind::PlanetRing && &lists == &f.meshes;
+        const bool ring = kind == render::MeshKind::PlanetRing && &lists == &f.meshes;
         if (ring) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -166,8 +172,8 @@ int SceneRenderer::DrawMeshes(const MeshLists& lists, const RenderFrame& f, cons
         glUniform1i(program.Uniform("uShade"), shade);
         glUniform1i(program.Uniform("uGlow"), &lists == &f.glowMeshes ? 1 : 0);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(MeshInstance)), list.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(render::MeshInstance)),
+                     list.data(), GL_STREAM_DRAW);
         meshes_.Draw(kind, static_cast<int>(list.size()));
         ++calls;
         if (ring) glDisable(GL_BLEND);
@@ -175,7 +181,7 @@ int SceneRenderer::DrawMeshes(const MeshLists& lists, const RenderFrame& f, cons
     return calls;
 }
 
-int SceneRenderer::DrawSky(const RenderFrame& f, const glm::mat4& viewProj) {
+int SceneRenderer::DrawSky(const render::RenderFrame& f, const glm::mat4& viewProj) {
     const glm::mat4 inv = glm::inverse(viewProj);
     glBindVertexArray(emptyVao_);
     int calls = 0;
@@ -208,7 +214,7 @@ int SceneRenderer::DrawSky(const RenderFrame& f, const glm::mat4& viewProj) {
     return calls;
 }
 
-int SceneRenderer::DrawTrails(const RenderFrame& f, const glm::mat4& viewProj) {
+int SceneRenderer::DrawTrails(const render::RenderFrame& f, const glm::mat4& viewProj) {
     if (f.trails.empty()) return 0;
     // Ribbons face the camera: widen each segment across the view direction. Strips become one
     // triangle list so every trail of the frame is one call.
@@ -217,7 +223,7 @@ int SceneRenderer::DrawTrails(const RenderFrame& f, const glm::mat4& viewProj) {
     auto push = [&](const glm::vec3& p, const glm::vec4& c, float across) {
         trailScratch_.insert(trailScratch_.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, across});
     };
-    for (const TrailStrip& t : f.trails) {
+    for (const render::TrailStrip& t : f.trails) {
         const size_t n = std::min(t.points.size(), t.colors.size());
         if (n < 2) continue;
         // One edge pair per point, across the tangent through its neighbours: consecutive quads
@@ -263,15 +269,15 @@ int SceneRenderer::DrawTrails(const RenderFrame& f, const glm::mat4& viewProj) {
     return 1;
 }
 
-int SceneRenderer::DrawParticles(const RenderFrame& f, const glm::mat4& view, const glm::mat4& proj) {
+int SceneRenderer::DrawParticles(const render::RenderFrame& f, const glm::mat4& view, const glm::mat4& proj) {
     if (f.particles.empty()) return 0;
     particle_.Use();
     glUniformMatrix4fv(particle_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
     glUniformMatrix4fv(particle_.Uniform("uProj"), 1, GL_FALSE, glm::value_ptr(proj));
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.particles.size() * sizeof(Particle)), f.particles.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.particles.size() * sizeof(render::Particle)),
+                 f.particles.data(), GL_STREAM_DRAW);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(f.particles.size()));
     return 1;
 }

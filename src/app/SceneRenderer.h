@@ -2,12 +2,12 @@
 
 #include "app/GlProgram.h"
 #include "app/MeshLibrary.h"
-#include "app/RenderFrame.h"
 #include "app/Shaders.h"
+#include "render/RenderFrame.h"
 
 namespace app {
 
-// Draws a RenderFrame: sky, then opaque meshes one instanced call per mesh kind, then additive trails
+// Draws a render::RenderFrame: sky, then opaque meshes one instanced call per mesh kind, then additive trails
 // and particles. Everything of a kind goes in one call, so a busy frame stays near 20 draw calls.
 class SceneRenderer {
 public:
@@ -19,18 +19,20 @@ public:
     bool Init();
     // Draws into the bound framebuffer inside the viewport (GL convention, origin bottom-left).
     // Returns the number of draw calls issued.
-    int Draw(const RenderFrame& frame, int vx, int vy, int vw, int vh);
+    int Draw(const render::RenderFrame& frame, int vx, int vy, int vw, int vh);
 
 private:
-    using MeshLists = std::array<std::vector<MeshInstance>, static_cast<size_t>(MeshKind::Count)>;
-    int DrawMeshes(const MeshLists& lists, const RenderFrame& frame, const glm::mat4& viewProj, const glm::vec3& eye);
-    int DrawTrails(const RenderFrame& frame, const glm::mat4& viewProj);
-    int DrawParticles(const RenderFrame& frame, const glm::mat4& view, const glm::mat4& proj);
+    using MeshLists =
+        std::array<std::vector<render::MeshInstance>, static_cast<size_t>(render::MeshKind::Count)>;
+    int DrawMeshes(const MeshLists& lists, const render::RenderFrame& frame, const glm::mat4& viewProj,
+                   const glm::vec3& eye);
+    int DrawTrails(const render::RenderFrame& frame, const glm::mat4& viewProj);
+    int DrawParticles(const render::RenderFrame& frame, const glm::mat4& view, const glm::mat4& proj);
 
-    void SetMeshUniforms(const GlProgram& program, const RenderFrame& frame, const glm::mat4& viewProj,
-                         const glm::vec3& eye);
+    void SetMeshUniforms(const GlProgram& program, const render::RenderFrame& frame,
+                         const glm::mat4& viewProj, const glm::vec3& eye);
 
-    int DrawSky(const RenderFrame& frame, const glm::mat4& viewProj);
+    int DrawSky(const render::RenderFrame& frame, const glm::mat4& viewProj);
 
     std::array<GlProgram, shaders::kSkyPasses> sky_;  // one per sky pass
     GlProgram mesh_, plain_, particle_, trail_;

@@ -6,13 +6,13 @@
 
 #include "data/bonusPrice.h"
 #include "data/levelUpScore.h"
-#include "field/UIManager.h"
-#include "field/circleGauge.h"
-#include "field/powerGauge.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "save/SavePrefs.h"
 #include "screens/TopUI.h"
+#include "screens/UIManager.h"
+#include "screens/circleGauge.h"
+#include "screens/powerGauge.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "field/BeamAction.h"
-#include "field/UIManager.h"
-#include "play/GameManager.h"
-#include "play/StateManager.h"
 #include "platform/SceneObject.h"
 #include "platform/TriggerVolume.h"
 #include "platform/TweenService.h"
+#include "play/GameManager.h"
+#include "play/StateManager.h"
+#include "screens/UIManager.h"
 
 void BulletBeam::Awake() {
     if (beamRoot) beamRoot->SetActive(false);

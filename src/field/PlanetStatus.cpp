@@ -2,7 +2,6 @@
 
 #include "economy/StatusManager.h"
 #include "field/BulletBeam.h"
-#include "field/UIManager.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/SceneObject.h"
@@ -15,6 +14,7 @@
 #include "presentation/CameraManager.h"
 #include "presentation/CameraRig.h"
 #include "presentation/FxManager.h"
+#include "screens/UIManager.h"
 
 namespace {
 

@@ -3,13 +3,11 @@
 #include "data/planetCreate.h"
 #include "economy/StatusManager.h"
 #include "field/BulletBeam.h"
-#include "field/ChargeBeam.h"
 #include "field/MoveManager.h"
 #include "field/Planet.h"
 #include "field/PlanetGroup.h"
 #include "field/SetSelectPlanet.h"
 #include "field/StagePool.h"
-#include "field/UIManager.h"
 #include "platform/Log.h"
 #include "platform/PathFollower.h"
 #include "platform/SceneObject.h"
@@ -19,8 +17,10 @@
 #include "presentation/AudioManager.h"
 #include "presentation/BackgroundManager.h"
 #include "presentation/CameraManager.h"
+#include "presentation/ChargeBeam.h"
 #include "screens/ActionButton.h"
 #include "screens/LevelUI.h"
+#include "screens/UIManager.h"
 
 namespace {
 

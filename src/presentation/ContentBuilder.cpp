@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "data/JsonFields.h"
-#include "field/ChargeBeam.h"
 #include "platform/AddressLoader.h"
 #include "platform/AnimController.h"
 #include "platform/AnimatorHandle.h"
@@ -15,6 +14,7 @@
 #include "platform/SceneObject.h"
 #include "platform/TrailView.h"
 #include "platform/TriggerVolume.h"
+#include "presentation/ChargeBeam.h"
 #include "presentation/ModelPoser.h"
 
 struct ContentBuilder::Node {

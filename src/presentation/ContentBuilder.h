@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "field/BeamParticleSet.h"
 #include "platform/Template.h"
+#include "presentation/BeamParticleSet.h"
 
 class BeamColor;
 namespace platform {

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "bridges/AdManager.h"
-#include "field/UIManager.h"
 #include "platform/Culture.h"
 #include "platform/DataAssetLoader.h"
 #include "platform/Log.h"
@@ -16,6 +15,7 @@
 #include "save/PrefText.h"
 #include "save/SaveMilestones.h"
 #include "screens/TopUI.h"
+#include "screens/UIManager.h"
 
 namespace {
 

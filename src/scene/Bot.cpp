@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "economy/StatusManager.h"
@@ -10,12 +9,10 @@
 #include "field/Planet.h"
 #include "field/PlanetGroup.h"
 #include "field/PlanetStatus.h"
-#include "field/UIManager.h"
-#include "field/circleGauge.h"
 #include "platform/Input.h"
+#include "platform/SceneNode.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
-#include "platform/SceneNode.h"
 #include "platform/UiButton.h"
 #include "platform/UiFloatingStick.h"
 #include "platform/UiRect.h"
@@ -24,6 +21,8 @@
 #include "scene/GameScene.h"
 #include "screens/ActionButton.h"
 #include "screens/TutorialUI.h"
+#include "screens/UIManager.h"
+#include "screens/circleGauge.h"
 
 namespace scene {
 

@@ -1,7 +1,6 @@
 #include <string>
 
 #include "data/planetCreate.h"
-#include "field/BackPlanetActivate.h"
 #include "field/FieldConfig.h"
 #include "field/MoveManager.h"
 #include "field/Planet.h"
@@ -18,6 +17,7 @@
 #include "platform/TriggerVolume.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
+#include "presentation/BackPlanetActivate.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
 

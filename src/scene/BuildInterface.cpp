@@ -4,11 +4,6 @@
 #include <string>
 
 #include "data/AudioList.h"
-#include "field/TapManager.h"
-#include "field/TutorialManager.h"
-#include "field/UIManager.h"
-#include "field/circleGauge.h"
-#include "field/powerGauge.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/Log.h"
 #include "platform/RectTrigger.h"
@@ -28,8 +23,13 @@
 #include "screens/LevelUI.h"
 #include "screens/PanelPlacement.h"
 #include "screens/PopUISet.h"
+#include "screens/TapManager.h"
 #include "screens/TopUI.h"
+#include "screens/TutorialManager.h"
 #include "screens/TutorialUI.h"
+#include "screens/UIManager.h"
+#include "screens/circleGauge.h"
+#include "screens/powerGauge.h"
 
 namespace scene {
 

@@ -1,15 +1,15 @@
 #include "screens/ActionButton.h"
 
+#include "economy/StatusManager.h"
 #include "field/BulletBeam.h"
-#include "field/TutorialManager.h"
-#include "field/UIManager.h"
 #include "platform/SceneObject.h"
 #include "platform/UiButton.h"
 #include "platform/UiImage.h"
-#include "economy/StatusManager.h"
 #include "play/GameManager.h"
 #include "presentation/AudioManager.h"
+#include "screens/TutorialManager.h"
 #include "screens/TutorialUI.h"
+#include "screens/UIManager.h"
 
 void ActionButton::setStaminaGauge() {
     if (!staminaGauge || !GameManager::instance) return;

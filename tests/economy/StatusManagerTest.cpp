@@ -8,14 +8,14 @@
 #include "data/bonusPrice.h"
 #include "data/levelUpScore.h"
 #include "economy/StatusManager.h"
-#include "field/UIManager.h"
-#include "field/circleGauge.h"
-#include "field/powerGauge.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "save/SavePrefs.h"
 #include "screens/TopUI.h"
+#include "screens/UIManager.h"
+#include "screens/circleGauge.h"
+#include "screens/powerGauge.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "data/SpaceColor.h"
-#include "field/UIManager.h"
-#include "field/circleGauge.h"
-#include "field/powerGauge.h"
 #include "platform/Renderer.h"
 #include "platform/Time.h"
 #include "platform/UiRect.h"
@@ -11,6 +8,9 @@
 #include "presentation/CameraManager.h"
 #include "presentation/CameraRig.h"
 #include "screens/PopUISet.h"
+#include "screens/UIManager.h"
+#include "screens/circleGauge.h"
+#include "screens/powerGauge.h"
 #include "support/PlayField.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include "data/BeamColor.h"
 #include "field/BeamAction.h"
-#include "field/BeamColorSet.h"
 #include "field/BulletBeam.h"
-#include "field/ChargeBeam.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/TrailView.h"
 #include "platform/TriggerVolume.h"
+#include "presentation/BeamColorSet.h"
+#include "presentation/ChargeBeam.h"
 #include "presentation/PresentationFixture.h"
 
 namespace {

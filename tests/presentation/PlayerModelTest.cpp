@@ -2,10 +2,10 @@
 
 #include "data/BeamColor.h"
 #include "data/PlayerAnimator.h"
-#include "field/BeamColorSet.h"
-#include "field/ChargeBeam.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/ParticleEmitter.h"
+#include "presentation/BeamColorSet.h"
+#include "presentation/ChargeBeam.h"
 #include "presentation/PlayerAnimationManager.h"
 #include "presentation/PresentationFixture.h"
 

@@ -4,7 +4,6 @@
 
 #include "economy/DoubleExtensions.h"
 #include "economy/StatusManager.h"
-#include "field/UIManager.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/SceneNode.h"
 #include "platform/SceneObject.h"
@@ -15,6 +14,7 @@
 #include "scene/GameScene.h"
 #include "screens/LevelUI.h"
 #include "screens/TopUI.h"
+#include "screens/UIManager.h"
 
 namespace {
 

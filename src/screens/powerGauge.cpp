@@ -1,4 +1,4 @@
-#include "field/powerGauge.h"
+#include "screens/powerGauge.h"
 
 #include "platform/AnimatorHandle.h"
 

@@ -1,4 +1,4 @@
-#include "field/circleGauge.h"
+#include "screens/circleGauge.h"
 
 #include <cmath>
 

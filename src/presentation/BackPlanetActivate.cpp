@@ -1,4 +1,4 @@
-#include "field/BackPlanetActivate.h"
+#include "presentation/BackPlanetActivate.h"
 
 #include "platform/SceneObject.h"
 #include "play/GameManager.h"

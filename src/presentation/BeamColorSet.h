@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "field/BeamParticleSet.h"
 #include "platform/Component.h"
+#include "presentation/BeamParticleSet.h"
 
 class ChargeBeam;
 

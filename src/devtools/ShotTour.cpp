@@ -1,13 +1,11 @@
-#include "app/ShotTour.h"
+#include "devtools/ShotTour.h"
 
 #include <cmath>
 #include <vector>
 
-#include "app/GameHost.h"
 #include "bridges/DesktopCommonPlugin.h"
 #include "field/BulletBeam.h"
 #include "field/PlanetStatus.h"
-#include "field/UIManager.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "play/GameManager.h"
@@ -16,14 +14,17 @@
 #include "presentation/PlanetBreakFxSet.h"
 #include "screens/PopUISet.h"
 #include "screens/TutorialUI.h"
+#include "screens/UIManager.h"
 
-namespace app {
+namespace devtools {
 
 namespace {
 
 using State = StateManager::gameState;
 
-bool InState(State s) { return StateManager::instance && StateManager::instance->currentState == s; }
+bool InState(State s) {
+    return StateManager::instance && StateManager::instance->currentState == s;
+}
 
 bool Charging() {
     const UIManager* ui = UIManager::instance;
@@ -44,12 +45,12 @@ bool PopUpsShowing() {
 }
 
 // A boss planet close ahead of the flying beam, before it is hit.
-bool BossAhead(const GameHost& g) {
+bool BossAhead(const TourView& g) {
     const GameManager* gm = GameManager::instance;
-    if (!gm || !gm->beam || !gm->beamStart || gm->beamHitFlg || !g.scene()) return false;
+    if (!gm || !gm->beam || !gm->beamStart || gm->beamHitFlg || !g.scene) return false;
     const platform::Vec3 at = gm->beam->gameObject().node().position();
     std::vector<PlanetStatus*> targets;
-    for (const auto& root : g.scene()->roots()) root->GetComponentsInChildren<PlanetStatus>(targets);
+    for (const auto& root : g.scene->roots()) root->GetComponentsInChildren<PlanetStatus>(targets);
     for (const PlanetStatus* t : targets) {
         if (!t->BossFlg || t->DieFlg) continue;
         const platform::Vec3 d = t->gameObject().node().position() - at;
@@ -72,11 +73,11 @@ bool BossBreaking() {
 
 ShotTour::ShotTour(Set set) {
     if (set == Set::Seasoned) {
-        shots_.push_back({"boss_ahead", [](const GameHost& g) { return BossAhead(g); }, 1});
-        shots_.push_back({"boss_break", [](const GameHost&) { return BossBreaking(); }, 3});
+        shots_.push_back({"boss_ahead", [](const TourView& g) { return BossAhead(g); }, 1});
+        shots_.push_back({"boss_break", [](const TourView&) { return BossBreaking(); }, 3});
         shots_.push_back({"ad_overlay",
-                          [](const GameHost& g) {
-                              const DesktopCommonPlugin* p = g.plugin();
+                          [](const TourView& g) {
+                              const DesktopCommonPlugin* p = g.plugin;
                               return p && p->overlay().kind != DesktopCommonPlugin::Overlay::Kind::None &&
                                      p->overlay().secondsLeft < p->overlay().totalSeconds - 0.5f;
                           },
@@ -84,14 +85,15 @@ ShotTour::ShotTour(Set set) {
         return;
     }
     // A new player's bot taps within a few frames, so the title is caught on the first one.
-    shots_.push_back({"title", [](const GameHost& g) { return g.elapsed() > 0.0 && InState(State::Title); }, 1});
-    shots_.push_back({"tutorial_hint", [](const GameHost&) { return TutorialHint(); }, 40});
-    shots_.push_back({"charge", [](const GameHost&) { return Charging(); }, 20});
-    shots_.push_back({"flight_popups", [](const GameHost&) { return PopUpsShowing(); }, 8});
-    shots_.push_back({"result", [](const GameHost&) { return InState(State::Result); }, 120});
+    shots_.push_back(
+        {"title", [](const TourView& g) { return g.elapsed > 0.0 && InState(State::Title); }, 1});
+    shots_.push_back({"tutorial_hint", [](const TourView&) { return TutorialHint(); }, 40});
+    shots_.push_back({"charge", [](const TourView&) { return Charging(); }, 20});
+    shots_.push_back({"flight_popups", [](const TourView&) { return PopUpsShowing(); }, 8});
+    shots_.push_back({"result", [](const TourView&) { return InState(State::Result); }, 120});
 }
 
-ShotTour::Shot* ShotTour::Check(const GameHost& game) {
+ShotTour::Shot* ShotTour::Check(const TourView& game) {
     for (Shot& s : shots_) {
         if (s.taken) continue;
         s.seen = s.showing(game) ? s.seen + 1 : 0;
@@ -124,4 +126,4 @@ std::vector<std::string> ShotTour::missing() const {
     return out;
 }
 
-}  // namespace app
+}  // namespace devtools

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "field/BeamParticleSet.h"
 #include "platform/Component.h"
 #include "platform/Types.h"
+#include "presentation/BeamParticleSet.h"
 
 namespace platform {
 class SceneObject;

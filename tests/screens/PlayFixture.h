@@ -5,16 +5,16 @@
 #include <functional>
 #include <memory>
 
-#include "field/TutorialManager.h"
-#include "field/UIManager.h"
-#include "field/circleGauge.h"
-#include "field/powerGauge.h"
 #include "platform/Input.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/Time.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "scene/GameScene.h"
+#include "screens/TutorialManager.h"
+#include "screens/UIManager.h"
+#include "screens/circleGauge.h"
+#include "screens/powerGauge.h"
 
 namespace interfacetest {
 

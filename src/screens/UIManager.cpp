@@ -1,13 +1,9 @@
-#include "field/UIManager.h"
+#include "screens/UIManager.h"
 
 #include <algorithm>
 
 #include "bridges/AdManager.h"
 #include "economy/StatusManager.h"
-#include "field/TapManager.h"
-#include "field/TutorialManager.h"
-#include "field/circleGauge.h"
-#include "field/powerGauge.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
@@ -21,7 +17,11 @@
 #include "presentation/PlayerAnimationManager.h"
 #include "screens/ActionButton.h"
 #include "screens/PopUISet.h"
+#include "screens/TapManager.h"
+#include "screens/TutorialManager.h"
 #include "screens/TutorialUI.h"
+#include "screens/circleGauge.h"
+#include "screens/powerGauge.h"
 
 using platform::Input;
 using SE = AudioManager::SE;
@@ -38,7 +38,9 @@ constexpr float kTutorialPullAuto = 0.98f;
 constexpr float kTutorialPullLift = 0.95f;
 constexpr float kTutorialCircle = 0.921f;
 
-const Input::Touch* FirstTouch(const platform::Services& s) { return s.input ? s.input->firstTouch() : nullptr; }
+const Input::Touch* FirstTouch(const platform::Services& s) {
+    return s.input ? s.input->firstTouch() : nullptr;
+}
 
 StateManager::gameState CurrentState() {
     return StateManager::instance ? StateManager::instance->currentState : StateManager::gameState::Title;
@@ -82,7 +84,9 @@ void UIManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-bool UIManager::Tutorial() const { return TutorialManager::instance && TutorialManager::instance->GetTutorialFlg(); }
+bool UIManager::Tutorial() const {
+    return TutorialManager::instance && TutorialManager::instance->GetTutorialFlg();
+}
 
 // Every delay of the shot input counts real time: the release timing must hold in slow motion.
 void UIManager::After(float seconds, std::function<void()> call) {
@@ -92,11 +96,20 @@ void UIManager::After(float seconds, std::function<void()> call) {
 
 void UIManager::Update() {
     switch (UIMainStateSet) {
-        case UIMainState::Disable: UpdateDisable(); break;
-        case UIMainState::PullGaugeActive: UpdatePullGauge(); break;
-        case UIMainState::CircleGaugeActive: UpdateCircleGauge(); break;
-        case UIMainState::Release: UIMainChange(UIMainState::End); break;
-        case UIMainState::End: break;
+        case UIMainState::Disable:
+            UpdateDisable();
+            break;
+        case UIMainState::PullGaugeActive:
+            UpdatePullGauge();
+            break;
+        case UIMainState::CircleGaugeActive:
+            UpdateCircleGauge();
+            break;
+        case UIMainState::Release:
+            UIMainChange(UIMainState::End);
+            break;
+        case UIMainState::End:
+            break;
     }
 }
 
@@ -110,7 +123,8 @@ void UIManager::UpdateDisable() {
         tapHold = true;
     }
     // The collection screen closes on a tap outside its widgets once it is wired here.
-    if (CurrentState() == StateManager::gameState::Title && tapHold && touch->phase == Input::TouchPhase::Ended) {
+    if (CurrentState() == StateManager::gameState::Title && tapHold &&
+        touch->phase == Input::TouchPhase::Ended) {
         StartCharge();
     }
 }
@@ -159,7 +173,8 @@ void UIManager::UpdateCircleGauge() {
             UIMainChange(UIMainState::Release);
             return;
         }
-        if (GetPullPoint() > kTutorialPullAuto && GetCirclePoint() > kTutorialCircle) tm->circleGaugeMaxStop(true);
+        if (GetPullPoint() > kTutorialPullAuto && GetCirclePoint() > kTutorialCircle)
+            tm->circleGaugeMaxStop(true);
     }
     const Input::Touch* touch = FirstTouch(services());
     if (!touch) return;
@@ -185,10 +200,16 @@ void UIManager::UIMainChange(UIMainState state) {
             if (Tutorial()) TutorialManager::instance->DontPowerChargeDelayTime();
             After(0.25f, [this] { SetObjectActive(powerGauge, true); });
             break;
-        case UIMainState::CircleGaugeActive: EnterCircleGauge(); break;
-        case UIMainState::Release: EnterRelease(); break;
-        case UIMainState::End: break;
-        default: return;
+        case UIMainState::CircleGaugeActive:
+            EnterCircleGauge();
+            break;
+        case UIMainState::Release:
+            EnterRelease();
+            break;
+        case UIMainState::End:
+            break;
+        default:
+            return;
     }
     UIMainStateSet = state;
 }
@@ -248,14 +269,24 @@ void UIManager::UIUnderChange(UIUnderPattern pattern) {
     UIUnder->SetTrigger("Change");
 }
 
-float UIManager::GetPullPoint() const { return powerGauge ? powerGauge->point : 0.0f; }
-float UIManager::GetCirclePoint() const { return circleGauge ? circleGauge->point : 0.0f; }
+float UIManager::GetPullPoint() const {
+    return powerGauge ? powerGauge->point : 0.0f;
+}
+float UIManager::GetCirclePoint() const {
+    return circleGauge ? circleGauge->point : 0.0f;
+}
 
-platform::Vec2 UIManager::GetJoystick() const { return joystick ? joystick->direction() : platform::Vec2{0.0f}; }
+platform::Vec2 UIManager::GetJoystick() const {
+    return joystick ? joystick->direction() : platform::Vec2{0.0f};
+}
 
-void UIManager::ActiveJoystick(bool set) { SetObjectActive(joystick, set); }
+void UIManager::ActiveJoystick(bool set) {
+    SetObjectActive(joystick, set);
+}
 
-void UIManager::ActionButtonActive(bool set) { SetObjectActive(ActionButton, set); }
+void UIManager::ActionButtonActive(bool set) {
+    SetObjectActive(ActionButton, set);
+}
 
 void UIManager::PerfectTextActive() {
     if (!PerfectText) return;
@@ -264,7 +295,8 @@ void UIManager::PerfectTextActive() {
     perfectHide_.Kill();
     if (!services().tweens) return;
     platform::SceneObject* text = PerfectText;
-    perfectHide_ = services().tweens->DelayedCall(1.1f, platform::TimeBase::Real, [text] { text->SetActive(false); });
+    perfectHide_ =
+        services().tweens->DelayedCall(1.1f, platform::TimeBase::Real, [text] { text->SetActive(false); });
     perfectHide_.BindTo(*text);
 }
 

@@ -1,11 +1,11 @@
-#include "field/ChargeBeam.h"
+#include "presentation/ChargeBeam.h"
 
 #include <cmath>
 
 #include "economy/StatusManager.h"
-#include "field/UIManager.h"
-#include "play/StateManager.h"
 #include "platform/SceneObject.h"
+#include "play/StateManager.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -45,6 +45,7 @@ void ChargeBeam::SetFxUpdateScale(float p, float c) {
 void ChargeBeam::SetFxScale() {
     if (!StatusManager::instance) return;
     const int total = StatusManager::instance->Get3TotalLevel();
-    const float scale = static_cast<float>(std::pow(static_cast<double>(total), static_cast<double>(1.0f / 3.0f)));
+    const float scale =
+        static_cast<float>(std::pow(static_cast<double>(total), static_cast<double>(1.0f / 3.0f)));
     ScaleAll(chargeOutFx, scale);
 }

@@ -1,9 +1,9 @@
-#include "app/FrameStats.h"
+#include "devtools/FrameStats.h"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace app {
+namespace devtools {
 
 namespace {
 
@@ -46,4 +46,4 @@ std::string FrameStats::Report() const {
     return out;
 }
 
-}  // namespace app
+}  // namespace devtools

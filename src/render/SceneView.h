@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "app/RenderFrame.h"
+#include "render/RenderFrame.h"
 
 namespace platform {
 class Scene;
@@ -17,9 +17,7 @@ class MaterialHandle;
 
 class CameraRig;
 
-namespace app {
-
-class GameHost;
+namespace render {
 
 // Reads the game's state (never changing it) into a RenderFrame: the sky material's properties, the
 // live camera set-up with a smooth blend when it changes and the shakes on top, every visible mesh,
@@ -27,7 +25,7 @@ class GameHost;
 class SceneView {
 public:
     // `realDt` drives the camera blend; a capture passes its fixed step.
-    void Gather(const GameHost& game, float realDt, RenderFrame& out);
+    void Gather(const platform::Scene* scene, double elapsed, float realDt, RenderFrame& out);
 
     static MeshKind KindOf(const std::string& mesh, int variant, float& style);
     static bool IsRinged(int planetStyle);
@@ -57,4 +55,4 @@ private:
     float blend_ = 1.0f;
 };
 
-}  // namespace app
+}  // namespace render

@@ -4,9 +4,19 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace platform {
+class Scene;
+}
+class DesktopCommonPlugin;
 
-class GameHost;
+namespace devtools {
+
+// What the tour looks at each frame, read from the running game by the front end.
+struct TourView {
+    const platform::Scene* scene = nullptr;
+    double elapsed = 0.0;  // game seconds since the start
+    const DesktopCommonPlugin* plugin = nullptr;
+};
 
 // The screenshot tour: while the bot plays, each picture is taken the first time the game shows
 // what it is meant to show (held for a few frames, so fades have settled), and the tour says which
@@ -18,7 +28,7 @@ public:
 
     struct Shot {
         std::string name;
-        std::function<bool(const GameHost&)> showing;
+        std::function<bool(const TourView&)> showing;
         int holdFrames = 1;  // consecutive frames the condition must hold first
         int seen = 0;
         bool taken = false;
@@ -26,7 +36,7 @@ public:
 
     explicit ShotTour(Set set);
     // Advances the watch by one frame; returns the shot to take now, or nullptr.
-    Shot* Check(const GameHost& game);
+    Shot* Check(const TourView& game);
     bool done() const;
     std::vector<std::string> missing() const;
     int taken() const;
@@ -35,4 +45,4 @@ private:
     std::vector<Shot> shots_;
 };
 
-}  // namespace app
+}  // namespace devtools

@@ -1,11 +1,10 @@
-#include "app/SceneView.h"
+#include "render/SceneView.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "app/GameHost.h"
 #include "platform/Log.h"
 #include "platform/MaterialHandle.h"
 #include "platform/ParticleEmitter.h"
@@ -18,16 +17,21 @@
 #include "platform/TrailView.h"
 #include "presentation/CameraRig.h"
 
-namespace app {
+namespace render {
 
 namespace {
 
-glm::vec4 ToVec(const platform::Rgba& c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec4 ToVec(const platform::Rgba& c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
-bool Has(const std::string& s, const char* w) { return s.find(w) != std::string::npos; }
+bool Has(const std::string& s, const char* w) {
+    return s.find(w) != std::string::npos;
+}
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -47,7 +51,9 @@ const platform::Material* FindSky(const platform::MaterialLibrary* lib) {
 
 }  // namespace
 
-bool SceneView::IsRinged(int style) { return style == 0 || style == 6 || style == 11 || style == 13; }
+bool SceneView::IsRinged(int style) {
+    return style == 0 || style == 6 || style == 11 || style == 13;
+}
 
 MeshKind SceneView::KindOf(const std::string& meshName, int variant, float& style) {
     const std::string m = Lower(meshName);
@@ -64,19 +70,20 @@ MeshKind SceneView::KindOf(const std::string& meshName, int variant, float& styl
         return MeshKind::Planet;
     }
     if (Has(m, "cave") || Has(m, "arch")) return MeshKind::Cave;
-    if (Has(m, "fragment") || Has(m, "shard") || Has(m, "debris") || Has(m, "chunk")) return MeshKind::Fragment;
+    if (Has(m, "fragment") || Has(m, "shard") || Has(m, "debris") || Has(m, "chunk"))
+        return MeshKind::Fragment;
     if (Has(m, "cube") || Has(m, "box") || Has(m, "quad") || Has(m, "plane")) return MeshKind::Cube;
-    if (Has(m, "cylinder") || Has(m, "capsule") || Has(m, "beam") || Has(m, "tube")) return MeshKind::Cylinder;
+    if (Has(m, "cylinder") || Has(m, "capsule") || Has(m, "beam") || Has(m, "tube"))
+        return MeshKind::Cylinder;
     if (Has(m, "cone") || Has(m, "spike")) return MeshKind::Cone;
     if (Has(m, "sphere") || Has(m, "ball") || Has(m, "orb")) return MeshKind::Sphere;
     style = -1.0f;  // unknown
     return MeshKind::Sphere;
 }
 
-void SceneView::Gather(const GameHost& game, float realDt, RenderFrame& out) {
+void SceneView::Gather(const platform::Scene* scene, double elapsed, float realDt, RenderFrame& out) {
     out.Clear();
-    out.time = static_cast<float>(game.elapsed());
-    const platform::Scene* scene = game.scene();
+    out.time = static_cast<float>(elapsed);
     if (!scene) return;
     if (const platform::Material* sky = FindSky(scene->services().materials)) {
         auto color = [&](const char* name, glm::vec4 fallback) {
@@ -146,21 +153,25 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
             if (kind == MeshKind::Fragment) {
                 // A break effect: the target flies apart into shards over the effect's life.
                 inst.model = object.node().WorldMatrix();
-                inst.color = mat.valid() && mat.HasColor("_BaseColor") ? ToVec(mat.GetColor("_BaseColor")) : glm::vec4(0.7f);
+                inst.color = mat.valid() && mat.HasColor("_BaseColor") ? ToVec(mat.GetColor("_BaseColor"))
+                                                                       : glm::vec4(0.7f);
                 AddBurst(object, inst, out);
                 continue;
             }
             if (inst.style < 0.0f) {
                 inst.style = 0.0f;
                 if (unknownMeshes_.insert(r->mesh).second) {
-                    platform::Log::Warning("renderer: unknown mesh kind \"" + r->mesh + "\", drawn as a sphere");
+                    platform::Log::Warning("renderer: unknown mesh kind \"" + r->mesh +
+                                           "\", drawn as a sphere");
                 }
             }
             inst.model = object.node().WorldMatrix();
-            inst.color = mat.valid() && mat.HasColor("_BaseColor") ? ToVec(mat.GetColor("_BaseColor")) : glm::vec4(0.8f);
+            inst.color = mat.valid() && mat.HasColor("_BaseColor") ? ToVec(mat.GetColor("_BaseColor"))
+                                                                   : glm::vec4(0.8f);
             inst.emissive = mat.valid() ? std::clamp(mat.GetFloat("_Emission"), 0.0f, 1.0f) : 0.0f;
             const std::string shader = mat.valid() && mat.get() ? Lower(mat.get()->shader) : std::string();
-            const bool glow = Has(shader, "add") || Has(shader, "glow") || Has(shader, "fx") || Has(shader, "beam");
+            const bool glow =
+                Has(shader, "add") || Has(shader, "glow") || Has(shader, "fx") || Has(shader, "beam");
             if (glow) inst.emissive = 1.0f;
             auto& list = glow ? out.glowMeshes : out.meshes;
             list[static_cast<size_t>(kind)].push_back(inst);
@@ -223,7 +234,8 @@ void SceneView::AddBurst(const platform::SceneObject& object, const MeshInstance
         if (size <= 0.0f) continue;
         MeshInstance shard = at;
         shard.model = at.model * glm::translate(glm::mat4(1.0f), dir * reach) *
-                      glm::rotate(glm::mat4(1.0f), t * (3.0f + speed * 4.0f) + fi, glm::normalize(dir + glm::vec3(0.3f, 0.7f, 0.1f))) *
+                      glm::rotate(glm::mat4(1.0f), t * (3.0f + speed * 4.0f) + fi,
+                                  glm::normalize(dir + glm::vec3(0.3f, 0.7f, 0.1f))) *
                       glm::scale(glm::mat4(1.0f), glm::vec3(size));
         shard.style = static_cast<float>(i % 7);
         out.meshes[static_cast<size_t>(MeshKind::Fragment)].push_back(shard);
@@ -240,7 +252,8 @@ void SceneView::AddBurst(const platform::SceneObject& object, const MeshInstance
 
 void SceneView::AddMeshParticles(const platform::ParticleEmitter& e, MeshKind kind,
                                  const platform::MaterialHandle& mat, RenderFrame& out) {
-    glm::vec4 colour = mat.valid() && mat.HasColor("_BaseColor") ? ToVec(mat.GetColor("_BaseColor")) : glm::vec4(0.7f);
+    glm::vec4 colour =
+        mat.valid() && mat.HasColor("_BaseColor") ? ToVec(mat.GetColor("_BaseColor")) : glm::vec4(0.7f);
     colour.a = 1.0f;
     // A rock's own mesh would be too round for a shard: meteorite materials break into fragments.
     if (kind != MeshKind::Cube && kind != MeshKind::Sphere) kind = MeshKind::Fragment;
@@ -251,7 +264,8 @@ void SceneView::AddMeshParticles(const platform::ParticleEmitter& e, MeshKind ki
         if (size <= 0.0f) continue;
         // Each shard tumbles about its own axis, fixed by its index so it does not flicker.
         ++n;
-        const glm::vec3 axis = glm::normalize(glm::vec3(std::sin(n * 1.7f), std::cos(n * 2.3f), std::sin(n * 0.9f) + 0.2f));
+        const glm::vec3 axis =
+            glm::normalize(glm::vec3(std::sin(n * 1.7f), std::cos(n * 2.3f), std::sin(n * 0.9f) + 0.2f));
         MeshInstance inst;
         inst.model = glm::translate(glm::mat4(1.0f), p.position) *
                      glm::rotate(glm::mat4(1.0f), p.age * 6.0f + static_cast<float>(n), axis) *
@@ -269,7 +283,8 @@ void SceneView::UpdateCamera(const platform::Scene& /*scene*/, float realDt, Ren
         const CameraRig::Pose& p = rig_->pose();
         glm::mat4 camToWorld(p.rotation);
         camToWorld[3] = glm::vec4(p.position, 1.0f);
-        out.camera.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camToWorld);
+        out.camera.view =
+            glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camToWorld);
         out.camera.position = p.position;
         out.camera.fovYDegrees = p.fieldOfView;
         out.camera.nearClip = rig_->live()->nearClip;
@@ -319,4 +334,4 @@ void SceneView::UpdateCamera(const platform::Scene& /*scene*/, float realDt, Ren
     out.camera.fovYDegrees = fov_;
 }
 
-}  // namespace app
+}  // namespace render

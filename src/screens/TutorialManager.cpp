@@ -1,6 +1,5 @@
-#include "field/TutorialManager.h"
+#include "screens/TutorialManager.h"
 
-#include "field/UIManager.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/TweenService.h"
@@ -8,6 +7,7 @@
 #include "play/StateManager.h"
 #include "save/SavePrefs.h"
 #include "screens/TutorialUI.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -25,7 +25,9 @@ void Stick(bool shown) {
 
 }  // namespace
 
-void TutorialManager::Awake() { instance = this; }
+void TutorialManager::Awake() {
+    instance = this;
+}
 
 void TutorialManager::OnDestroy() {
     if (instance == this) instance = nullptr;

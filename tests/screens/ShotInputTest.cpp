@@ -4,11 +4,11 @@
 
 #include "PlayFixture.h"
 #include "platform/AudioChannel.h"
-#include "platform/SoundClip.h"
 #include "platform/SceneObject.h"
-#include "presentation/AudioManager.h"
+#include "platform/SoundClip.h"
 #include "platform/UiButton.h"
 #include "platform/UiImage.h"
+#include "presentation/AudioManager.h"
 #include "screens/ActionButton.h"
 #include "support/LogCapture.h"
 
@@ -39,7 +39,8 @@ TEST_F(ShotInput, AWholePlayFromTheTitleTapToTheResult) {
     EXPECT_TRUE(ui().circleGauge->gameObject().activeSelf());
     // The charge loop starts silent and swells 0.3 s later.
     ASSERT_GE(ui().ChargeSENo, 0);
-    const platform::AudioChannel& charge = *AudioManager::instance->SELoopSource[static_cast<size_t>(ui().ChargeSENo)];
+    const platform::AudioChannel& charge =
+        *AudioManager::instance->SELoopSource[static_cast<size_t>(ui().ChargeSENo)];
     EXPECT_FLOAT_EQ(charge.volume(), 0.0f);
     Run(0.28f);
     EXPECT_FLOAT_EQ(charge.volume(), 0.0f);
@@ -58,7 +59,8 @@ TEST_F(ShotInput, AWholePlayFromTheTitleTapToTheResult) {
     Frame();
     EXPECT_EQ(shot(), Main::Release);
     for (const platform::AudioChannel* loop : AudioManager::instance->SELoopSource) {
-        EXPECT_FALSE(loop->hasClip() && loop->clip()->name() == "Charge") << "the release stops the charge loop";
+        EXPECT_FALSE(loop->hasClip() && loop->clip()->name() == "Charge")
+            << "the release stops the charge loop";
     }
     ASSERT_GE(ui().MoveSENo, 0);
     EXPECT_FLOAT_EQ(AudioManager::instance->SELoopSource[static_cast<size_t>(ui().MoveSENo)]->volume(), 0.2f);

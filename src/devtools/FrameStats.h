@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace devtools {
 
 // Per-frame samples of the CPU cost of the simulation and of building the draw lists, and the draw
 // calls a frame issued; printed as percentiles by --stats.
@@ -18,4 +18,4 @@ private:
     std::vector<int> calls_;
 };
 
-}  // namespace app
+}  // namespace devtools

@@ -1,4 +1,4 @@
-#include "field/TapManager.h"
+#include "screens/TapManager.h"
 
 #include "platform/HitTest.h"
 #include "platform/Input.h"
@@ -6,7 +6,9 @@
 
 using platform::Input;
 
-void TapManager::Awake() { instance = this; }
+void TapManager::Awake() {
+    instance = this;
+}
 
 void TapManager::OnDestroy() {
     if (instance == this) instance = nullptr;
@@ -24,9 +26,12 @@ bool TapManager::tapCheck(TapState state) const {
     const Input::Touch* touch = input ? input->firstTouch() : nullptr;
     if (!touch) return false;
     switch (state) {
-        case TapState::Began: return touch->phase == Input::TouchPhase::Began;
-        case TapState::Hold: return touch->phase == Input::TouchPhase::Moved;
-        case TapState::Ended: return touch->phase == Input::TouchPhase::Ended;
+        case TapState::Began:
+            return touch->phase == Input::TouchPhase::Began;
+        case TapState::Hold:
+            return touch->phase == Input::TouchPhase::Moved;
+        case TapState::Ended:
+            return touch->phase == Input::TouchPhase::Ended;
     }
     return false;
 }

@@ -1,4 +1,4 @@
-#include "field/BeamParticleSet.h"
+#include "presentation/BeamParticleSet.h"
 
 #include <string>
 

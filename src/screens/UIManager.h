@@ -27,7 +27,13 @@ class UiRect;
 // fills the pull gauge and lifting the finger releases the shot.
 class UIManager : public platform::Component {
 public:
-    enum class UIMainState : int { Disable = 0, PullGaugeActive = 1, CircleGaugeActive = 2, Release = 3, End = 4 };
+    enum class UIMainState : int {
+        Disable = 0,
+        PullGaugeActive = 1,
+        CircleGaugeActive = 2,
+        Release = 3,
+        End = 4
+    };
     enum class UIUnderPattern : int { Default = 0, Down = 1 };
 
     static inline UIManager* instance = nullptr;

@@ -6,7 +6,7 @@
 #include <glm/vec4.hpp>
 #include <vector>
 
-namespace app {
+namespace render {
 
 // What one frame shows, gathered read-only from the game's state and handed to the GL side. Keeping
 // it plain data lets the drawing be timed apart from the gathering (--stats) and keeps GL out of the
@@ -17,12 +17,12 @@ enum class MeshKind : int {
     Meteorite2,
     Meteorite3,
     GoldMeteorite,
-    Planet,      // boss planets: one sphere, the surface style picks one of sixteen looks
+    Planet,  // boss planets: one sphere, the surface style picks one of sixteen looks
     PlanetRing,
-    Cave,        // a rock arch the track passes through
+    Cave,  // a rock arch the track passes through
     BackgroundPlanet,
-    Fragment,    // break-effect shards
-    Cube,        // player-model parts, markers
+    Fragment,  // break-effect shards
+    Cube,      // player-model parts, markers
     Sphere,
     Cylinder,
     Cone,
@@ -85,4 +85,4 @@ struct RenderFrame {
     std::vector<MeshInstance>& of(MeshKind k) { return meshes[static_cast<size_t>(k)]; }
 };
 
-}  // namespace app
+}  // namespace render

@@ -1,7 +1,7 @@
-#include "field/BeamColorSet.h"
+#include "presentation/BeamColorSet.h"
 
 #include "economy/StatusManager.h"
-#include "field/ChargeBeam.h"
+#include "presentation/ChargeBeam.h"
 
 int BeamColorSet::ColorForLevel(int total, const int thresholds[4]) {
     // The colour numbers do not follow the thresholds in order; the designers ranked the sets
