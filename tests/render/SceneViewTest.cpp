@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "platform/MaterialHandle.h"
+#include "platform/RenderView.h"
+#include "platform/Renderer.h"
+#include "platform/SceneObject.h"
+#include "render/SceneView.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using render::MeshKind;
+
+struct SceneViewTest : ::testing::Test {
+    testsupport::EngineFixture f;
+    render::SceneView view;
+    render::RenderFrame frame;
+
+    platform::Renderer& Body(const std::string& name, const std::string& mesh, platform::Vec3 at,
+                             const std::string& material = "Rock", const std::string& shader = "lit") {
+        auto& o = f.scene.CreateObject(name);
+        o.node().SetPosition(at);
+        auto& r = o.AddComponent<platform::Renderer>();
+        r.mesh = mesh;
+        r.sharedMaterial = f.runtime.materials.Get(material, shader);
+        return r;
+    }
+    void Gather(double elapsed = 0.0) { view.Gather(&f.scene, elapsed, 1.0f / 60.0f, frame); }
+    size_t Count(MeshKind k) const { return frame.meshes[static_cast<size_t>(k)].size(); }
+};
+
+TEST_F(SceneViewTest, VisibleBodiesLandInTheirKindAtTheirPlaceInTheirColour) {
+    f.runtime.materials.Get("Rock").SetColor("_BaseColor", platform::Rgba{1.0f, 0.2f, 0.1f, 1.0f});
+    Body("rock", "meteorite", {1.0f, 2.0f, 3.0f}).variant = 2;
+    Body("hidden", "meteorite", {0, 0, 0}).gameObject().SetActive(false);
+    Body("switched off", "meteorite", {0, 0, 0}).SetEnabled(false);
+    Body("set end", "marker", {0, 0, 0});
+    Gather(2.5);
+
+    EXPECT_FLOAT_EQ(frame.time, 2.5f);
+    ASSERT_EQ(Count(MeshKind::Meteorite2), 1u) << "the variant picks the rock shape";
+    size_t total = 0;
+    for (const auto& list : frame.meshes) total += list.size();
+    EXPECT_EQ(total, 1u) << "inactive objects, disabled renderers and markers draw nothing";
+    const render::MeshInstance& rock = frame.of(MeshKind::Meteorite2)[0];
+    EXPECT_FLOAT_EQ(rock.model[3].x, 1.0f);
+    EXPECT_FLOAT_EQ(rock.model[3].y, 2.0f);
+    EXPECT_FLOAT_EQ(rock.model[3].z, 3.0f);
+    EXPECT_FLOAT_EQ(rock.color.r, 1.0f);
+    EXPECT_FLOAT_EQ(rock.color.g, 0.2f);
+}
+
+TEST_F(SceneViewTest, LightIsDrawnApartFromBodies) {
+    Body("halo", "glow", {0, 1, 0});
+    Body("beam", "cylinder", {0, 0, 5}, "BeamCore", "beam");
+    Gather();
+
+    EXPECT_EQ(frame.particles.size(), 1u) << "a halo is one camera-facing sprite";
+    EXPECT_EQ(Count(MeshKind::Cylinder), 0u);
+    ASSERT_EQ(frame.glowMeshes[static_cast<size_t>(MeshKind::Cylinder)].size(), 1u);
+    EXPECT_FLOAT_EQ(frame.glowMeshes[static_cast<size_t>(MeshKind::Cylinder)][0].emissive, 1.0f);
+}
+
+TEST_F(SceneViewTest, OnlyRingedPlanetStylesGetARing) {
+    for (int style = 0; style < 16; ++style) {
+        Body("boss " + std::to_string(style), "planet", {0, 0, 0}).variant = style;
+    }
+    Gather();
+    EXPECT_EQ(Count(MeshKind::Planet), 16u);
+    int ringed = 0;
+    for (int style = 0; style < 16; ++style) ringed += render::SceneView::IsRinged(style) ? 1 : 0;
+    EXPECT_EQ(Count(MeshKind::PlanetRing), static_cast<size_t>(ringed));
+    EXPECT_GT(ringed, 0);
+    EXPECT_LT(ringed, 16);
+}
+
+TEST_F(SceneViewTest, TheLiveCameraIsTakenAsItIsOnTheFirstFrameThenBlendedToANewOne) {
+    auto& a = f.scene.CreateObject("camera a");
+    a.node().SetPosition({0.0f, 4.0f, -10.0f});
+    auto& viewA = a.AddComponent<platform::RenderView>();
+    viewA.fieldOfView = 50.0f;
+    Gather();
+    EXPECT_FLOAT_EQ(frame.camera.position.y, 4.0f);
+    EXPECT_FLOAT_EQ(frame.camera.fovYDegrees, 50.0f);
+
+    auto& b = f.scene.CreateObject("camera b");
+    b.node().SetPosition({0.0f, 20.0f, -10.0f});
+    b.AddComponent<platform::RenderView>().priority = viewA.priority + 1;
+    Gather();
+    EXPECT_GT(frame.camera.position.y, 4.0f) << "moving towards the new set-up";
+    EXPECT_LT(frame.camera.position.y, 20.0f) << "but not there at once";
+    for (int i = 0; i < 60; ++i) Gather();
+    EXPECT_FLOAT_EQ(frame.camera.position.y, 20.0f) << "settled after the blend time";
+}
+
+}  // namespace
