@@ -22,7 +22,9 @@
 #include "platform/DeviceServices.h"
 #include "platform/Log.h"
 #include "platform/NativeBridgeHost.h"
+#include "platform/SaveBackups.h"
 #include "play/StateManager.h"
+#include "save/SaveTransfer.h"
 #include "scene/Headless.h"
 
 namespace app {
@@ -30,6 +32,14 @@ namespace app {
 namespace {
 
 constexpr int kWarmUpFrames = 10;
+constexpr const char* kNoDisplay = "no display: run with --headless or set DISPLAY\n";
+
+void BackUpDaily(const std::string& saveDir) {
+    platform::SaveBackups backups(saveDir);
+    if (const auto made = backups.MakeDaily(std::chrono::system_clock::now())) {
+        platform::Log::Info("Save backed up as " + backups.folder() + "/" + *made);
+    }
+}
 
 double MsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -60,12 +70,16 @@ int App::Run() {
         case AppOptions::Mode::Capture:
         case AppOptions::Mode::Stats: return RunOffscreen();
         case AppOptions::Mode::Window: return RunWindow();
+        case AppOptions::Mode::ExportSave:
+        case AppOptions::Mode::ImportSave:
+        case AppOptions::Mode::ListBackups:
+        case AppOptions::Mode::RestoreBackup: return RunSaveCommand();
     }
     return 2;
 }
 
 bool App::OpenGraphics(bool hidden, int width, int height) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         platform::Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
         return false;
     }
@@ -116,8 +130,22 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
 }
 
 int App::RunWindow() {
+    // Without a display SDL would fail late and obscurely, or not at all with a dummy driver.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+        std::fputs(kNoDisplay, stderr);
+        return 2;
+    }
     const std::string saveDir = PrepareDataDir(options_.dataDir);
     if (saveDir.empty()) return 1;
+    BackUpDaily(saveDir);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        // A display that is named but cannot be reached is no display either.
+        std::fputs(kNoDisplay, stderr);
+        return 2;
+    }
+    sdlUp_ = true;
     if (!OpenGraphics(false, 540, 960)) return 1;
     if (!game_.Build(options_, saveDir)) return 1;
     if (platform::AudioSystem* audio = game_.audio()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
@@ -380,8 +408,41 @@ int App::RunHeadless() {
     if (!options_.dataDir.empty()) {
         h.dataDir = PrepareDataDir(options_.dataDir);
         if (h.dataDir.empty()) return 1;
+        BackUpDaily(h.dataDir);
     }
     return scene::RunHeadless(h);
+}
+
+int App::RunSaveCommand() {
+    const std::string saveDir = PrepareDataDir(options_.dataDir);
+    if (saveDir.empty()) return 1;
+    const auto now = std::chrono::system_clock::now();
+    std::string message;
+    bool ok = false;
+    platform::SaveBackups backups(saveDir);
+    switch (options_.mode) {
+        case AppOptions::Mode::ExportSave: ok = SaveTransfer::ExportFile(saveDir, options_.saveFile, message); break;
+        case AppOptions::Mode::ImportSave:
+            ok = SaveTransfer::ImportFile(saveDir, options_.saveFile, now, message);
+            break;
+        case AppOptions::Mode::ListBackups: {
+            const auto names = backups.List();
+            for (const auto& name : names) std::printf("%s\n", name.c_str());
+            if (names.empty()) std::printf("no backups in %s\n", backups.folder().c_str());
+            return 0;
+        }
+        case AppOptions::Mode::RestoreBackup:
+            ok = backups.Restore(options_.backupName, now, message);
+            if (ok) message = "restored " + options_.backupName + "; the save it replaced is in " + backups.folder();
+            break;
+        default: return 2;
+    }
+    if (!ok) {
+        std::fprintf(stderr, "starvane: %s\n", message.c_str());
+        return 1;
+    }
+    std::printf("%s\n", message.c_str());
+    return 0;
 }
 
 }  // namespace app

@@ -32,6 +32,7 @@ private:
     int RunWindow();
     int RunOffscreen();  // --capture and --stats
     int RunHeadless();
+    int RunSaveCommand();  // --export-save, --import-save, --list-backups, --restore-backup
     int RunTour(OffscreenTarget& target, const Letterbox& box, double step);
 
     bool OpenGraphics(bool hidden, int width, int height);

@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <set>
 
 namespace app {
 
@@ -22,6 +23,43 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+const char* ModeName(AppOptions::Mode m) {
+    switch (m) {
+        case AppOptions::Mode::Window: return "a window run (add --headless for a run without one)";
+        case AppOptions::Mode::Headless: return "--headless";
+        case AppOptions::Mode::Capture: return "--capture";
+        case AppOptions::Mode::Stats: return "--stats";
+        case AppOptions::Mode::Help: return "--help";
+        case AppOptions::Mode::ExportSave: return "--export-save";
+        case AppOptions::Mode::ImportSave: return "--import-save";
+        case AppOptions::Mode::ListBackups: return "--list-backups";
+        case AppOptions::Mode::RestoreBackup: return "--restore-backup";
+    }
+    return "this mode";
+}
+
+// An option the chosen mode would ignore is refused, so nobody waits on a setting that does nothing.
+std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std::string>& given) {
+    std::set<std::string> allowed;
+    switch (m) {
+        case AppOptions::Mode::Window: allowed = {"--bot", "--data-dir", "--seed"}; break;
+        case AppOptions::Mode::Headless: allowed = {"--bot", "--plays", "--seed", "--data-dir"}; break;
+        case AppOptions::Mode::Capture:
+            allowed = {"--frames", "--every", "--bot", "--seed", "--size", "--check-frames", "--shots"};
+            break;
+        case AppOptions::Mode::Stats: allowed = {"--frames", "--seed", "--size"}; break;
+        case AppOptions::Mode::Help: break;
+        case AppOptions::Mode::ExportSave:
+        case AppOptions::Mode::ImportSave:
+        case AppOptions::Mode::ListBackups:
+        case AppOptions::Mode::RestoreBackup: allowed = {"--data-dir"}; break;
+    }
+    for (const auto& g : given) {
+        if (!allowed.count(g)) return g;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -30,11 +68,21 @@ const char* UsageText() {
            "  starvane --headless [--bot] [--plays N] [--seed S] [--data-dir D]\n"
            "  starvane --capture DIR --frames N [--every K] [--bot] [--seed S] [--size WxH]\n"
            "  starvane --capture DIR --shots tour|seasoned|gallery [--seed S] [--size WxH]\n"
-           "  starvane --stats [--frames N] [--seed S] [--size WxH]\n";
+           "  starvane --stats [--frames N] [--seed S] [--size WxH]\n"
+           "  starvane --export-save FILE [--data-dir D]   write every saved key to FILE as JSON\n"
+           "  starvane --import-save FILE [--data-dir D]   replace the save with FILE (the old one is backed up)\n"
+           "  starvane --list-backups [--data-dir D]\n"
+           "  starvane --restore-backup NAME [--data-dir D]\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     AppOptions o;
+    std::set<std::string> given;  // options other than the mode, to refuse those the mode ignores
+    int modes = 0;
+    auto setMode = [&](AppOptions::Mode m) {
+        o.mode = m;
+        ++modes;
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* what) -> const std::string* {
@@ -46,11 +94,23 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         };
         long long n = 0;
         if (a == "--headless") {
-            o.mode = AppOptions::Mode::Headless;
+            setMode(AppOptions::Mode::Headless);
         } else if (a == "--stats") {
-            o.mode = AppOptions::Mode::Stats;
+            setMode(AppOptions::Mode::Stats);
         } else if (a == "--help" || a == "-h") {
-            o.mode = AppOptions::Mode::Help;
+            setMode(AppOptions::Mode::Help);
+        } else if (a == "--list-backups") {
+            setMode(AppOptions::Mode::ListBackups);
+        } else if (a == "--export-save" || a == "--import-save") {
+            const auto* v = value("a file");
+            if (!v) return std::nullopt;
+            setMode(a == "--export-save" ? AppOptions::Mode::ExportSave : AppOptions::Mode::ImportSave);
+            o.saveFile = *v;
+        } else if (a == "--restore-backup") {
+            const auto* v = value("a backup name");
+            if (!v) return std::nullopt;
+            setMode(AppOptions::Mode::RestoreBackup);
+            o.backupName = *v;
         } else if (a == "--bot") {
             o.bot = true;
         } else if (a == "--check-frames") {
@@ -58,7 +118,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (a == "--capture") {
             const auto* v = value("a directory");
             if (!v) return std::nullopt;
-            o.mode = AppOptions::Mode::Capture;
+            setMode(AppOptions::Mode::Capture);
             o.captureDir = *v;
         } else if (a == "--data-dir") {
             const auto* v = value("a directory");
@@ -91,6 +151,19 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             error = "unknown option: " + a;
             return std::nullopt;
         }
+        if (a != "--headless" && a != "--stats" && a != "--help" && a != "-h" && a != "--capture" &&
+            a.rfind("--export", 0) != 0 && a.rfind("--import", 0) != 0 && a != "--list-backups" &&
+            a != "--restore-backup") {
+            given.insert(a);
+        }
+    }
+    if (modes > 1) {
+        error = "choose one of --headless, --capture, --stats, --help and the save options";
+        return std::nullopt;
+    }
+    if (const auto refused = RefusedOption(o.mode, given)) {
+        error = *refused + " does not apply to " + ModeName(o.mode);
+        return std::nullopt;
     }
     // Measurements mean most under a real play's load.
     if (o.mode == AppOptions::Mode::Stats) o.bot = true;

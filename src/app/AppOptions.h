@@ -10,7 +10,17 @@ namespace app {
 // What the command line asked for. Every mode builds the same game scene; they differ in how frames
 // are driven (wall clock or fixed step) and where they go (window, PNG files, nowhere).
 struct AppOptions {
-    enum class Mode : int { Window = 0, Headless = 1, Capture = 2, Stats = 3, Help = 4 };
+    enum class Mode : int {
+        Window = 0,
+        Headless = 1,
+        Capture = 2,
+        Stats = 3,
+        Help = 4,
+        ExportSave = 5,
+        ImportSave = 6,
+        ListBackups = 7,
+        RestoreBackup = 8,
+    };
 
     Mode mode = Mode::Window;
     bool bot = false;
@@ -24,6 +34,8 @@ struct AppOptions {
     int height = 960;
     bool checkFrames = false; // capture: fail unless the written frames show a picture
     std::string shots;        // capture: named screenshot set instead of numbered frames
+    std::string saveFile;     // export and import: the JSON file
+    std::string backupName;   // restore: one of the names --list-backups prints
 };
 
 // Parses argv; on a bad command line returns nothing and fills `error` with one line for the user.

@@ -24,6 +24,12 @@ bool MemoryPrefStore::HasKey(const std::string& key) const { return live_.count(
 void MemoryPrefStore::DeleteKey(const std::string& key) { live_.erase(key); }
 void MemoryPrefStore::DeleteAll() { live_.clear(); }
 
+std::vector<std::string> MemoryPrefStore::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : live_) keys.push_back(key);
+    return keys;
+}
+
 bool MemoryPrefStore::Save() {
     committed_ = live_;
     ++saveCount_;

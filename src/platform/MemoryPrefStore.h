@@ -21,6 +21,7 @@ public:
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    std::vector<std::string> Keys() const override;
     bool Save() override;
 
     const std::map<std::string, Value>& Committed() const { return committed_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -17,6 +18,8 @@ public:
     virtual bool HasKey(const std::string& key) const = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void DeleteAll() = 0;
+    // Every key holding a value, staged changes included, in sorted order.
+    virtual std::vector<std::string> Keys() const = 0;
     // Commits every staged change at once. False when the commit failed (the staged changes stay).
     virtual bool Save() = 0;
 };

@@ -190,6 +190,12 @@ void SqlitePrefStore::DeleteAll() {
     stagedDeleteAll_ = true;
 }
 
+std::vector<std::string> SqlitePrefStore::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : live_) keys.push_back(key);
+    return keys;
+}
+
 bool SqlitePrefStore::Save() {
     if (staged_.empty() && !stagedDeleteAll_) return true;
     if (!db_) return false;

@@ -30,6 +30,7 @@ public:
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
+    std::vector<std::string> Keys() const override;
     bool Save() override;
 
     // False when no file could be opened at all; the store then works in memory and Save fails.

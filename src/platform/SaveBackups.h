@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Copies of the save file in a `backups` folder beside it, taken with SQLite's online backup API so
+// a copy is consistent even while the game has the save open. Each copy is a single self-contained
+// file named after what made it and when (UTC): "daily-2026-12-23.sqlite" once a day at start,
+// "before-import-2026-12-23-174501.sqlite" before the save is replaced. Of each kind the newest
+// seven are kept.
+class SaveBackups {
+public:
+    using TimePoint = std::chrono::system_clock::time_point;
+    static constexpr int kKeep = 7;
+
+    explicit SaveBackups(std::string dataDirectory, std::string fileName = "prefs.sqlite");
+
+    const std::string& savePath() const { return save_; }
+    const std::string& folder() const { return folder_; }
+
+    // Today's daily copy, unless there is one already or there is no save yet. Returns the name of
+    // the copy made, nothing when none was needed or it failed (with an error line).
+    std::optional<std::string> MakeDaily(TimePoint now);
+    // A copy of the save as it is before something replaces it ("before-import", "before-restore").
+    // Nothing when there is no save to keep; `error` says why when the copy failed.
+    std::optional<std::string> MakeBefore(const std::string& kind, TimePoint now, std::string& error);
+    // Names of the copies, oldest first within each kind.
+    std::vector<std::string> List() const;
+    // Puts the copy `name` (one of List(), nothing else) back as the save, after keeping the current
+    // save as a "before-restore" copy. False with `error` filled otherwise; the save is then as it was.
+    bool Restore(const std::string& name, TimePoint now, std::string& error);
+
+    // Copies one SQLite database into another file (replaced), page by page through the backup API;
+    // the copy leaves journal mode DELETE so it needs no -wal beside it.
+    static bool CopyDatabase(const std::string& from, const std::string& to, std::string& error);
+
+private:
+    std::optional<std::string> MakeCopy(const std::string& name, std::string& error);
+    void Rotate(const std::string& kind) const;
+
+    std::string directory_;
+    std::string save_;
+    std::string folder_;
+};
+
+}  // namespace platform
