@@ -25,15 +25,24 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 
 const char* ModeName(AppOptions::Mode m) {
     switch (m) {
-        case AppOptions::Mode::Window: return "a window run (add --headless for a run without one)";
-        case AppOptions::Mode::Headless: return "--headless";
-        case AppOptions::Mode::Capture: return "--capture";
-        case AppOptions::Mode::Stats: return "--stats";
-        case AppOptions::Mode::Help: return "--help";
-        case AppOptions::Mode::ExportSave: return "--export-save";
-        case AppOptions::Mode::ImportSave: return "--import-save";
-        case AppOptions::Mode::ListBackups: return "--list-backups";
-        case AppOptions::Mode::RestoreBackup: return "--restore-backup";
+        case AppOptions::Mode::Window:
+            return "a window run (add --headless for a run without one)";
+        case AppOptions::Mode::Headless:
+            return "--headless";
+        case AppOptions::Mode::Capture:
+            return "--capture";
+        case AppOptions::Mode::Stats:
+            return "--stats";
+        case AppOptions::Mode::Help:
+            return "--help";
+        case AppOptions::Mode::ExportSave:
+            return "--export-save";
+        case AppOptions::Mode::ImportSave:
+            return "--import-save";
+        case AppOptions::Mode::ListBackups:
+            return "--list-backups";
+        case AppOptions::Mode::RestoreBackup:
+            return "--restore-backup";
     }
     return "this mode";
 }
@@ -42,17 +51,26 @@ const char* ModeName(AppOptions::Mode m) {
 std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std::string>& given) {
     std::set<std::string> allowed;
     switch (m) {
-        case AppOptions::Mode::Window: allowed = {"--bot", "--data-dir", "--seed"}; break;
-        case AppOptions::Mode::Headless: allowed = {"--bot", "--plays", "--seed", "--data-dir"}; break;
+        case AppOptions::Mode::Window:
+            allowed = {"--bot", "--data-dir", "--seed"};
+            break;
+        case AppOptions::Mode::Headless:
+            allowed = {"--bot", "--plays", "--seed", "--data-dir"};
+            break;
         case AppOptions::Mode::Capture:
             allowed = {"--frames", "--every", "--bot", "--seed", "--size", "--check-frames", "--shots"};
             break;
-        case AppOptions::Mode::Stats: allowed = {"--frames", "--seed", "--size"}; break;
-        case AppOptions::Mode::Help: break;
+        case AppOptions::Mode::Stats:
+            allowed = {"--frames", "--seed", "--size"};
+            break;
+        case AppOptions::Mode::Help:
+            break;
         case AppOptions::Mode::ExportSave:
         case AppOptions::Mode::ImportSave:
         case AppOptions::Mode::ListBackups:
-        case AppOptions::Mode::RestoreBackup: allowed = {"--data-dir"}; break;
+        case AppOptions::Mode::RestoreBackup:
+            allowed = {"--data-dir"};
+            break;
     }
     for (const auto& g : given) {
         if (!allowed.count(g)) return g;
@@ -64,13 +82,15 @@ std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std:
 
 const char* UsageText() {
     return "usage:\n"
-           "  starvane [--bot] [--data-dir D]            play in a window (the bot plays one play and closes it)\n"
+           "  starvane [--bot] [--data-dir D]            play in a window (the bot plays one play and closes "
+           "it)\n"
            "  starvane --headless [--bot] [--plays N] [--seed S] [--data-dir D]\n"
            "  starvane --capture DIR --frames N [--every K] [--bot] [--seed S] [--size WxH]\n"
            "  starvane --capture DIR --shots tour|seasoned|gallery [--seed S] [--size WxH]\n"
            "  starvane --stats [--frames N] [--seed S] [--size WxH]\n"
            "  starvane --export-save FILE [--data-dir D]   write every saved key to FILE as JSON\n"
-           "  starvane --import-save FILE [--data-dir D]   replace the save with FILE (the old one is backed up)\n"
+           "  starvane --import-save FILE [--data-dir D]   replace the save with FILE (the old one is backed "
+           "up)\n"
            "  starvane --list-backups [--data-dir D]\n"
            "  starvane --restore-backup NAME [--data-dir D]\n";
 }

@@ -35,7 +35,9 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 bool IsBackupName(const std::string& name) {
     if (!EndsWith(name, kSuffix) || name.size() <= std::char_traits<char>::length(kSuffix)) return false;
     return std::all_of(name.begin(), name.end(),
-                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'; }) &&
+                       [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+                       }) &&
            name.front() != '.' && name.find("..") == std::string::npos;
 }
 
@@ -80,7 +82,8 @@ bool SaveBackups::CopyDatabase(const std::string& from, const std::string& to, s
         error = from + " is not an intact save file";
         return false;
     }
-    if (sqlite3_open_v2(to.c_str(), &dst.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(to.c_str(), &dst.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         error = "cannot open " + to + (dst.db ? std::string(": ") + sqlite3_errmsg(dst.db) : "");
         return false;
     }
@@ -147,7 +150,8 @@ std::optional<std::string> SaveBackups::MakeDaily(TimePoint now) {
     return made;
 }
 
-std::optional<std::string> SaveBackups::MakeBefore(const std::string& kind, TimePoint now, std::string& error) {
+std::optional<std::string> SaveBackups::MakeBefore(const std::string& kind, TimePoint now,
+                                                   std::string& error) {
     return MakeCopy(kind + "-" + FormatUtc(now, "%Y-%m-%d-%H%M%S") + kSuffix, error);
 }
 

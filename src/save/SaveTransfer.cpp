@@ -208,8 +208,10 @@ std::string SaveTransfer::ToJson(const platform::PrefStore& store) {
     json keys = json::object();
     for (const auto& key : store.Keys()) {
         const std::string text = store.GetString(key, kNotText);
-        if (text != kNotText) keys[key] = text;
-        else keys[key] = store.GetInt(key);
+        if (text != kNotText)
+            keys[key] = text;
+        else
+            keys[key] = store.GetInt(key);
     }
     json doc = {{"game", kGame}, {"saveFormat", kFormat}, {"keys", keys}};
     return doc.dump(2) + "\n";
@@ -229,7 +231,8 @@ std::optional<SaveTransfer::Keys> SaveTransfer::FromJson(const std::string& text
         error = "the file is not a Starvane save (\"game\" must be \"starvane\")";
         return std::nullopt;
     }
-    if (!doc.contains("saveFormat") || !doc["saveFormat"].is_number_integer() || doc["saveFormat"] != kFormat) {
+    if (!doc.contains("saveFormat") || !doc["saveFormat"].is_number_integer() ||
+        doc["saveFormat"] != kFormat) {
         error = "\"saveFormat\" must be " + std::to_string(kFormat);
         return std::nullopt;
     }
@@ -264,8 +267,10 @@ std::optional<SaveTransfer::Keys> SaveTransfer::FromJson(const std::string& text
 bool SaveTransfer::Apply(const Keys& keys, platform::PrefStore& store) {
     store.DeleteAll();
     for (const auto& [key, value] : keys) {
-        if (const int* i = std::get_if<int>(&value)) store.SetInt(key, *i);
-        else store.SetString(key, std::get<std::string>(value));
+        if (const int* i = std::get_if<int>(&value))
+            store.SetInt(key, *i);
+        else
+            store.SetString(key, std::get<std::string>(value));
     }
     return store.Save();
 }

@@ -34,7 +34,8 @@ class SaveTransferTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() / ("starvane-transfer-" + std::to_string(::getpid()) + "-" + info->name());
+        root_ = fs::temp_directory_path() /
+                ("starvane-transfer-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "data");
     }
@@ -87,7 +88,8 @@ TEST_F(SaveTransferTest, TheCommandLineStepsRoundTripThroughAFileAndKeepTheOldSa
     std::string message;
     const std::string file = (root_ / "save.json").string();
     ASSERT_TRUE(SaveTransfer::ExportFile(data(), file, message)) << message;
-    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     {
         platform::SqlitePrefStore store(data());
         store.SetInt("level", 99);
@@ -101,7 +103,8 @@ TEST_F(SaveTransferTest, TheCommandLineStepsRoundTripThroughAFileAndKeepTheOldSa
     EXPECT_EQ(store.GetString("coin"), "1234.5");
     EXPECT_EQ(store.GetInt("soundEnable", 1), 0);
     // The save the import replaced is the one kept.
-    platform::SqlitePrefStore kept((root_ / "data" / "backups").string(), "before-import-2026-12-23-000000.sqlite");
+    platform::SqlitePrefStore kept((root_ / "data" / "backups").string(),
+                                   "before-import-2026-12-23-000000.sqlite");
     EXPECT_EQ(kept.GetInt("level"), 99);
     EXPECT_FALSE(kept.HasKey("coin"));
 }
@@ -132,7 +135,8 @@ TEST_F(SaveTransferTest, DamagedForeignAndHostileFilesAreRefusedWithTheSaveUntou
         {wrap(R"("highScore": "lots")"), "key \"highScore\": is not a number"},
         {wrap(R"("endTime": "yesterday")"), "key \"endTime\": must be a time"},
         {wrap(R"("skinFlg": "not base64!")"), "key \"skinFlg\": is not a flag array"},
-        {wrap(R"("skinFlg": ")" + FlagPrefs::Encode(std::vector<bool>(5000, true)) + "\""), "key \"skinFlg\": holds 5000"},
+        {wrap(R"("skinFlg": ")" + FlagPrefs::Encode(std::vector<bool>(5000, true)) + "\""),
+         "key \"skinFlg\": holds 5000"},
         {wrap(R"("level": 3, "cheat": 1)"), "key \"cheat\": not a key the game saves"},
         {wrap(R"("level\u0007": 3)"), "key \"level\\u0007\": not a key"},
         {R"({"game": "another", "saveFormat": 1, "keys": {}})", "not a Starvane save"},
@@ -207,19 +211,26 @@ TEST_F(SaveTransferTest, ARestoreTakesOnlyAListedNameAndKeepsTheSaveItReplaces) 
         ASSERT_TRUE(store.Save());
     }
     WriteAll(root_ / "outside.sqlite", "not even a database");
-    const auto before = ReadAll(root_ / "data" / "prefs.sqlite") + ReadAll(root_ / "data" / "prefs.sqlite-wal");
-    const std::vector<std::string> hostile = {"../outside.sqlite", "../../outside.sqlite",
-                                              (root_ / "outside.sqlite").string(), "daily-2026-12-23.sqlite/", "", ".."};
+    const auto before =
+        ReadAll(root_ / "data" / "prefs.sqlite") + ReadAll(root_ / "data" / "prefs.sqlite-wal");
+    const std::vector<std::string> hostile = {"../outside.sqlite",
+                                              "../../outside.sqlite",
+                                              (root_ / "outside.sqlite").string(),
+                                              "daily-2026-12-23.sqlite/",
+                                              "",
+                                              ".."};
     for (const std::string& name : hostile) {
         std::string error;
         EXPECT_FALSE(backups.Restore(name, now_, error)) << name;
         EXPECT_NE(error.find("no backup named"), std::string::npos) << error;
     }
     // A damaged copy in the folder is refused before anything is touched.
-    WriteAll(fs::path(backups.folder()) / "daily-2026-01-01.sqlite", "garbage that is not SQLite at all......");
+    WriteAll(fs::path(backups.folder()) / "daily-2026-01-01.sqlite",
+             "garbage that is not SQLite at all......");
     std::string error;
     EXPECT_FALSE(backups.Restore("daily-2026-01-01.sqlite", now_, error));
-    EXPECT_EQ(ReadAll(root_ / "data" / "prefs.sqlite") + ReadAll(root_ / "data" / "prefs.sqlite-wal"), before);
+    EXPECT_EQ(ReadAll(root_ / "data" / "prefs.sqlite") + ReadAll(root_ / "data" / "prefs.sqlite-wal"),
+              before);
 
     ASSERT_TRUE(backups.Restore(*daily, now_ + std::chrono::minutes{1}, error)) << error;
     EXPECT_EQ(platform::SqlitePrefStore(data()).GetInt("level"), 7);
