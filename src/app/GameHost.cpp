@@ -55,6 +55,8 @@ bool GameHost::Build(const AppOptions& options, const std::string& saveDir) {
 void GameHost::Step(double realSeconds) {
     elapsed_ += realSeconds;
     if (!game_) return;
+    // The bot is a player too: it waits while the game stands still.
+    if (game_->frozen()) return;
     if (bot_) bot_->BeforeFrame();
     game_->Step(static_cast<float>(realSeconds));
     if (bot_ && bot_->AfterFrame()) {

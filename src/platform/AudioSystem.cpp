@@ -66,10 +66,21 @@ void AudioSystem::SetMasterVolume(float volume) {
     masterVolume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
+void AudioSystem::SetPaused(bool paused) {
+    std::lock_guard lock(mutex_);
+    paused_ = paused;
+}
+
+bool AudioSystem::paused() const {
+    std::lock_guard lock(mutex_);
+    return paused_;
+}
+
 void AudioSystem::Mix(float* out, int frames) {
     if (!out || frames <= 0) return;
     std::fill(out, out + frames, 0.0f);
     std::lock_guard lock(mutex_);
+    if (paused_) return;
     for (auto& channel : channels_) {
         AudioChannel& c = *channel;
         if (!c.playing_) continue;

@@ -45,6 +45,9 @@ public:
 
     float masterVolume() const;
     void SetMasterVolume(float volume);  // clamped to 0..1
+    // While paused the device hears silence and every channel keeps its place.
+    void SetPaused(bool paused);
+    bool paused() const;
 
 private:
     friend class AudioChannel;
@@ -53,6 +56,7 @@ private:
     std::vector<std::unique_ptr<AudioChannel>> channels_;
     std::unique_ptr<AudioOutput> output_;
     float masterVolume_ = 1.0f;
+    bool paused_ = false;
 };
 
 }  // namespace platform

@@ -139,6 +139,7 @@ void SavePrefs::Load() {
         keySpawnCount = store.GetInt("keySpawnCount", 0);
         isShowGDPR = store.GetInt("isShowGDPR", 0);
         GDPRStatus = store.GetInt("GDPRStatus", 0);
+        masterVolume = std::clamp(store.GetInt("masterVolume", 100), 0, 100);
 
         skinFlg = FlagPrefs::GetFlagArray(store, "skinFlg", false, static_cast<int>(skinRows.size()));
         RepairFlags(skinFlg, skinRows, level);
@@ -369,6 +370,12 @@ void SavePrefs::SetActionSave(int no) {
 void SavePrefs::SetSoundEnableSave(bool set) {
     soundEnable = set;
     FlagPrefs::SetFlag(prefs(), "soundEnable", set);
+    Commit();
+}
+
+void SavePrefs::SetMasterVolumeSave(int percent) {
+    masterVolume = std::clamp(percent, 0, 100);
+    prefs().SetInt("masterVolume", masterVolume);
     Commit();
 }
 

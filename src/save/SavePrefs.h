@@ -74,6 +74,8 @@ public:
     void SetActionSave(int no);
     void SetSoundEnableSave(bool set);
     void SetHapticEnableSave(bool set);
+    // Desktop only: the master volume of the pause menu, 0..100 per cent.
+    void SetMasterVolumeSave(int percent);
     void SaveLuckyPercent(int before, int current);
     void SetLuckyBoxCount(int num);
     void SetKeyCount(int num);
@@ -109,6 +111,7 @@ public:
     int32_t keySpawnCount = 0;
     int32_t isShowGDPR = 0;
     int32_t GDPRStatus = 0;
+    int32_t masterVolume = 100;
 
     // Set in the scene: the starting values of a reset
     std::shared_ptr<const ::StatusParameter> StatusParameter;

@@ -17,6 +17,7 @@
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "scene/SceneParts.h"
+#include "screens/PauseMenu.h"
 
 namespace scene {
 
@@ -69,6 +70,7 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
     BuildField(*this);
     BuildPresentation(*this);
     BuildInterface(*this);
+    pause_ = &scene_->CreateObject("PauseMenu").AddComponent<PauseMenu>();
 }
 
 GameScene::~GameScene() {
@@ -79,8 +81,12 @@ GameScene::~GameScene() {
 }
 
 void GameScene::Step(float realDeltaTime) {
+    // A frame not run is time not passed: game time, real-time waits, physics and sound all hold.
+    if (pause_ && pause_->FreezesGame()) return;
     loop_->RunFrame(realDeltaTime);
 }
+
+bool GameScene::frozen() const { return pause_ && pause_->FreezesGame(); }
 
 void GameScene::Run(float seconds, float frameTime) {
     if (!(frameTime > 0.0f)) frameTime = 1.0f / 60.0f;

@@ -15,6 +15,7 @@ class GameManager;
 class StateManager;
 class MoveManager;
 class StagePool;
+class PauseMenu;
 
 namespace platform {
 class MemoryPrefStore;
@@ -53,8 +54,10 @@ public:
     GameScene(const GameScene&) = delete;
     GameScene& operator=(const GameScene&) = delete;
 
-    // One frame of realDeltaTime seconds of real time.
+    // One frame of realDeltaTime seconds of real time; nothing at all while the pause menu holds the game.
     void Step(float realDeltaTime);
+    bool frozen() const;
+    PauseMenu* pauseMenu() const { return pause_; }
     // Frames of frameTime until `seconds` of real time have passed (at least one frame).
     void Run(float seconds, float frameTime = 1.0f / 60.0f);
 
@@ -101,6 +104,7 @@ private:
     std::unique_ptr<platform::EngineRuntime> runtime_;
     std::unique_ptr<platform::Scene> scene_;
     std::unique_ptr<platform::FrameLoop> loop_;
+    PauseMenu* pause_ = nullptr;  // owned by the scene
 };
 
 }  // namespace scene

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Types.h"
+
+// The desktop's pause menu: resume, the sound switch, the master volume, fullscreen, the controls
+// help and quit. While it is open the game stands still, game time and real-time waits alike,
+// except after the window lost focus during the guided first play, which runs on in the background
+// as it does on the phone. Opening and choosing come from the front end (keys, gamepad, mouse);
+// the window's own switches (fullscreen, quitting) go back to it through the hooks.
+class PauseMenu : public platform::Component {
+public:
+    enum class Reason : int { Player = 0, Background = 1 };
+    enum class Page : int { Main = 0, Controls = 1 };
+    enum class Item : int { Resume = 0, Sound, Volume, Fullscreen, Controls, Quit };
+    static constexpr int kItemCount = 6;
+    static constexpr int kVolumeStep = 10;
+
+    // A rectangle on the 1080 x 1920 canvas, origin at the bottom left, y up (as touches are).
+    struct Box {
+        float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+        bool Contains(platform::Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+        platform::Vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+    };
+
+    static inline PauseMenu* instance = nullptr;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    void Open(Reason reason);
+    void Resume();
+    bool isOpen() const { return open_; }
+    Reason reason() const { return reason_; }
+    Page page() const { return page_; }
+    Item selected() const { return selected_; }
+    // The frame loop must not run: the menu is open and nothing says the game runs on.
+    bool FreezesGame() const;
+
+    // Choosing, from keys and gamepad: move the selection, change the selected value, take it, go back.
+    void Move(int delta);
+    void Adjust(int delta);
+    void Activate();
+    void Back();
+    // A click on the canvas; true when it landed on the menu's panel.
+    bool Tap(platform::Vec2 canvas);
+
+    bool soundOn() const;
+    int volume() const { return volume_; }
+    void SetSound(bool on);
+    void SetVolume(int percent);
+
+    static const char* Label(Item item);
+    // "ON", "OFF", "70%" or empty.
+    std::string ValueText(Item item) const;
+
+    static Box PanelBox();
+    static Box ItemBox(Item item);
+    static Box BackBox();  // the controls page's way back
+    static Box PauseButton();
+
+    // Set by the front end.
+    std::function<void()> onToggleFullscreen;
+    std::function<void()> onQuit;
+    bool fullscreen = false;
+
+private:
+    void Freeze(bool frozen);
+
+    bool open_ = false;
+    Reason reason_ = Reason::Player;
+    Page page_ = Page::Main;
+    Item selected_ = Item::Resume;
+    int volume_ = 100;
+    bool audioPausedByUs_ = false;
+    platform::Event<bool>::Token backgroundToken_;
+};
