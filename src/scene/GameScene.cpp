@@ -86,7 +86,9 @@ void GameScene::Step(float realDeltaTime) {
     loop_->RunFrame(realDeltaTime);
 }
 
-bool GameScene::frozen() const { return pause_ && pause_->FreezesGame(); }
+bool GameScene::frozen() const {
+    return pause_ && pause_->FreezesGame();
+}
 
 void GameScene::Run(float seconds, float frameTime) {
     if (!(frameTime > 0.0f)) frameTime = 1.0f / 60.0f;

@@ -24,7 +24,8 @@ constexpr float kPanelTop = 1560.0f;
 void PauseMenu::Awake() {
     instance = this;
     if (SavePrefs::instance) volume_ = std::clamp(SavePrefs::instance->masterVolume, 0, 100);
-    if (platform::AudioSystem* audio = services().audio) audio->SetMasterVolume(static_cast<float>(volume_) / 100.0f);
+    if (platform::AudioSystem* audio = services().audio)
+        audio->SetMasterVolume(static_cast<float>(volume_) / 100.0f);
     if (platform::DeviceServices* device = services().device) {
         backgroundToken_ = device->ApplicationPause.Subscribe([this](bool paused) {
             if (paused) Open(Reason::Background);
@@ -82,12 +83,17 @@ void PauseMenu::Move(int delta) {
 void PauseMenu::Adjust(int delta) {
     if (!open_ || page_ != Page::Main || delta == 0) return;
     switch (selected_) {
-        case Item::Volume: SetVolume(volume_ + (delta > 0 ? kVolumeStep : -kVolumeStep)); break;
-        case Item::Sound: SetSound(!soundOn()); break;
+        case Item::Volume:
+            SetVolume(volume_ + (delta > 0 ? kVolumeStep : -kVolumeStep));
+            break;
+        case Item::Sound:
+            SetSound(!soundOn());
+            break;
         case Item::Fullscreen:
             if (onToggleFullscreen) onToggleFullscreen();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -98,14 +104,22 @@ void PauseMenu::Activate() {
         return;
     }
     switch (selected_) {
-        case Item::Resume: Resume(); break;
-        case Item::Sound: SetSound(!soundOn()); break;
+        case Item::Resume:
+            Resume();
+            break;
+        case Item::Sound:
+            SetSound(!soundOn());
+            break;
         // Taking the volume steps it up, and from full back to silence, so one button reaches every value.
-        case Item::Volume: SetVolume(volume_ >= 100 ? 0 : volume_ + kVolumeStep); break;
+        case Item::Volume:
+            SetVolume(volume_ >= 100 ? 0 : volume_ + kVolumeStep);
+            break;
         case Item::Fullscreen:
             if (onToggleFullscreen) onToggleFullscreen();
             break;
-        case Item::Controls: page_ = Page::Controls; break;
+        case Item::Controls:
+            page_ = Page::Controls;
+            break;
         case Item::Quit:
             if (onQuit) onQuit();
             break;
@@ -114,8 +128,10 @@ void PauseMenu::Activate() {
 
 void PauseMenu::Back() {
     if (!open_) return;
-    if (page_ == Page::Controls) page_ = Page::Main;
-    else Resume();
+    if (page_ == Page::Controls)
+        page_ = Page::Main;
+    else
+        Resume();
 }
 
 bool PauseMenu::Tap(platform::Vec2 p) {
@@ -130,14 +146,18 @@ bool PauseMenu::Tap(platform::Vec2 p) {
         if (!box.Contains(p)) continue;
         selected_ = item;
         // The volume row is a pair of buttons: its left half turns down, its right half up.
-        if (item == Item::Volume) SetVolume(volume_ + (p.x < box.Center().x ? -kVolumeStep : kVolumeStep));
-        else Activate();
+        if (item == Item::Volume)
+            SetVolume(volume_ + (p.x < box.Center().x ? -kVolumeStep : kVolumeStep));
+        else
+            Activate();
         return true;
     }
     return PanelBox().Contains(p);
 }
 
-bool PauseMenu::soundOn() const { return SavePrefs::instance ? SavePrefs::instance->soundEnable : true; }
+bool PauseMenu::soundOn() const {
+    return SavePrefs::instance ? SavePrefs::instance->soundEnable : true;
+}
 
 void PauseMenu::SetSound(bool on) {
     // The one sound switch of the game: the same mute and the same saved key as the collection screen's.
@@ -147,28 +167,39 @@ void PauseMenu::SetSound(bool on) {
 
 void PauseMenu::SetVolume(int percent) {
     volume_ = std::clamp(percent, 0, 100);
-    if (platform::AudioSystem* audio = services().audio) audio->SetMasterVolume(static_cast<float>(volume_) / 100.0f);
+    if (platform::AudioSystem* audio = services().audio)
+        audio->SetMasterVolume(static_cast<float>(volume_) / 100.0f);
     if (SavePrefs::instance) SavePrefs::instance->SetMasterVolumeSave(volume_);
 }
 
 const char* PauseMenu::Label(Item item) {
     switch (item) {
-        case Item::Resume: return "RESUME";
-        case Item::Sound: return "SOUND";
-        case Item::Volume: return "VOLUME";
-        case Item::Fullscreen: return "FULLSCREEN";
-        case Item::Controls: return "CONTROLS";
-        case Item::Quit: return "QUIT";
+        case Item::Resume:
+            return "RESUME";
+        case Item::Sound:
+            return "SOUND";
+        case Item::Volume:
+            return "VOLUME";
+        case Item::Fullscreen:
+            return "FULLSCREEN";
+        case Item::Controls:
+            return "CONTROLS";
+        case Item::Quit:
+            return "QUIT";
     }
     return "";
 }
 
 std::string PauseMenu::ValueText(Item item) const {
     switch (item) {
-        case Item::Sound: return soundOn() ? "ON" : "OFF";
-        case Item::Volume: return std::to_string(volume_) + "%";
-        case Item::Fullscreen: return fullscreen ? "ON" : "OFF";
-        default: return {};
+        case Item::Sound:
+            return soundOn() ? "ON" : "OFF";
+        case Item::Volume:
+            return std::to_string(volume_) + "%";
+        case Item::Fullscreen:
+            return fullscreen ? "ON" : "OFF";
+        default:
+            return {};
     }
 }
 
@@ -189,4 +220,6 @@ PauseMenu::Box PauseMenu::BackBox() {
     return {panel.x + 50.0f, panel.y + 40.0f, panel.w - 100.0f, kItemH};
 }
 
-PauseMenu::Box PauseMenu::PauseButton() { return {kCanvasW - 130.0f, 1920.0f - 130.0f, 110.0f, 110.0f}; }
+PauseMenu::Box PauseMenu::PauseButton() {
+    return {kCanvasW - 130.0f, 1920.0f - 130.0f, 110.0f, 110.0f};
+}
