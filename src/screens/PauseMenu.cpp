@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "field/TutorialManager.h"
+#include "screens/TutorialManager.h"
 #include "platform/AudioSystem.h"
 #include "platform/DeviceServices.h"
 #include "platform/Input.h"
