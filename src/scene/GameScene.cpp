@@ -70,6 +70,7 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
     BuildField(*this);
     BuildPresentation(*this);
     BuildInterface(*this);
+    BuildRewards(*this);
     pause_ = &scene_->CreateObject("PauseMenu").AddComponent<PauseMenu>();
 }
 

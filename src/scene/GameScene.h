@@ -46,7 +46,7 @@ struct GameSceneOptions {
 };
 
 // The composition root: owns the engine services, the scene and the frame, and builds the whole game
-// in four steps (SceneParts.h). Step advances one frame of the game.
+// in a few steps (SceneParts.h). Step advances one frame of the game.
 class GameScene {
 public:
     explicit GameScene(GameSceneOptions options = {});

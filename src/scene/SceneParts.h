@@ -12,5 +12,6 @@ void BuildField(GameScene& game);       // play controller, groups, targets, tra
 void BuildPresentation(
     GameScene& game);  // beam, camera, effects, player model, background (BuildPresentation.cpp)
 void BuildInterface(GameScene& game);  // shot input, HUD, tutorial, sound               (BuildInterface.cpp)
+void BuildRewards(GameScene& game);    // lucky box, chest room and their windows          (BuildRewards.cpp)
 
 }  // namespace scene

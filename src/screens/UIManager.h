@@ -11,6 +11,8 @@ class TopUI;
 class ActionButton;
 class LevelUI;
 class TutorialUI;
+class LuckyBoxWindow;
+class ChestRoomWindow;
 class PopUISet;
 class powerGauge;
 class circleGauge;
@@ -61,6 +63,8 @@ public:
     ::ActionButton* ActionButton = nullptr;
     ::LevelUI* LevelUI = nullptr;
     ::TutorialUI* TutorialUI = nullptr;
+    ::LuckyBoxWindow* LuckyBoxWindow = nullptr;
+    ::ChestRoomWindow* ChestRoomWindow = nullptr;
     platform::SceneObject* PerfectText = nullptr;
 
     // Pop-up numbers where targets break; spawn points are local to PopUpUI.

@@ -1,0 +1,477 @@
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "screens/UIManager.h"
+#include "platform/AddressLoader.h"
+#include "platform/AnimatorHandle.h"
+#include "platform/Log.h"
+#include "platform/RenderView.h"
+#include "platform/SceneObject.h"
+#include "platform/UiButton.h"
+#include "platform/UiGroupAlpha.h"
+#include "platform/UiImage.h"
+#include "platform/UiRect.h"
+#include "platform/UiText.h"
+#include "platform/UiToggle.h"
+#include "presentation/OutRenderManager.h"
+#include "presentation/RewardStagePoser.h"
+#include "scene/GameScene.h"
+#include "scene/SceneParts.h"
+#include "screens/BestItemGetWindow.h"
+#include "screens/ChestRoomItem.h"
+#include "screens/ChestRoomModel.h"
+#include "screens/ChestRoomWindow.h"
+#include "screens/GoChestRoomWindow.h"
+#include "screens/LuckyBoxWindow.h"
+#include "screens/RewardItems.h"
+#include "screens/TopUI.h"
+#include "screens/WindowPose.h"
+
+namespace scene {
+
+namespace {
+
+using Json = nlohmann::json;
+using platform::Rgba;
+using platform::SceneObject;
+using platform::UiImage;
+using platform::UiText;
+using platform::Vec2;
+using platform::Vec3;
+
+const Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Rgba kShadow{0.0f, 0.0f, 0.0f, 0.85f};
+const Rgba kGold{1.0f, 0.82f, 0.25f, 1.0f};
+const Rgba kBackdrop{0.0f, 0.0f, 0.03f, 0.72f};
+const Rgba kGreen{0.2f, 0.78f, 0.4f, 1.0f};
+const Rgba kGrey{0.35f, 0.37f, 0.45f, 1.0f};
+
+Json ReadValues(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        platform::Log::Error("rewards: cannot read " + path + "; using built-in values");
+        return Json::object();
+    }
+    Json doc = Json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        platform::Log::Error("rewards: " + path + " is not a JSON object; using built-in values");
+        return Json::object();
+    }
+    return doc;
+}
+
+const Json& At(const Json& doc, const char* pointer) {
+    static const Json none;
+    const Json::json_pointer p(pointer);
+    return doc.contains(p) ? doc.at(p) : none;
+}
+
+int Int(const Json& doc, const char* pointer, int fallback) {
+    const Json& v = At(doc, pointer);
+    return v.is_number_integer() ? v.get<int>() : fallback;
+}
+
+float Float(const Json& doc, const char* pointer, float fallback) {
+    const Json& v = At(doc, pointer);
+    return v.is_number() ? v.get<float>() : fallback;
+}
+
+// A list of numbers of exactly the array's length, or the array as it was.
+template <typename T, size_t N>
+void Numbers(const Json& doc, const char* pointer, std::array<T, N>& out) {
+    const Json& v = At(doc, pointer);
+    if (v.is_null()) return;
+    if (!v.is_array() || v.size() != N) {
+        platform::Log::Error(std::string("rewards.json") + pointer + ": wants " + std::to_string(N) +
+                             " numbers; using built-in values");
+        return;
+    }
+    std::array<T, N> read{};
+    for (size_t i = 0; i < N; ++i) {
+        if (!v[i].is_number()) {
+            platform::Log::Error(std::string("rewards.json") + pointer + ": not a number at " + std::to_string(i));
+            return;
+        }
+        read[i] = v[i].get<T>();
+    }
+    out = read;
+}
+
+Vec2 Point(const Json& doc, const char* pointer, Vec2 fallback) {
+    const Json& v = At(doc, pointer);
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return fallback;
+    return {v[0].get<float>(), v[1].get<float>()};
+}
+
+SceneObject& Node(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size) {
+    SceneObject& o = parent.CreateChild(name);
+    o.node().localPosition = Vec3{at.x, at.y, 0.0f};
+    o.AddComponent<platform::UiRect>(size);
+    return o;
+}
+
+UiImage& Image(SceneObject& o, Rgba color, float radius = 0.0f, bool takesTaps = false, std::string picture = {}) {
+    auto& image = o.AddComponent<UiImage>(std::move(picture));
+    image.color = color;
+    image.cornerRadius = radius;
+    image.raycastTarget = takesTaps;
+    return image;
+}
+
+UiImage& Box(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, Rgba color, float radius = 0.0f,
+             std::string picture = {}) {
+    return Image(Node(parent, name, at, size), color, radius, false, std::move(picture));
+}
+
+UiText& Label(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, const std::string& text,
+              float fontSize, Rgba color = kWhite) {
+    auto& t = Node(parent, name, at, size).AddComponent<UiText>(text);
+    t.fontSize = fontSize;
+    t.color = color;
+    t.bold = true;
+    t.outline = true;
+    t.outlineColor = kShadow;
+    return t;
+}
+
+template <typename F>
+platform::UiButton& Button(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, const std::string& text,
+                           Rgba color, F onClick) {
+    SceneObject& o = Node(parent, name, at, size);
+    Image(o, color, size.y * 0.3f, true);
+    auto& button = o.AddComponent<platform::UiButton>();
+    button.AddListener(onClick);
+    if (!text.empty()) Label(o, "Caption", {0, 0}, {size.x - 20.0f, size.y - 10.0f}, text, size.y * 0.42f);
+    return button;
+}
+
+// The window's state machine and what it shows in each state.
+WindowPose& Animated(GameScene& game, SceneObject& o, const std::string& controller, platform::AnimatorHandle*& slot) {
+    auto& animator = o.AddComponent<platform::AnimatorHandle>();
+    if (auto* loader = game.services().addressLoader) {
+        animator.SetController(platform::AnimController::Load(*loader, "Animator/" + controller));
+    }
+    slot = &animator;
+    auto& pose = o.AddComponent<WindowPose>();
+    pose.animator = &animator;
+    return pose;
+}
+
+SceneObject& Window(SceneObject& canvas, const std::string& name, Vec2 backdropAt, Vec2 backdropSize) {
+    SceneObject& root = Node(canvas, name, {0, 0}, {1080, 1920});
+    // The backdrop takes every tap, so nothing under the window reacts while it shows.
+    Image(Node(root, "Backdrop", backdropAt, backdropSize), kBackdrop, 0.0f, true);
+    return root;
+}
+
+void Faded(WindowPose& pose, SceneObject& root, std::set<int> in, std::set<int> out) {
+    pose.group = &root.AddComponent<platform::UiGroupAlpha>();
+    pose.fadeIn = std::move(in);
+    pose.fadeOut = std::move(out);
+}
+
+platform::UiImage& Key(SceneObject& parent, const std::string& name, Vec2 at, float size) {
+    return Box(parent, name, at, {size, size}, kGold, 0.0f, "key");
+}
+
+LuckyBoxWindow& BuildLuckyBox(GameScene& game, const Json& v, SceneObject& canvas, RewardItems& items) {
+    SceneObject& root = Window(canvas, "LuckyBoxWindow", {0, 0}, {1080, 1920});
+    auto& w = root.AddComponent<LuckyBoxWindow>();
+    w.LuckyBoxSpawnCount = std::max(1, Int(v, "/luckyBox/spawnCount", w.LuckyBoxSpawnCount));
+    Numbers(v, "/luckyBox/coinRandomPercent", w.CoinRandomPercent);
+    w.SkinPercent = Int(v, "/luckyBox/skinPercent", w.SkinPercent);
+    w.SkinUI = &items;
+    WindowPose& pose = Animated(game, root, "LuckyBoxWindow", w.WindowAnimator);
+    Faded(pose, root, {1}, {6, 7});
+
+    Box(root, "Panel", {0, 20}, {960, 1500}, {0.12f, 0.08f, 0.26f, 0.96f}, 40);
+    Label(root, "Title", {0, 680}, {900, 110}, "LUCKY BOX", 90, kGold);
+    const Vec2 viewAt = Point(v, "/luckyBoxStageView/center", {0, 270});
+    const Vec2 viewSize = Point(v, "/luckyBoxStageView/size", {900, 700});
+    Box(root, "StageView", viewAt, viewSize, kWhite, 24, "RenderTexture/LuckyBox");
+
+    SceneObject& prize = Node(root, "Prize", {0, 300}, {1, 1});
+    w.skinImage = &Box(prize, "SkinImage", {0, 0}, {300, 300}, kWhite, 30);
+    w.actionImage = &Box(prize, "ActionImage", {0, 0}, {300, 300}, kWhite, 30);
+    w.coinImage = &Box(prize, "CoinImage", {0, 0}, {240, 240}, kWhite, 0, "coin");
+    w.coinNum = &Label(prize, "CoinNum", {0, -210}, {700, 100}, "0", 86, kGold);
+    w.txtNewSkin = &Label(prize, "TxtNewSkin", {0, 230}, {800, 90}, "NEW SKIN!", 74);
+    w.txtNewAction = &Label(prize, "TxtNewAction", {0, 230}, {800, 90}, "NEW ACTION!", 74);
+    w.txtGetCoin = &Label(prize, "TxtGetCoin", {0, 230}, {800, 90}, "COINS!", 74, kGold);
+    pose.Add(prize, {5, 7});
+
+    Label(root, "GaugeCaption", {0, -140}, {760, 60}, "ITEM CHANCE", 46, {0.8f, 0.75f, 1.0f, 1.0f});
+    Box(root, "GaugeBack", {0, -215}, {760, 56}, {0.05f, 0.04f, 0.12f, 1.0f}, 28);
+    w.upGauge = &Box(root, "UpGauge", {0, -215}, {760, 56}, {0.95f, 0.95f, 1.0f, 0.55f}, 28);
+    w.upGauge->fillMethod = UiImage::FillMethod::Horizontal;
+    w.actionGauge = &Box(root, "ActionGauge", {0, -215}, {760, 56}, {1.0f, 0.45f, 0.85f, 1.0f}, 28);
+    w.actionGauge->fillMethod = UiImage::FillMethod::Horizontal;
+    w.txtPercent = &Label(root, "TxtPercent", {0, -295}, {400, 80}, "50%", 68);
+    SceneObject& appear = Node(root, "AppearGauge", {300, -140}, {200, 60});
+    Label(appear, "Up", {0, 0}, {200, 60}, "UP!", 46, kGold);
+    w.appearGauge = &appear;
+
+    LuckyBoxWindow* window = &w;
+    pose.Add(Button(root, "OpenBoxButton", {0, -470}, {660, 150}, "OPEN WITH VIDEO", kGreen,
+                    [window] { window->OpenBoxButton(); })
+                 .gameObject(),
+             {2});
+    SceneObject& waiting = Node(root, "VideoWaiting", {0, -470}, {660, 150});
+    Image(waiting, kGrey, 45);
+    Label(waiting, "Caption", {0, 0}, {620, 120}, "VIDEO LOADING...", 56, {0.8f, 0.8f, 0.85f, 1.0f});
+    pose.Add(waiting, {3, 8});
+    pose.Add(Button(root, "NoThanksButton", {0, -630}, {420, 90}, "No thanks", {0.3f, 0.28f, 0.42f, 1.0f},
+                    [window] { window->NoThanksButton(); })
+                 .gameObject(),
+             {2, 8});
+    pose.Add(Button(root, "ContinueButton", {0, -520}, {580, 150}, "CONTINUE", kGreen,
+                    [window] { window->ContinueButton(); })
+                 .gameObject(),
+             {5});
+    root.SetActive(false);
+    return w;
+}
+
+// Chest models of the room's stage, each with its state machine and its poser.
+std::vector<SceneObject*> StageChests(GameScene& game, ChestRoomModel& model) {
+    std::vector<SceneObject*> chests;
+    OutRenderManager* stages = OutRenderManager::instance;
+    if (!stages || !stages->ChestRoom) {
+        platform::Log::Error("rewards: the chest room has no stage; its chests stay unseen");
+        return chests;
+    }
+    for (int i = 0; i < 9; ++i) {
+        SceneObject* chest = stages->ChestRoom->FindChild("Chest" + std::to_string(i));
+        if (!chest) {
+            platform::Log::Error("rewards: the chest room stage has no Chest" + std::to_string(i));
+            chests.push_back(nullptr);
+            model.ChestAnimator.push_back(nullptr);
+            continue;
+        }
+        auto& animator = chest->AddComponent<platform::AnimatorHandle>();
+        if (auto* loader = game.services().addressLoader) {
+            animator.SetController(platform::AnimController::Load(*loader, "Animator/RoomChest"));
+        }
+        auto& poser = chest->AddComponent<RewardStagePoser>();
+        poser.animator = &animator;
+        poser.kind = RewardStagePoser::Kind::Chest;
+        model.ChestAnimator.push_back(&animator);
+        chests.push_back(chest);
+    }
+    return chests;
+}
+
+// Where a chest of the stage shows in the room's view, in the window's own coordinates.
+Vec2 OnView(const SceneObject* chest, const platform::RenderView* camera, Vec2 viewAt, Vec2 viewSize, int i) {
+    if (!chest || !camera) return {viewAt.x + (static_cast<float>(i % 3) - 1.0f) * 330.0f,
+                                   viewAt.y + (1.0f - static_cast<float>(i / 3)) * 260.0f};
+    const Vec3 s = camera->WorldToScreen(chest->node().position());
+    return {viewAt.x - viewSize.x * 0.5f + s.x, viewAt.y - viewSize.y * 0.5f + s.y};
+}
+
+ChestRoomItem& BuildChest(SceneObject& root, int i, Vec2 at, ChestRoomWindow& room, platform::AddressLoader* loader) {
+    SceneObject& o = Node(root, "Chest" + std::to_string(i), at, {250, 220});
+    auto& item = o.AddComponent<ChestRoomItem>();
+    item.ChestRoomWindow = &room;
+    item.myObject = &o.node();
+    Image(o, {1.0f, 1.0f, 1.0f, 0.0f}, 0.0f, true);
+    auto& button = o.AddComponent<platform::UiButton>();
+    ChestRoomWindow* r = &room;
+    button.AddListener([r, i] { r->OpenButton(i); });
+    item.openButton = &button;
+
+    SceneObject& display = Node(o, "Prize", {0, 40}, {1, 1});
+    auto& animator = display.AddComponent<platform::AnimatorHandle>();
+    if (loader) animator.SetController(platform::AnimController::Load(*loader, "Animator/ChestRoomItem"));
+    item.itemAnimator = &animator;
+    // The prize shows once it has come up; which picture is chosen by the reveal.
+    SceneObject& content = Node(display, "Content", {0, 0}, {1, 1});
+    auto& pose = display.AddComponent<WindowPose>();
+    pose.animator = &animator;
+    pose.Add(content, {1, 2});
+    item.skinImage = &Box(content, "SkinImage", {0, 0}, {150, 150}, kWhite, 20);
+    item.actionImage = &Box(content, "ActionImage", {0, 0}, {150, 150}, kWhite, 20);
+    item.coinSmallImage = &Box(content, "CoinSmall", {0, 0}, {70, 70}, kWhite, 0, "coin");
+    item.coinMediumImage = &Box(content, "CoinMedium", {0, 0}, {100, 100}, kWhite, 0, "coin");
+    item.coinLargeImage = &Box(content, "CoinLarge", {0, 0}, {140, 140}, kWhite, 0, "coin");
+    item.coinNumTxt = &Label(content, "CoinNum", {0, -80}, {260, 60}, "0", 48, kGold);
+    item.DisableItems();
+    return item;
+}
+
+ChestRoomWindow& BuildChestRoom(GameScene& game, const Json& v, SceneObject& canvas, RewardItems& items) {
+    // The top of the screen stays clear: the HUD shows the coins as the chests pay them.
+    SceneObject& root = Window(canvas, "ChestRoomWindow", {0, -155}, {1080, 1610});
+    auto& room = root.AddComponent<ChestRoomWindow>();
+    Numbers(v, "/chestRoom/coinPercent", room.CoinPercent);
+    Numbers(v, "/chestRoom/keySpawnLimit", room.KeySpawnLimit);
+    room.skinPercent = Int(v, "/chestRoom/skinPercent", room.skinPercent);
+    room.SkinUI = &items;
+    WindowPose& pose = Animated(game, root, "ChestRoomWindow", room.WindowAnimator);
+    Faded(pose, root, {1}, {4});
+
+    Box(root, "Panel", {0, -155}, {1080, 1610}, {0.2f, 0.12f, 0.09f, 0.97f}, 0);
+    Label(root, "Title", {0, 575}, {900, 100}, "CHEST ROOM", 84, kGold);
+    SceneObject& best = Node(root, "BestReward", {0, 455}, {900, 150});
+    Image(best, {0.0f, 0.0f, 0.0f, 0.35f}, 30);
+    Label(best, "Caption", {-200, 0}, {460, 70}, "BEST REWARD", 56, {1.0f, 0.9f, 0.6f, 1.0f});
+    room.skinImage = &Box(best, "SkinImage", {250, 0}, {130, 130}, kWhite, 16);
+    room.actionImage = &Box(best, "ActionImage", {250, 0}, {130, 130}, kWhite, 16);
+    SceneObject& coin = Node(best, "CoinImage", {250, 0}, {300, 130});
+    Box(coin, "Coin", {-90, 0}, {110, 110}, kWhite, 0, "coin");
+    room.coinNum = &Label(coin, "CoinNum", {60, 0}, {200, 70}, "0", 52, kGold);
+    room.coinImage = &coin;
+
+    const Vec2 viewAt = Point(v, "/chestRoom/stageView/center", {0, -60});
+    const Vec2 viewSize = Point(v, "/chestRoom/stageView/size", {1080, 820});
+    Box(root, "StageView", viewAt, viewSize, kWhite, 0, "RenderTexture/ChestRoom");
+
+    SceneObject& modelObject = root.CreateChild("ChestRoomModel");
+    auto& model = modelObject.AddComponent<ChestRoomModel>();
+    model.inDelayTime = Float(v, "/chestRoom/inDelayTime", model.inDelayTime);
+    room.ChestRoomModel = &model;
+    const std::vector<SceneObject*> chests = StageChests(game, model);
+    const platform::RenderView* camera = nullptr;
+    if (OutRenderManager::instance && OutRenderManager::instance->ChestRoom) {
+        camera = OutRenderManager::instance->ChestRoom->GetComponentInChildren<platform::RenderView>(true);
+    }
+    if (camera) const_cast<platform::RenderView*>(camera)->canvasSize = viewSize;
+    for (int i = 0; i < 9; ++i) {
+        const SceneObject* chest = static_cast<size_t>(i) < chests.size() ? chests[static_cast<size_t>(i)] : nullptr;
+        room.ChestRoomItem[static_cast<size_t>(i)] = &BuildChest(root, i, OnView(chest, camera, viewAt, viewSize, i), room, game.services().addressLoader);
+    }
+    SceneObject& bar = Node(root, "UnderBt", {0, -740}, {1080, 300});
+    WindowPose& barPose = Animated(game, bar, "ChestRoomUnderBt", room.UnderBtAnimator);
+    SceneObject& keys = Node(bar, "Keys", {0, 60}, {500, 110});
+    Label(keys, "Caption", {-230, 0}, {160, 60}, "KEYS", 44, kGold);
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& k = Node(keys, "Key" + std::to_string(i), {-60.0f + 120.0f * static_cast<float>(i), 0}, {96, 96});
+        Image(k, kGold, 0.0f, false, "key");
+        auto& toggle = k.AddComponent<platform::UiToggle>();
+        toggle.raycastTarget = false;
+        room.keyImage[static_cast<size_t>(i)] = &toggle;
+    }
+    barPose.Add(keys, {1, 2, 3, 4, 5, 6, 10});
+    ChestRoomWindow* r = &room;
+    barPose.Add(Button(bar, "MovieButton", {0, -50}, {660, 130}, "3 MORE KEYS WITH VIDEO", kGreen,
+                       [r] { r->MovieButton(); })
+                    .gameObject(),
+                {3, 4});
+    SceneObject& waiting = Node(bar, "VideoWaiting", {0, -50}, {660, 130});
+    Image(waiting, kGrey, 40);
+    Label(waiting, "Caption", {0, 0}, {620, 110}, "VIDEO LOADING...", 52, {0.8f, 0.8f, 0.85f, 1.0f});
+    barPose.Add(waiting, {10});
+    barPose.Add(Button(bar, "NoThanksButton", {0, -160}, {420, 80}, "Leave the room", {0.35f, 0.25f, 0.2f, 1.0f},
+                       [r] { r->NoThanksButton(); })
+                    .gameObject(),
+                {3, 4, 10});
+    barPose.Add(Button(bar, "NextButton", {0, -60}, {580, 150}, "NEXT", kGreen, [r] { r->NextButton(); }).gameObject(),
+                {7, 8});
+    root.SetActive(false);
+    return room;
+}
+
+BestItemGetWindow& BuildBestItem(GameScene& game, SceneObject& canvas, ChestRoomWindow& room) {
+    SceneObject& root = Window(canvas, "BestItemGetWindow", {0, 0}, {1080, 1920});
+    auto& w = root.AddComponent<BestItemGetWindow>();
+    w.ChestRoomWindow = &room;
+    WindowPose& pose = Animated(game, root, "RewardWindow", w.WindowAnimator);
+    Faded(pose, root, {1}, {3});
+    Box(root, "Panel", {0, 60}, {900, 1000}, {0.14f, 0.1f, 0.3f, 0.97f}, 40);
+    w.skinTxt = &Label(root, "SkinTxt", {0, 430}, {860, 110}, "NEW SKIN!", 90, kGold);
+    w.actionTxt = &Label(root, "ActionTxt", {0, 430}, {860, 110}, "NEW ACTION!", 90, kGold);
+    w.skinImage = &Box(root, "SkinImage", {0, 120}, {420, 420}, kWhite, 40);
+    w.actionImage = &Box(root, "ActionImage", {0, 120}, {420, 420}, kWhite, 40);
+    BestItemGetWindow* window = &w;
+    pose.Add(Button(root, "OKButton", {0, -280}, {420, 140}, "OK", kGreen, [window] { window->OKButton(); })
+                 .gameObject(),
+             {1, 2});
+    root.SetActive(false);
+    return w;
+}
+
+GoChestRoomWindow& BuildEntry(GameScene& game, SceneObject& canvas, ChestRoomWindow& room) {
+    SceneObject& root = Window(canvas, "GoChestRoomWindow", {0, 0}, {1080, 1920});
+    auto& w = root.AddComponent<GoChestRoomWindow>();
+    w.ChestRoomWindow = &room;
+    WindowPose& pose = Animated(game, root, "RewardWindow", w.WindowAnimator);
+    Faded(pose, root, {1}, {3});
+    Box(root, "Panel", {0, 60}, {900, 900}, {0.2f, 0.12f, 0.09f, 0.97f}, 40);
+    Label(root, "Title", {0, 400}, {860, 110}, "3 KEYS!", 96, kGold);
+    Label(root, "Text", {0, -80}, {860, 80}, "The chest room is open", 56);
+    for (size_t i = 0; i < 3; ++i) {
+        const Vec2 rest{-220.0f + 220.0f * static_cast<float>(i), 150.0f};
+        w.defaultPosition[i] = &Node(root, "KeyRest" + std::to_string(i), rest, {1, 1}).node();
+        w.keyTransform[i] = &Key(root, "Key" + std::to_string(i), rest, 170).gameObject().node();
+    }
+    GoChestRoomWindow* window = &w;
+    pose.Add(Button(root, "ChestRoomButton", {0, -250}, {640, 150}, "ENTER", kGreen,
+                    [window] { window->ChestRoomButton(); })
+                 .gameObject(),
+             {1, 2});
+    root.SetActive(false);
+    return w;
+}
+
+void BuildKeys(SceneObject& canvas, ChestRoomWindow& room) {
+    TopUI* hud = UIManager::instance ? UIManager::instance->TopUI : nullptr;
+    SceneObject& parent = hud ? hud->gameObject() : canvas;
+    SceneObject& slots = Node(parent, "TopKeyRoot", {40, 90}, {220, 70});
+    for (size_t i = 0; i < 3; ++i) {
+        SceneObject& slot = Node(slots, "KeySlot" + std::to_string(i), {-70.0f + 70.0f * static_cast<float>(i), 0}, {58, 58});
+        Image(slot, kGold, 0.0f, false, "key");
+        auto& toggle = slot.AddComponent<platform::UiToggle>();
+        toggle.raycastTarget = false;
+        toggle.interactable = false;
+        room.topUIKey[i] = &slot.node();
+        room.topUIKeyToggle[i] = &toggle;
+    }
+    room.TopKeyRoot = &slots;
+
+    // Over everything: the key flies from the middle of the screen to its slot.
+    SceneObject& award = Node(canvas, "KeyGetAnimation", {0, 200}, {1, 1});
+    Label(award, "Caption", {0, 190}, {800, 110}, "KEY GET!", 96, kGold);
+    room.keyMove = &Key(award, "Key", {0, 0}, 200).gameObject().node();
+    room.keyGetAnimation = &award;
+    award.SetActive(false);
+}
+
+}  // namespace
+
+void BuildRewards(GameScene& game) {
+    const Json v = ReadValues(game.AssetPath("scene/rewards.json"));
+    SceneObject& canvas = game.Root("Interface");
+    UIManager* ui = UIManager::instance;
+
+    SceneObject& managers = canvas.CreateChild("RewardManagers");
+    auto& items = managers.AddComponent<RewardItems>();
+
+    // Stages first: the windows bind to the box and the chests of the off-screen render.
+    if (OutRenderManager* stages = OutRenderManager::instance; stages && stages->LuckyBox) {
+        if (SceneObject* box = stages->LuckyBox->FindChild("Box")) {
+            auto& animator = box->AddComponent<platform::AnimatorHandle>();
+            if (auto* loader = game.services().addressLoader) {
+                animator.SetController(platform::AnimController::Load(*loader, "Animator/LuckyBox"));
+            }
+            auto& poser = box->AddComponent<RewardStagePoser>();
+            poser.animator = &animator;
+            poser.kind = RewardStagePoser::Kind::LuckyBox;
+        }
+    }
+
+    ChestRoomWindow& room = BuildChestRoom(game, v, canvas, items);
+    BuildKeys(canvas, room);
+    room.GoChestRoomWindow = &BuildEntry(game, canvas, room);
+    room.BestItemGetWindow = &BuildBestItem(game, canvas, room);
+    LuckyBoxWindow& box = BuildLuckyBox(game, v, canvas, items);
+    if (OutRenderManager* stages = OutRenderManager::instance; stages && stages->LuckyBox) {
+        if (SceneObject* b = stages->LuckyBox->FindChild("Box")) box.LuckyBoxAnimator = b->GetComponent<platform::AnimatorHandle>();
+    }
+    if (ui) {
+        ui->LuckyBoxWindow = &box;
+        ui->ChestRoomWindow = &room;
+    }
+}
+
+}  // namespace scene

@@ -1,0 +1,394 @@
+#include "screens/ChestRoomWindow.h"
+
+#include <algorithm>
+
+#include "data/actionList.h"
+#include "data/skinList.h"
+#include "economy/DoubleExtensions.h"
+#include "economy/StatusManager.h"
+#include "screens/UIManager.h"
+#include "platform/AddressLoader.h"
+#include "platform/AnimatorHandle.h"
+#include "platform/Random.h"
+#include "platform/SceneNode.h"
+#include "platform/SceneObject.h"
+#include "platform/TweenService.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "platform/UiToggle.h"
+#include "presentation/AudioManager.h"
+#include "presentation/OutRenderManager.h"
+#include "save/SavePrefs.h"
+#include "screens/BestItemGetWindow.h"
+#include "screens/ChestRoomItem.h"
+#include "screens/ChestRoomModel.h"
+#include "screens/GoChestRoomWindow.h"
+#include "screens/RewardCoins.h"
+#include "screens/RewardItems.h"
+#include "screens/TopUI.h"
+#include "screens/WindowPose.h"
+
+using SE = AudioManager::SE;
+using SEPattern = AudioManager::SEPattern;
+
+namespace {
+
+void PlaySE(SE se, SEPattern pattern, float vol) {
+    if (AudioManager::instance) AudioManager::instance->PlaySE(se, pattern, vol);
+}
+
+void SetShown(platform::Component* c, bool shown) {
+    if (c) c->gameObject().SetActive(shown);
+}
+
+void TopHud(TopUI::MoveState state) {
+    if (UIManager::instance && UIManager::instance->TopUI) UIManager::instance->TopUI->TopUIMoveChange(state);
+}
+
+void Analytic(const char* key) {
+    if (AdManager::instance) AdManager::instance->ReportAnalytic(key);
+}
+
+bool VideoReady() { return AdManager::instance && AdManager::instance->CanShowVideoAd(); }
+
+int HeldKeys() { return SavePrefs::instance ? SavePrefs::instance->GetKeyCount() : 0; }
+
+}  // namespace
+
+void ChestRoomWindow::Awake() {
+    if (services().assets) {
+        skinList = ::skinList::Load(*services().assets);
+        actionList = ::actionList::Load(*services().assets);
+    }
+    windowState_ = WindowState::Disable;
+}
+
+void ChestRoomWindow::OnDestroy() {
+    videoDone_.Reset();
+    videoLoaded_.Reset();
+}
+
+void ChestRoomWindow::After(float seconds, std::function<void()> call) {
+    if (!services().tweens) return;
+    services().tweens->DelayedCall(seconds, platform::TimeBase::Real, std::move(call)).BindTo(gameObject());
+}
+
+int ChestRoomWindow::RandomRange(int lo, int hiExclusive) {
+    return services().random ? services().random->Range(lo, hiExclusive) : lo;
+}
+
+// ---- Keys ----
+
+int ChestRoomWindow::GetKeySpawnLimit(int num) const {
+    return KeySpawnLimit[static_cast<size_t>(std::clamp(num, 0, 2))];
+}
+
+void ChestRoomWindow::ActiveKeyGetAnimation(int num) {
+    const size_t k = static_cast<size_t>(std::clamp(num, 0, 2));
+    if (keyMove) keyMove->localPosition = platform::Vec3{0.0f};
+    if (keyGetAnimation) keyGetAnimation->SetActive(true);
+    platform::TweenService* tweens = services().tweens;
+    if (!tweens) return;
+    tweens->DelayedCall(0.3f, platform::TimeBase::Real, [] { PlaySE(SE::Open2, SEPattern::Shot, 1.0f); })
+        .BindTo(gameObject());
+    tweens->NewSequence()
+        .Wait(1.0f)
+        .Call([this, k, tweens] {
+            if (keyMove && topUIKey[k]) tweens->Move(*keyMove, topUIKey[k]->position(), 0.4f);
+        })
+        .Wait(0.4f)
+        .Call([this] { SetKeyImage(); })
+        .BindTo(gameObject());
+    tweens->NewSequence()
+        .Wait(1.5f)
+        .Call([this] {
+            if (keyGetAnimation) keyGetAnimation->SetActive(false);
+            if (HeldKeys() > 2) {
+                if (onThirdKey) onThirdKey();
+                if (GoChestRoomWindow) GoChestRoomWindow->WindowChange(GoChestRoomWindow::WindowState::In);
+            } else if (onKeyLanded) {
+                onKeyLanded();
+            }
+        })
+        .BindTo(gameObject());
+}
+
+void ChestRoomWindow::SetKeyImage() {
+    ResetKey();
+    const int held = std::clamp(HeldKeys(), 0, 3);
+    for (int i = 0; i < held; ++i) {
+        if (topUIKeyToggle[static_cast<size_t>(i)]) topUIKeyToggle[static_cast<size_t>(i)]->interactable = true;
+    }
+}
+
+void ChestRoomWindow::ResetKey() {
+    for (platform::UiToggle* t : topUIKeyToggle) {
+        if (t) t->interactable = false;
+    }
+}
+
+platform::Vec3 ChestRoomWindow::GetTopKeyPosition(int num) const {
+    const platform::SceneNode* node = topUIKey[static_cast<size_t>(std::clamp(num, 0, 2))];
+    return node ? node->position() : platform::Vec3{0.0f};
+}
+
+void ChestRoomWindow::ChangeActiveTopKeyRoot(bool set) {
+    if (TopKeyRoot) TopKeyRoot->SetActive(set);
+}
+
+// ---- The room ----
+
+void ChestRoomWindow::WindowChange(WindowState state) {
+    switch (state) {
+        case WindowState::In:
+            gameObject().SetActive(true);
+            keyCount = 3;
+            SetKey();
+            BoxButtonReset();
+            TopHud(TopUI::MoveState::Skin);
+            if (OutRenderManager::instance) {
+                OutRenderManager::instance->SetRenderObject(OutRenderManager::RenderObject::ChestRoom);
+            }
+            if (SavePrefs::instance) SavePrefs::instance->SetKeyCount(0);
+            ResetKey();
+            OpenChestRoom();
+            break;
+        case WindowState::Out:
+            OnChestRoomClose.Raise();
+            videoDone_.Reset();
+            videoLoaded_.Reset();
+            TopHud(TopUI::MoveState::Title);
+            if (onClosed) onClosed();
+            ChangeActiveTopKeyRoot(true);
+            if (OutRenderManager::instance) OutRenderManager::instance->DisableAllObject();
+            break;
+        case WindowState::Disable:
+        case WindowState::Hold:
+        case WindowState::HoldDisable: break;
+    }
+    windowState_ = state;
+    if (WindowAnimator) {
+        WindowAnimator->SetInteger("No", static_cast<int>(state));
+        WindowAnimator->SetTrigger("Change");
+    }
+    if (auto* pose = gameObject().GetComponent<WindowPose>()) pose->Apply();
+}
+
+void ChestRoomWindow::OpenChestRoom() {
+    InitializationBoxItemList();
+    SetCoin();
+    SetRewardItem();
+    if (ChestRoomModel) ChestRoomModel->InChest();
+    UnderBtChange(UnderBtState::DisableToKeys);
+}
+
+void ChestRoomWindow::InitializationBoxItemList() {
+    boxItems.clear();
+    for (int i = 0; i <= static_cast<int>(BoxItemList::Coin8); ++i) boxItems.push_back(static_cast<BoxItemList>(i));
+}
+
+int64_t ChestRoomWindow::CoinRound(int64_t coinCount) { return RewardCoins::Round(coinCount); }
+
+void ChestRoomWindow::SetCoin() {
+    const StatusManager* status = StatusManager::instance;
+    const double price = status ? status->PriceCalculation(status->GetAvarageLevel()) : 0.0;
+    baseCoinNum = RewardCoins::Truncate(price);
+    BestRewardCoinNum = CoinRound(baseCoinNum);
+    for (size_t j = 0; j < BoxCoin.size(); ++j) {
+        const float share = CoinPercent[j] / 100.0f * static_cast<float>(baseCoinNum);
+        BoxCoin[j] = CoinRound(RewardCoins::Truncate(share));
+    }
+}
+
+void ChestRoomWindow::SetRewardItem() {
+    static const std::vector<int> none;
+    const std::vector<int>& skins = SkinUI ? SkinUI->ChestRoomSkinList : none;
+    const std::vector<int>& actions = SkinUI ? SkinUI->ChestRoomActionList : none;
+    if (skins.empty() && actions.empty()) {
+        BestRewardItemType = ItemType::Coin;
+        SetShown(skinImage, false);
+        SetShown(actionImage, false);
+        if (coinImage) coinImage->SetActive(true);
+        if (coinNum) coinNum->text = DoubleExtensions::ToReadableString(static_cast<double>(BestRewardCoinNum));
+        return;
+    }
+    const int a = RandomRange(0, 101);
+    const bool action = (a > skinPercent || skins.empty()) && !actions.empty();
+    const std::vector<int>& list = action ? actions : skins;
+    const int n = list[static_cast<size_t>(RandomRange(0, static_cast<int>(list.size())))];
+    BestRewardItemType = action ? ItemType::Action : ItemType::Skin;
+    BestRewardItemId = n;
+    BestRewardImage.clear();
+
+    std::string address;
+    if (!action && skinList && static_cast<size_t>(n) < skinList->rows().size()) {
+        address = skinList->rows()[static_cast<size_t>(n)].imageName;
+    } else if (action && actionList && static_cast<size_t>(n) < actionList->rows().size()) {
+        address = actionList->rows()[static_cast<size_t>(n)].imageName;
+    }
+    platform::UiImage* preview = action ? actionImage : skinImage;
+    if (!address.empty() && services().addressLoader) {
+        std::weak_ptr<platform::UiElement* const> alive = preview ? preview->liveness() : std::weak_ptr<platform::UiElement* const>();
+        const bool hasPreview = preview != nullptr;
+        services().addressLoader->LoadAsync(address, [this, alive, hasPreview, n](const platform::LoadedAsset& asset) {
+            // A picture for an earlier visit's reward is not this one's.
+            if (!asset.ok || BestRewardItemId != n) return;
+            if (hasPreview) {
+                auto slot = alive.lock();
+                if (!slot) return;
+                static_cast<platform::UiImage*>(*slot)->picture = asset.address;
+            }
+            BestRewardImage = asset.address;
+        });
+    }
+    SetShown(skinImage, !action);
+    SetShown(actionImage, action);
+    if (coinImage) coinImage->SetActive(false);
+}
+
+void ChestRoomWindow::OpenButton(int no) {
+    if (keyCount <= 0) return;
+    if (no < 0 || no >= static_cast<int>(ChestRoomItem.size()) || boxItems.empty()) return;
+    if (windowState_ == WindowState::Out || windowState_ == WindowState::Disable) return;
+    ::ChestRoomItem* chest = ChestRoomItem[static_cast<size_t>(no)];
+    // A chest pays once a visit, however fast its button is pressed.
+    if (chest && chest->opened()) return;
+    PlaySE(SE::Button, SEPattern::Shot, 1.0f);
+    const size_t pick = static_cast<size_t>(RandomRange(0, static_cast<int>(boxItems.size())));
+    const BoxItemList i = boxItems[pick];
+    if (i != BoxItemList::BestReward) {
+        const int index = static_cast<int>(i);
+        const CoinLevel level = index > 5 ? CoinLevel::Medium : CoinLevel::Small;
+        if (chest) chest->openCoin(BoxCoin[static_cast<size_t>(index - 1)], level);
+    } else if (BestRewardItemType == ItemType::Coin) {
+        if (chest) chest->openCoin(BestRewardCoinNum, CoinLevel::Large);
+    } else {
+        const bool skin = BestRewardItemType == ItemType::Skin;
+        if (SavePrefs* save = SavePrefs::instance) {
+            if (skin) save->ChangeSkinFlg(BestRewardItemId, true);
+            else save->ChangeActionFlg(BestRewardItemId, true);
+        }
+        if (chest) {
+            if (skin) chest->openSkin();
+            else chest->openAction();
+        }
+        patternNo = skin ? 1 : 2;
+        After(1.2f, [this, skin] {
+            if (!BestItemGetWindow) return;
+            if (skin) BestItemGetWindow->OpenSkinImage();
+            else BestItemGetWindow->OpenActionImage();
+        });
+    }
+    if (ChestRoomModel) ChestRoomModel->ChestAnimChange(no, ChestRoomModel::ChestAnim::Open);
+    boxItems.erase(boxItems.begin() + static_cast<std::ptrdiff_t>(pick));
+    KeyUse();
+}
+
+void ChestRoomWindow::KeyUse() {
+    if (keyCount >= 1 && keyCount <= 3 && keyImage[static_cast<size_t>(keyCount - 1)]) {
+        keyImage[static_cast<size_t>(keyCount - 1)]->interactable = false;
+    }
+    --keyCount;
+    if (boxItems.empty()) {
+        UnderBtChange(UnderBtState::KeysToEnd);
+    } else if (keyCount > 0) {
+        return;
+    } else if (VideoReady()) {
+        Analytic("KeyGetX3_imp");
+        UnderBtChange(UnderBtState::KeysToMovie);
+    } else {
+        UnderBtChange(UnderBtState::MovieDisable);
+    }
+}
+
+void ChestRoomWindow::SetKey() {
+    keyCount = 3;
+    for (platform::UiToggle* t : keyImage) {
+        if (t) t->interactable = true;
+    }
+}
+
+void ChestRoomWindow::BoxButtonReset() {
+    for (::ChestRoomItem* item : ChestRoomItem) {
+        if (item) item->ButtonReset();
+    }
+}
+
+void ChestRoomWindow::ListenForVideo() {
+    if (videoDone_.Active()) return;
+    videoDone_ = AdManager::RewardVideoComplete.Subscribe(
+        [this](AdManager::RewardType type, bool ok) { AdManager_RewardVideoComplete(type, ok); });
+}
+
+void ChestRoomWindow::UnderBtChange(UnderBtState state) {
+    switch (state) {
+        case UnderBtState::KeysToMovie:
+        case UnderBtState::Movie: ListenForVideo(); break;
+        case UnderBtState::MovieDisable:
+            videoLoaded_ =
+                AdManager::OnFinishLoadRewardVideo.Subscribe([this] { AdManager_OnFinishLoadRewardVideo(); });
+            break;
+        default: break;
+    }
+    underBtState_ = state;
+    if (UnderBtAnimator) {
+        UnderBtAnimator->SetInteger("No", static_cast<int>(state));
+        UnderBtAnimator->SetTrigger("Change");
+        if (auto* pose = UnderBtAnimator->gameObject().GetComponent<WindowPose>()) pose->Apply();
+    }
+}
+
+void ChestRoomWindow::MovieButton() {
+    // One video at a time: the offer is only taken while it is on show.
+    if (underBtState_ != UnderBtState::KeysToMovie && underBtState_ != UnderBtState::Movie) return;
+    UnderBtChange(UnderBtState::MovieHold);
+    PlaySE(SE::Button, SEPattern::Shot, 1.0f);
+    Analytic("KeyGetX3_Tap");
+    if (AdManager::instance) AdManager::instance->ShowVideoAd(AdManager::RewardType::KeyX3);
+}
+
+void ChestRoomWindow::AdManager_RewardVideoComplete(AdManager::RewardType type, bool isSuccess) {
+    if (type != AdManager::RewardType::KeyX3) return;
+    if (isSuccess) {
+        // Keys for a video that was asked for in this visit, with chests left to open.
+        if (underBtState_ != UnderBtState::MovieHold || boxItems.empty()) return;
+        SetKey();
+        UnderBtChange(UnderBtState::MovieToKeys);
+        return;
+    }
+    UnderBtChange(VideoReady() ? UnderBtState::Movie : UnderBtState::MovieDisable);
+}
+
+void ChestRoomWindow::AdManager_OnFinishLoadRewardVideo() {
+    videoLoaded_.Reset();
+    if (underBtState_ != UnderBtState::MovieDisable) return;
+    Analytic("KeyGetX3_imp");
+    UnderBtChange(UnderBtState::Movie);
+}
+
+void ChestRoomWindow::AddKey() {
+    SetKey();
+    UnderBtChange(UnderBtState::MovieToKeys);
+}
+
+void ChestRoomWindow::NoThanksButton() {
+    if (windowState_ == WindowState::Out || windowState_ == WindowState::Disable) return;
+    PlaySE(SE::Button, SEPattern::Shot, 1.0f);
+    UnderBtChange(UnderBtState::MovieHold);
+    WindowChange(WindowState::Out);
+}
+
+void ChestRoomWindow::NextButton() {
+    if (windowState_ == WindowState::Out || windowState_ == WindowState::Disable) return;
+    PlaySE(SE::Button, SEPattern::Shot, 1.0f);
+    UnderBtChange(UnderBtState::EndHold);
+    WindowChange(WindowState::Out);
+}
+
+void ChestRoomWindow::RemoveBestRewardItem() {
+    if (!SkinUI) return;
+    if (BestRewardItemType == ItemType::Skin) SkinUI->chestRoomItemDelete(RewardItems::Kind::Skin, BestRewardItemId);
+    if (BestRewardItemType == ItemType::Action) {
+        SkinUI->chestRoomItemDelete(RewardItems::Kind::Action, BestRewardItemId);
+    }
+}

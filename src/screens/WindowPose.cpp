@@ -1,0 +1,34 @@
+#include "screens/WindowPose.h"
+
+#include <algorithm>
+
+#include "platform/AnimatorHandle.h"
+#include "platform/SceneObject.h"
+#include "platform/UiGroupAlpha.h"
+
+int WindowPose::Shown() const {
+    if (!animator) return 0;
+    // A trigger not yet taken by the controller is the state about to play.
+    if (animator->controller() && !animator->IsTriggerPending(animator->controller()->trigger)) {
+        return animator->currentState();
+    }
+    return animator->GetInteger("No");
+}
+
+void WindowPose::Apply() {
+    const int state = Shown();
+    for (const Part& p : parts) {
+        if (p.object) p.object->SetActive(p.shownIn.count(state) > 0);
+    }
+}
+
+void WindowPose::LateUpdate() {
+    Apply();
+    if (!group || !animator) return;
+    const int state = Shown();
+    const float t = fadeSeconds > 0.0f ? std::clamp(animator->stateTime() / fadeSeconds, 0.0f, 1.0f) : 1.0f;
+    const bool pending = animator->controller() && animator->IsTriggerPending(animator->controller()->trigger);
+    if (fadeIn.count(state)) group->alpha = pending ? 0.0f : t;
+    else if (fadeOut.count(state)) group->alpha = pending ? 1.0f : 1.0f - t;
+    else group->alpha = 1.0f;
+}
