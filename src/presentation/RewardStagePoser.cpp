@@ -47,8 +47,10 @@ void RewardStagePoser::LateUpdate() {
     clock_ += dt;
     const int state = animator->currentState();
     const float t = animator->stateTime();
-    if (kind == Kind::LuckyBox) PoseBox(state, t);
-    else PoseChest(state, t);
+    if (kind == Kind::LuckyBox)
+        PoseBox(state, t);
+    else
+        PoseChest(state, t);
     if (shiverLeft_ > 0.0f) shiverLeft_ = std::max(0.0f, shiverLeft_ - dt);
 }
 
@@ -74,7 +76,8 @@ void RewardStagePoser::PoseBox(int state, float t) {
             const float pop = 1.0f + 0.15f * std::exp(-u * 6.0f) * std::sin(u * 25.0f);
             node.localScale = baseScale_ * pop;
             if (lid_) {
-                lid_->node().localPosition = baseLid_ + platform::Vec3{0.4f * Ease(u * 2.0f), 2.2f * Ease(u * 1.6f), 0.0f};
+                lid_->node().localPosition =
+                    baseLid_ + platform::Vec3{0.4f * Ease(u * 2.0f), 2.2f * Ease(u * 1.6f), 0.0f};
                 lid_->node().localEulerAngles = platform::Vec3{0.0f, 0.0f, -70.0f * Ease(u * 2.0f)};
             }
             if (prize_) {
@@ -110,8 +113,11 @@ void RewardStagePoser::PoseChest(int state, float t) {
             break;
         case kChestClose:
             if (shiverLeft_ > 0.0f) {
-                node.localEulerAngles = platform::Vec3{0.0f, 0.0f, 6.0f * shiverLeft_ * std::sin(shiverLeft_ * 40.0f)};
-                if (lid_) lid_->node().localEulerAngles = platform::Vec3{-12.0f * std::fabs(std::sin(shiverLeft_ * 20.0f)), 0.0f, 0.0f};
+                node.localEulerAngles =
+                    platform::Vec3{0.0f, 0.0f, 6.0f * shiverLeft_ * std::sin(shiverLeft_ * 40.0f)};
+                if (lid_)
+                    lid_->node().localEulerAngles =
+                        platform::Vec3{-12.0f * std::fabs(std::sin(shiverLeft_ * 20.0f)), 0.0f, 0.0f};
             }
             break;
         case kChestOpen: {

@@ -90,7 +90,8 @@ void Numbers(const Json& doc, const char* pointer, std::array<T, N>& out) {
     std::array<T, N> read{};
     for (size_t i = 0; i < N; ++i) {
         if (!v[i].is_number()) {
-            platform::Log::Error(std::string("rewards.json") + pointer + ": not a number at " + std::to_string(i));
+            platform::Log::Error(std::string("rewards.json") + pointer + ": not a number at " +
+                                 std::to_string(i));
             return;
         }
         read[i] = v[i].get<T>();
@@ -111,7 +112,8 @@ SceneObject& Node(SceneObject& parent, const std::string& name, Vec2 at, Vec2 si
     return o;
 }
 
-UiImage& Image(SceneObject& o, Rgba color, float radius = 0.0f, bool takesTaps = false, std::string picture = {}) {
+UiImage& Image(SceneObject& o, Rgba color, float radius = 0.0f, bool takesTaps = false,
+               std::string picture = {}) {
     auto& image = o.AddComponent<UiImage>(std::move(picture));
     image.color = color;
     image.cornerRadius = radius;
@@ -119,8 +121,8 @@ UiImage& Image(SceneObject& o, Rgba color, float radius = 0.0f, bool takesTaps =
     return image;
 }
 
-UiImage& Box(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, Rgba color, float radius = 0.0f,
-             std::string picture = {}) {
+UiImage& Box(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, Rgba color,
+             float radius = 0.0f, std::string picture = {}) {
     return Image(Node(parent, name, at, size), color, radius, false, std::move(picture));
 }
 
@@ -136,8 +138,8 @@ UiText& Label(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, 
 }
 
 template <typename F>
-platform::UiButton& Button(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, const std::string& text,
-                           Rgba color, F onClick) {
+platform::UiButton& Button(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size,
+                           const std::string& text, Rgba color, F onClick) {
     SceneObject& o = Node(parent, name, at, size);
     Image(o, color, size.y * 0.3f, true);
     auto& button = o.AddComponent<platform::UiButton>();
@@ -147,7 +149,8 @@ platform::UiButton& Button(SceneObject& parent, const std::string& name, Vec2 at
 }
 
 // The window's state machine and what it shows in each state.
-WindowPose& Animated(GameScene& game, SceneObject& o, const std::string& controller, platform::AnimatorHandle*& slot) {
+WindowPose& Animated(GameScene& game, SceneObject& o, const std::string& controller,
+                     platform::AnimatorHandle*& slot) {
     auto& animator = o.AddComponent<platform::AnimatorHandle>();
     if (auto* loader = game.services().addressLoader) {
         animator.SetController(platform::AnimController::Load(*loader, "Animator/" + controller));
@@ -264,13 +267,15 @@ std::vector<SceneObject*> StageChests(GameScene& game, ChestRoomModel& model) {
 
 // Where a chest of the stage shows in the room's view, in the window's own coordinates.
 Vec2 OnView(const SceneObject* chest, const platform::RenderView* camera, Vec2 viewAt, Vec2 viewSize, int i) {
-    if (!chest || !camera) return {viewAt.x + (static_cast<float>(i % 3) - 1.0f) * 330.0f,
-                                   viewAt.y + (1.0f - static_cast<float>(i / 3)) * 260.0f};
+    if (!chest || !camera)
+        return {viewAt.x + (static_cast<float>(i % 3) - 1.0f) * 330.0f,
+                viewAt.y + (1.0f - static_cast<float>(i / 3)) * 260.0f};
     const Vec3 s = camera->WorldToScreen(chest->node().position());
     return {viewAt.x - viewSize.x * 0.5f + s.x, viewAt.y - viewSize.y * 0.5f + s.y};
 }
 
-ChestRoomItem& BuildChest(SceneObject& root, int i, Vec2 at, ChestRoomWindow& room, platform::AddressLoader* loader) {
+ChestRoomItem& BuildChest(SceneObject& root, int i, Vec2 at, ChestRoomWindow& room,
+                          platform::AddressLoader* loader) {
     SceneObject& o = Node(root, "Chest" + std::to_string(i), at, {250, 220});
     auto& item = o.AddComponent<ChestRoomItem>();
     item.ChestRoomWindow = &room;
@@ -338,15 +343,18 @@ ChestRoomWindow& BuildChestRoom(GameScene& game, const Json& v, SceneObject& can
     }
     if (camera) const_cast<platform::RenderView*>(camera)->canvasSize = viewSize;
     for (int i = 0; i < 9; ++i) {
-        const SceneObject* chest = static_cast<size_t>(i) < chests.size() ? chests[static_cast<size_t>(i)] : nullptr;
-        room.ChestRoomItem[static_cast<size_t>(i)] = &BuildChest(root, i, OnView(chest, camera, viewAt, viewSize, i), room, game.services().addressLoader);
+        const SceneObject* chest =
+            static_cast<size_t>(i) < chests.size() ? chests[static_cast<size_t>(i)] : nullptr;
+        room.ChestRoomItem[static_cast<size_t>(i)] = &BuildChest(
+            root, i, OnView(chest, camera, viewAt, viewSize, i), room, game.services().addressLoader);
     }
     SceneObject& bar = Node(root, "UnderBt", {0, -740}, {1080, 300});
     WindowPose& barPose = Animated(game, bar, "ChestRoomUnderBt", room.UnderBtAnimator);
     SceneObject& keys = Node(bar, "Keys", {0, 60}, {500, 110});
     Label(keys, "Caption", {-230, 0}, {160, 60}, "KEYS", 44, kGold);
     for (int i = 0; i < 3; ++i) {
-        SceneObject& k = Node(keys, "Key" + std::to_string(i), {-60.0f + 120.0f * static_cast<float>(i), 0}, {96, 96});
+        SceneObject& k =
+            Node(keys, "Key" + std::to_string(i), {-60.0f + 120.0f * static_cast<float>(i), 0}, {96, 96});
         Image(k, kGold, 0.0f, false, "key");
         auto& toggle = k.AddComponent<platform::UiToggle>();
         toggle.raycastTarget = false;
@@ -362,11 +370,12 @@ ChestRoomWindow& BuildChestRoom(GameScene& game, const Json& v, SceneObject& can
     Image(waiting, kGrey, 40);
     Label(waiting, "Caption", {0, 0}, {620, 110}, "VIDEO LOADING...", 52, {0.8f, 0.8f, 0.85f, 1.0f});
     barPose.Add(waiting, {10});
-    barPose.Add(Button(bar, "NoThanksButton", {0, -160}, {420, 80}, "Leave the room", {0.35f, 0.25f, 0.2f, 1.0f},
-                       [r] { r->NoThanksButton(); })
+    barPose.Add(Button(bar, "NoThanksButton", {0, -160}, {420, 80}, "Leave the room",
+                       {0.35f, 0.25f, 0.2f, 1.0f}, [r] { r->NoThanksButton(); })
                     .gameObject(),
                 {3, 4, 10});
-    barPose.Add(Button(bar, "NextButton", {0, -60}, {580, 150}, "NEXT", kGreen, [r] { r->NextButton(); }).gameObject(),
+    barPose.Add(Button(bar, "NextButton", {0, -60}, {580, 150}, "NEXT", kGreen, [r] { r->NextButton(); })
+                    .gameObject(),
                 {7, 8});
     root.SetActive(false);
     return room;
@@ -419,7 +428,8 @@ void BuildKeys(SceneObject& canvas, ChestRoomWindow& room) {
     SceneObject& parent = hud ? hud->gameObject() : canvas;
     SceneObject& slots = Node(parent, "TopKeyRoot", {40, 90}, {220, 70});
     for (size_t i = 0; i < 3; ++i) {
-        SceneObject& slot = Node(slots, "KeySlot" + std::to_string(i), {-70.0f + 70.0f * static_cast<float>(i), 0}, {58, 58});
+        SceneObject& slot =
+            Node(slots, "KeySlot" + std::to_string(i), {-70.0f + 70.0f * static_cast<float>(i), 0}, {58, 58});
         Image(slot, kGold, 0.0f, false, "key");
         auto& toggle = slot.AddComponent<platform::UiToggle>();
         toggle.raycastTarget = false;
@@ -466,7 +476,8 @@ void BuildRewards(GameScene& game) {
     room.BestItemGetWindow = &BuildBestItem(game, canvas, room);
     LuckyBoxWindow& box = BuildLuckyBox(game, v, canvas, items);
     if (OutRenderManager* stages = OutRenderManager::instance; stages && stages->LuckyBox) {
-        if (SceneObject* b = stages->LuckyBox->FindChild("Box")) box.LuckyBoxAnimator = b->GetComponent<platform::AnimatorHandle>();
+        if (SceneObject* b = stages->LuckyBox->FindChild("Box"))
+            box.LuckyBoxAnimator = b->GetComponent<platform::AnimatorHandle>();
     }
     if (ui) {
         ui->LuckyBoxWindow = &box;

@@ -29,9 +29,13 @@ void BestItemGetWindow::Open(bool skin) {
     WindowChange(WindowState::In);
 }
 
-void BestItemGetWindow::OpenSkinImage() { Open(true); }
+void BestItemGetWindow::OpenSkinImage() {
+    Open(true);
+}
 
-void BestItemGetWindow::OpenActionImage() { Open(false); }
+void BestItemGetWindow::OpenActionImage() {
+    Open(false);
+}
 
 void BestItemGetWindow::WindowChange(WindowState state) {
     windowState_ = state;
@@ -44,6 +48,7 @@ void BestItemGetWindow::WindowChange(WindowState state) {
 
 void BestItemGetWindow::OKButton() {
     if (windowState_ != WindowState::In && windowState_ != WindowState::Hold) return;
-    if (AudioManager::instance) AudioManager::instance->PlaySE(AudioManager::SE::Button, AudioManager::SEPattern::Shot, 1.0f);
+    if (AudioManager::instance)
+        AudioManager::instance->PlaySE(AudioManager::SE::Button, AudioManager::SEPattern::Shot, 1.0f);
     WindowChange(WindowState::Out);
 }

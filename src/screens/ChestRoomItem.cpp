@@ -61,14 +61,19 @@ void ChestRoomItem::openCoin(int64_t coinNum, ChestRoomWindow::CoinLevel coinLev
             SetShown(coinLargeImage, true);
             After(0.4f, [] { PlaySE(SE::Open2, 1.0f); });
             break;
-        case ChestRoomWindow::CoinLevel::Medium: SetShown(coinMediumImage, true); break;
-        case ChestRoomWindow::CoinLevel::Small: SetShown(coinSmallImage, true); break;
+        case ChestRoomWindow::CoinLevel::Medium:
+            SetShown(coinMediumImage, true);
+            break;
+        case ChestRoomWindow::CoinLevel::Small:
+            SetShown(coinSmallImage, true);
+            break;
     }
     After(0.4f, [this, coins] {
         PlaySE(SE::Open1, 0.3f);
         if (StatusManager::instance) StatusManager::instance->addPossessionCoin(coins);
         if (UIManager::instance) {
-            UIManager::instance->UIOnCoinFxActive(myObject ? myObject->position() : gameObject().node().position());
+            UIManager::instance->UIOnCoinFxActive(myObject ? myObject->position()
+                                                           : gameObject().node().position());
         }
         ItemAnimChange(ItemState::In);
     });
@@ -92,15 +97,21 @@ void ChestRoomItem::OpenItem(bool skin) {
     });
     Opened();
     if (SavePrefs* save = SavePrefs::instance) {
-        if (skin) save->ChangeSkinFlg(itemNo, true);
-        else save->ChangeActionFlg(itemNo, true);
+        if (skin)
+            save->ChangeSkinFlg(itemNo, true);
+        else
+            save->ChangeActionFlg(itemNo, true);
     }
     if (ChestRoomWindow) ChestRoomWindow->RemoveBestRewardItem();
 }
 
-void ChestRoomItem::openSkin() { OpenItem(true); }
+void ChestRoomItem::openSkin() {
+    OpenItem(true);
+}
 
-void ChestRoomItem::openAction() { OpenItem(false); }
+void ChestRoomItem::openAction() {
+    OpenItem(false);
+}
 
 void ChestRoomItem::DisableItems() {
     SetShown(skinImage, false);

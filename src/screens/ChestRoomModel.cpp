@@ -7,7 +7,9 @@
 void ChestRoomModel::Start() {
     variations_.clear();
     for (platform::AnimatorHandle* a : ChestAnimator) {
-        if (a) variations_.push_back(std::make_unique<RoomChestAnimation>(*a, idleVariationStates, services().random));
+        if (a)
+            variations_.push_back(
+                std::make_unique<RoomChestAnimation>(*a, idleVariationStates, services().random));
     }
 }
 
@@ -19,8 +21,11 @@ void ChestRoomModel::InChest() {
             ChestAnimChange(no, ChestAnim::In);
             continue;
         }
-        services().tweens->NewSequence().Wait(wait).Call([this, no] { ChestAnimChange(no, ChestAnim::In); }).BindTo(
-            gameObject());
+        services()
+            .tweens->NewSequence()
+            .Wait(wait)
+            .Call([this, no] { ChestAnimChange(no, ChestAnim::In); })
+            .BindTo(gameObject());
     }
 }
 

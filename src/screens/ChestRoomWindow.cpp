@@ -49,9 +49,13 @@ void Analytic(const char* key) {
     if (AdManager::instance) AdManager::instance->ReportAnalytic(key);
 }
 
-bool VideoReady() { return AdManager::instance && AdManager::instance->CanShowVideoAd(); }
+bool VideoReady() {
+    return AdManager::instance && AdManager::instance->CanShowVideoAd();
+}
 
-int HeldKeys() { return SavePrefs::instance ? SavePrefs::instance->GetKeyCount() : 0; }
+int HeldKeys() {
+    return SavePrefs::instance ? SavePrefs::instance->GetKeyCount() : 0;
+}
 
 }  // namespace
 
@@ -117,7 +121,8 @@ void ChestRoomWindow::SetKeyImage() {
     ResetKey();
     const int held = std::clamp(HeldKeys(), 0, 3);
     for (int i = 0; i < held; ++i) {
-        if (topUIKeyToggle[static_cast<size_t>(i)]) topUIKeyToggle[static_cast<size_t>(i)]->interactable = true;
+        if (topUIKeyToggle[static_cast<size_t>(i)])
+            topUIKeyToggle[static_cast<size_t>(i)]->interactable = true;
     }
 }
 
@@ -164,7 +169,8 @@ void ChestRoomWindow::WindowChange(WindowState state) {
             break;
         case WindowState::Disable:
         case WindowState::Hold:
-        case WindowState::HoldDisable: break;
+        case WindowState::HoldDisable:
+            break;
     }
     windowState_ = state;
     if (WindowAnimator) {
@@ -184,10 +190,13 @@ void ChestRoomWindow::OpenChestRoom() {
 
 void ChestRoomWindow::InitializationBoxItemList() {
     boxItems.clear();
-    for (int i = 0; i <= static_cast<int>(BoxItemList::Coin8); ++i) boxItems.push_back(static_cast<BoxItemList>(i));
+    for (int i = 0; i <= static_cast<int>(BoxItemList::Coin8); ++i)
+        boxItems.push_back(static_cast<BoxItemList>(i));
 }
 
-int64_t ChestRoomWindow::CoinRound(int64_t coinCount) { return RewardCoins::Round(coinCount); }
+int64_t ChestRoomWindow::CoinRound(int64_t coinCount) {
+    return RewardCoins::Round(coinCount);
+}
 
 void ChestRoomWindow::SetCoin() {
     const StatusManager* status = StatusManager::instance;
@@ -209,7 +218,8 @@ void ChestRoomWindow::SetRewardItem() {
         SetShown(skinImage, false);
         SetShown(actionImage, false);
         if (coinImage) coinImage->SetActive(true);
-        if (coinNum) coinNum->text = DoubleExtensions::ToReadableString(static_cast<double>(BestRewardCoinNum));
+        if (coinNum)
+            coinNum->text = DoubleExtensions::ToReadableString(static_cast<double>(BestRewardCoinNum));
         return;
     }
     const int a = RandomRange(0, 101);
@@ -228,18 +238,20 @@ void ChestRoomWindow::SetRewardItem() {
     }
     platform::UiImage* preview = action ? actionImage : skinImage;
     if (!address.empty() && services().addressLoader) {
-        std::weak_ptr<platform::UiElement* const> alive = preview ? preview->liveness() : std::weak_ptr<platform::UiElement* const>();
+        std::weak_ptr<platform::UiElement* const> alive =
+            preview ? preview->liveness() : std::weak_ptr<platform::UiElement* const>();
         const bool hasPreview = preview != nullptr;
-        services().addressLoader->LoadAsync(address, [this, alive, hasPreview, n](const platform::LoadedAsset& asset) {
-            // A picture for an earlier visit's reward is not this one's.
-            if (!asset.ok || BestRewardItemId != n) return;
-            if (hasPreview) {
-                auto slot = alive.lock();
-                if (!slot) return;
-                static_cast<platform::UiImage*>(*slot)->picture = asset.address;
-            }
-            BestRewardImage = asset.address;
-        });
+        services().addressLoader->LoadAsync(
+            address, [this, alive, hasPreview, n](const platform::LoadedAsset& asset) {
+                // A picture for an earlier visit's reward is not this one's.
+                if (!asset.ok || BestRewardItemId != n) return;
+                if (hasPreview) {
+                    auto slot = alive.lock();
+                    if (!slot) return;
+                    static_cast<platform::UiImage*>(*slot)->picture = asset.address;
+                }
+                BestRewardImage = asset.address;
+            });
     }
     SetShown(skinImage, !action);
     SetShown(actionImage, action);
@@ -265,18 +277,24 @@ void ChestRoomWindow::OpenButton(int no) {
     } else {
         const bool skin = BestRewardItemType == ItemType::Skin;
         if (SavePrefs* save = SavePrefs::instance) {
-            if (skin) save->ChangeSkinFlg(BestRewardItemId, true);
-            else save->ChangeActionFlg(BestRewardItemId, true);
+            if (skin)
+                save->ChangeSkinFlg(BestRewardItemId, true);
+            else
+                save->ChangeActionFlg(BestRewardItemId, true);
         }
         if (chest) {
-            if (skin) chest->openSkin();
-            else chest->openAction();
+            if (skin)
+                chest->openSkin();
+            else
+                chest->openAction();
         }
         patternNo = skin ? 1 : 2;
         After(1.2f, [this, skin] {
             if (!BestItemGetWindow) return;
-            if (skin) BestItemGetWindow->OpenSkinImage();
-            else BestItemGetWindow->OpenActionImage();
+            if (skin)
+                BestItemGetWindow->OpenSkinImage();
+            else
+                BestItemGetWindow->OpenActionImage();
         });
     }
     if (ChestRoomModel) ChestRoomModel->ChestAnimChange(no, ChestRoomModel::ChestAnim::Open);
@@ -323,12 +341,15 @@ void ChestRoomWindow::ListenForVideo() {
 void ChestRoomWindow::UnderBtChange(UnderBtState state) {
     switch (state) {
         case UnderBtState::KeysToMovie:
-        case UnderBtState::Movie: ListenForVideo(); break;
+        case UnderBtState::Movie:
+            ListenForVideo();
+            break;
         case UnderBtState::MovieDisable:
             videoLoaded_ =
                 AdManager::OnFinishLoadRewardVideo.Subscribe([this] { AdManager_OnFinishLoadRewardVideo(); });
             break;
-        default: break;
+        default:
+            break;
     }
     underBtState_ = state;
     if (UnderBtAnimator) {
@@ -387,7 +408,8 @@ void ChestRoomWindow::NextButton() {
 
 void ChestRoomWindow::RemoveBestRewardItem() {
     if (!SkinUI) return;
-    if (BestRewardItemType == ItemType::Skin) SkinUI->chestRoomItemDelete(RewardItems::Kind::Skin, BestRewardItemId);
+    if (BestRewardItemType == ItemType::Skin)
+        SkinUI->chestRoomItemDelete(RewardItems::Kind::Skin, BestRewardItemId);
     if (BestRewardItemType == ItemType::Action) {
         SkinUI->chestRoomItemDelete(RewardItems::Kind::Action, BestRewardItemId);
     }

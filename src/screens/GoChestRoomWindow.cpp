@@ -43,7 +43,8 @@ void GoChestRoomWindow::MoveKey() {
         entrance.Call([this, i, tweens] {
             tweens->DelayedCall(0.3f, platform::TimeBase::Real, [] { PlaySE(AudioManager::SE::Open2, 0.5f); })
                 .BindTo(gameObject());
-            if (keyTransform[i] && defaultPosition[i]) tweens->Move(*keyTransform[i], defaultPosition[i]->position(), 0.5f);
+            if (keyTransform[i] && defaultPosition[i])
+                tweens->Move(*keyTransform[i], defaultPosition[i]->position(), 0.5f);
         });
         if (i < 2) entrance.Wait(0.3f);
     }
@@ -57,9 +58,11 @@ void GoChestRoomWindow::ChestRoomButton() {
     WindowChange(WindowState::Out);
     if (!services().tweens) return;
     services()
-        .tweens->DelayedCall(1.0f, platform::TimeBase::Real,
-                             [this] {
-                                 if (ChestRoomWindow) ChestRoomWindow->WindowChange(ChestRoomWindow::WindowState::In);
-                             })
+        .tweens
+        ->DelayedCall(1.0f, platform::TimeBase::Real,
+                      [this] {
+                          if (ChestRoomWindow)
+                              ChestRoomWindow->WindowChange(ChestRoomWindow::WindowState::In);
+                      })
         .BindTo(gameObject());
 }

@@ -35,7 +35,9 @@ void SetShown(platform::Component* c, bool shown) {
     if (c) c->gameObject().SetActive(shown);
 }
 
-std::string PercentText(int percent) { return std::to_string(percent) + "%"; }
+std::string PercentText(int percent) {
+    return std::to_string(percent) + "%";
+}
 
 const std::vector<int>& Empty() {
     static const std::vector<int> none;
@@ -49,9 +51,8 @@ void LuckyBoxWindow::Awake() {
         skinList = ::skinList::Load(*services().assets);
         actionList = ::actionList::Load(*services().assets);
     }
-}
-
-void LuckyBoxWindow::Start() {
+    // The window sleeps until it first opens, so the gauge is read when it is made: the save store
+    // has loaded by then.
     if (const SavePrefs* save = SavePrefs::instance) {
         nextPercent = save->luckyCurrentPercent;
         beforePercent = save->luckyBeforePercent;
@@ -75,7 +76,9 @@ int LuckyBoxWindow::RandomInclusive(int lo, int hi) {
 
 void LuckyBoxWindow::WindowChange(WindowState state) {
     switch (state) {
-        case WindowState::Disable: LuckyBoxChange(LuckyBoxState::Disable); break;
+        case WindowState::Disable:
+            LuckyBoxChange(LuckyBoxState::Disable);
+            break;
         case WindowState::In:
             gameObject().SetActive(true);
             videoDone_ = AdManager::RewardVideoComplete.Subscribe(
@@ -103,15 +106,20 @@ void LuckyBoxWindow::WindowChange(WindowState state) {
                 PlaySE(SE::Open2, SEPattern::Shot, 1.0f);
             });
             break;
-        case WindowState::Out: Close(false); break;
-        case WindowState::OutGet: Close(true); break;
+        case WindowState::Out:
+            Close(false);
+            break;
+        case WindowState::OutGet:
+            Close(true);
+            break;
         case WindowState::AfterRewardDisable:
             videoLoaded_ =
                 AdManager::OnFinishLoadRewardVideo.Subscribe([this] { AdManager_OnFinishLoadRewardVideo(); });
             break;
         case WindowState::Hold:
         case WindowState::HoldDisable:
-        case WindowState::OpenHold: break;
+        case WindowState::OpenHold:
+            break;
     }
     windowState_ = state;
     if (WindowAnimator) {
@@ -156,8 +164,10 @@ void LuckyBoxWindow::OpenBox() {
         case WindowState::In:
         case WindowState::Hold:
         case WindowState::HoldDisable:
-        case WindowState::AfterRewardDisable: break;
-        default: return;
+        case WindowState::AfterRewardDisable:
+            break;
+        default:
+            return;
     }
     PlaySE(SE::Button, SEPattern::Shot, 1.0f);
     WindowChange(WindowState::OpenBox);
@@ -168,8 +178,10 @@ void LuckyBoxWindow::NoThanksButton() {
         case WindowState::In:
         case WindowState::Hold:
         case WindowState::HoldDisable:
-        case WindowState::AfterRewardDisable: break;
-        default: return;
+        case WindowState::AfterRewardDisable:
+            break;
+        default:
+            return;
     }
     PlaySE(SE::Button, SEPattern::Shot, 1.0f);
     WindowChange(WindowState::Out);
@@ -248,13 +260,17 @@ void LuckyBoxWindow::ShowItem(bool skin, int no) {
     platform::UiImage* target = skin ? skinImage : actionImage;
     if (!address.empty() && services().addressLoader && target) {
         // The rest of the opening goes on; the picture goes in when it arrives.
-        services().addressLoader->LoadAsync(address, [alive = target->liveness()](const platform::LoadedAsset& a) {
-            if (auto slot = alive.lock(); slot && a.ok) static_cast<platform::UiImage*>(*slot)->picture = a.address;
-        });
+        services().addressLoader->LoadAsync(
+            address, [alive = target->liveness()](const platform::LoadedAsset& a) {
+                if (auto slot = alive.lock(); slot && a.ok)
+                    static_cast<platform::UiImage*>(*slot)->picture = a.address;
+            });
     }
     if (SavePrefs* save = SavePrefs::instance) {
-        if (skin) save->ChangeSkinFlg(no, true);
-        else save->ChangeActionFlg(no, true);
+        if (skin)
+            save->ChangeSkinFlg(no, true);
+        else
+            save->ChangeActionFlg(no, true);
     }
     getPatternNo = skin ? 1 : 2;
     getNo = no;
@@ -271,7 +287,8 @@ void LuckyBoxWindow::SetImage() {
     if (a > nextPercent) {
         const StatusManager* status = StatusManager::instance;
         const double price = status ? status->PriceCalculation(status->GetAvarageLevel()) : 0.0;
-        const float m = CoinRandomPercent[static_cast<size_t>(services().random ? services().random->Range(0, 3) : 1)];
+        const float m =
+            CoinRandomPercent[static_cast<size_t>(services().random ? services().random->Range(0, 3) : 1)];
         const int64_t coins = RewardCoins::Round(RewardCoins::Truncate(price * static_cast<double>(m)));
         SetShown(skinImage, false);
         SetShown(txtNewSkin, false);
@@ -291,7 +308,8 @@ void LuckyBoxWindow::SetImage() {
         const bool wantsAction = b > SkinPercent;
         const bool giveAction = (wantsAction && !actions.empty()) || (!wantsAction && skins.empty());
         const std::vector<int>& list = giveAction ? actions : skins;
-        const int n = list[static_cast<size_t>(services().random ? services().random->Range(0, static_cast<int>(list.size())) : 0)];
+        const int n = list[static_cast<size_t>(
+            services().random ? services().random->Range(0, static_cast<int>(list.size())) : 0)];
         ShowItem(!giveAction, n);
         nextPercent = 50;
         beforePercent = 50;

@@ -65,7 +65,6 @@ public:
     WindowState windowState() const { return windowState_; }
 
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
     // Set in the scene
@@ -95,7 +94,7 @@ public:
     std::shared_ptr<const ::skinList> skinList;
     std::shared_ptr<const ::actionList> actionList;
 
-    // The gauge, loaded from the save store at start
+    // The gauge, loaded from the save store when the window is made
     int nextPercent = 50;
     int beforePercent = 50;
 

@@ -40,6 +40,8 @@ int64_t Truncate(double coins) {
     return static_cast<int64_t>(coins);
 }
 
-int64_t Truncate(float coins) { return Truncate(static_cast<double>(coins)); }
+int64_t Truncate(float coins) {
+    return Truncate(static_cast<double>(coins));
+}
 
 }  // namespace RewardCoins

@@ -6,7 +6,9 @@
 
 namespace {
 
-void Remove(std::vector<int>& list, int no) { list.erase(std::remove(list.begin(), list.end(), no), list.end()); }
+void Remove(std::vector<int>& list, int no) {
+    list.erase(std::remove(list.begin(), list.end(), no), list.end());
+}
 
 template <typename Rows, typename Owned>
 void Collect(const Rows& rows, Owned owned, std::vector<int>& lucky, std::vector<int>& chest) {
@@ -20,7 +22,9 @@ void Collect(const Rows& rows, Owned owned, std::vector<int>& lucky, std::vector
 
 }  // namespace
 
-void RewardItems::Start() { Rebuild(); }
+void RewardItems::Start() {
+    Rebuild();
+}
 
 void RewardItems::Rebuild() {
     LuckyBoxSkinList.clear();
@@ -30,12 +34,14 @@ void RewardItems::Rebuild() {
     const SavePrefs* save = SavePrefs::instance;
     if (!save) return;
     if (save->skinList) {
-        Collect(save->skinList->rows(), [save](int n) { return save->GetSkinFlg(n); }, LuckyBoxSkinList,
-                ChestRoomSkinList);
+        Collect(
+            save->skinList->rows(), [save](int n) { return save->GetSkinFlg(n); }, LuckyBoxSkinList,
+            ChestRoomSkinList);
     }
     if (save->actionList) {
-        Collect(save->actionList->rows(), [save](int n) { return save->GetActionFlg(n); }, LuckyBoxActionList,
-                ChestRoomActionList);
+        Collect(
+            save->actionList->rows(), [save](int n) { return save->GetActionFlg(n); }, LuckyBoxActionList,
+            ChestRoomActionList);
     }
 }
 

@@ -27,8 +27,12 @@ void WindowPose::LateUpdate() {
     if (!group || !animator) return;
     const int state = Shown();
     const float t = fadeSeconds > 0.0f ? std::clamp(animator->stateTime() / fadeSeconds, 0.0f, 1.0f) : 1.0f;
-    const bool pending = animator->controller() && animator->IsTriggerPending(animator->controller()->trigger);
-    if (fadeIn.count(state)) group->alpha = pending ? 0.0f : t;
-    else if (fadeOut.count(state)) group->alpha = pending ? 1.0f : 1.0f - t;
-    else group->alpha = 1.0f;
+    const bool pending =
+        animator->controller() && animator->IsTriggerPending(animator->controller()->trigger);
+    if (fadeIn.count(state))
+        group->alpha = pending ? 0.0f : t;
+    else if (fadeOut.count(state))
+        group->alpha = pending ? 1.0f : 1.0f - t;
+    else
+        group->alpha = 1.0f;
 }

@@ -30,7 +30,9 @@ public:
     std::set<int> fadeOut;  // states that fade it away
     float fadeSeconds = 0.25f;
 
-    void Add(platform::SceneObject& object, std::set<int> states) { parts.push_back({&object, std::move(states)}); }
+    void Add(platform::SceneObject& object, std::set<int> states) {
+        parts.push_back({&object, std::move(states)});
+    }
     // The state the window shows now: the animator's playing state, or its "No" without a controller.
     int Shown() const;
     // Applies the parts for the current state at once (the window calls it after each change, so a

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "RewardFixture.h"
+#include "economy/DoubleExtensions.h"
+#include "economy/StatusManager.h"
+#include "platform/AnimatorHandle.h"
+#include "platform/SceneNode.h"
+#include "platform/UiImage.h"
+#include "platform/UiText.h"
+#include "platform/UiToggle.h"
+#include "presentation/OutRenderManager.h"
+#include "screens/BestItemGetWindow.h"
+#include "screens/ChestRoomItem.h"
+#include "screens/GoChestRoomWindow.h"
+#include "screens/RewardItems.h"
+#include "screens/TopUI.h"
+
+namespace rewardtest {
+namespace {
+
+using UB = ChestRoomWindow::UnderBtState;
+
+class ChestRoom : public RewardFixture {
+protected:
+    GoChestRoomWindow& entry() { return *room().GoChestRoomWindow; }
+    BestItemGetWindow& best() { return *room().BestItemGetWindow; }
+    platform::UiButton* bar(const std::string& name) { return ButtonOf(room().gameObject(), name); }
+
+    // Three keys held and the entry window entered: the room opens a second later.
+    void EnterWithThreeKeys() {
+        save().SetKeyCount(3);
+        entry().WindowChange(GoChestRoomWindow::WindowState::In);
+        Frame();
+        Tap(ButtonOf(entry().gameObject(), "ChestRoomButton"));  // before the keys have settled
+        ASSERT_TRUE(RunUntil([&] { return room().windowState() == ChestRoomWindow::WindowState::In; }, 1.2f));
+        ASSERT_TRUE(
+            RunUntil([&] { return room().underBtState() == UB::DisableToKeys && Offered(Chest(8)); }, 1.0f));
+    }
+    platform::UiButton* Chest(int i) { return room().ChestRoomItem[static_cast<size_t>(i)]->openButton; }
+    // Opens a chest by touch, and closes the best-item window if it comes up.
+    void OpenChest(int i) {
+        Tap(Chest(i));
+        Run(0.5f);  // coins reach the store 0.4 s after the reveal
+        if (RunUntil([&] { return best().windowState() == BestItemGetWindow::WindowState::In; }, 1.0f)) {
+            ++bestShown_;
+            Run(0.1f);
+            Tap(ButtonOf(best().gameObject(), "OKButton"));
+        }
+        Run(0.4f);
+    }
+    // The chests whose prize on show is the best reward.
+    int BestRevealed() {
+        int n = 0;
+        for (const ChestRoomItem* item : room().ChestRoomItem) {
+            if (item->skinImage->gameObject().activeSelf() || item->actionImage->gameObject().activeSelf() ||
+                item->coinLargeImage->gameObject().activeSelf()) {
+                ++n;
+            }
+        }
+        return n;
+    }
+
+    // The bar's state on screen, the ones its animation reaches by itself included.
+    UB Bar() { return static_cast<UB>(room().UnderBtAnimator->currentState()); }
+
+    int bestShown_ = 0;
+};
+
+TEST_F(ChestRoom, AKeyFliesToItsSlotAndTheThirdOpensTheEntryWindow) {
+    Build();
+    int landed = 0, third = 0;
+    room().onKeyLanded = [&] { ++landed; };
+    room().onThirdKey = [&] { ++third; };
+    save().SetKeyCount(1);
+    room().ActiveKeyGetAnimation(0);
+    EXPECT_TRUE(room().keyGetAnimation->activeSelf());
+    Run(1.45f);
+    EXPECT_NEAR(room().keyMove->position().x, room().GetTopKeyPosition(0).x, 0.5f);
+    EXPECT_NEAR(room().keyMove->position().y, room().GetTopKeyPosition(0).y, 0.5f);
+    EXPECT_TRUE(room().topUIKeyToggle[0]->interactable);
+    EXPECT_FALSE(room().topUIKeyToggle[1]->interactable);
+    Run(0.2f);
+    EXPECT_FALSE(room().keyGetAnimation->activeSelf());
+    EXPECT_EQ(landed, 1);
+    EXPECT_EQ(entry().windowState(), GoChestRoomWindow::WindowState::Disable);
+
+    // An award with three held (a saved count above three reads as three) lands in the third slot.
+    save().SetKeyCount(3);
+    room().ActiveKeyGetAnimation(3);
+    Run(1.45f);
+    EXPECT_NEAR(room().keyMove->position().x, room().GetTopKeyPosition(2).x, 0.5f);
+    ASSERT_TRUE(RunUntil([&] { return entry().windowState() == GoChestRoomWindow::WindowState::In; }, 0.3f));
+    EXPECT_EQ(third, 1);
+    EXPECT_EQ(landed, 1);
+    // The keys start where the HUD showed them, and the HUD's slots go at that moment.
+    EXPECT_FALSE(room().TopKeyRoot->activeSelf());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(entry().keyTransform[static_cast<size_t>(i)]->position().x, room().GetTopKeyPosition(i).x,
+                    0.01f);
+        EXPECT_NEAR(entry().keyTransform[static_cast<size_t>(i)]->position().y, room().GetTopKeyPosition(i).y,
+                    0.01f);
+    }
+    Run(2.0f);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(entry().keyTransform[i]->position().x, entry().defaultPosition[i]->position().x, 0.5f);
+    }
+}
+
+TEST_F(ChestRoom, NineChestsOpenWithThreeKeysAndTwoVideosAndTheBestRewardComesOnce) {
+    Build();
+    int closes = 0, closed = 0;
+    auto token = ChestRoomWindow::OnChestRoomClose.Subscribe([&] { ++closes; });
+    room().onClosed = [&] { ++closed; };
+    EnterWithThreeKeys();
+    EXPECT_EQ(save().keyCount, 0) << "the held keys are spent on entering";
+    EXPECT_EQ(UIManager::instance->TopUI->TopUIMoveAnimator->GetInteger("No"),
+              static_cast<int>(TopUI::MoveState::Skin));
+    EXPECT_TRUE(OutRenderManager::instance->ChestRoom->activeSelf());
+    ASSERT_NE(room().BestRewardItemType, ChestRoomWindow::ItemType::Coin) << "a fresh save misses items";
+
+    const double coinsBefore = save().coin;
+    const int64_t coinPrizes = std::accumulate(room().BoxCoin.begin(), room().BoxCoin.end(), int64_t{0});
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < 3; ++k) OpenChest(round * 3 + k);
+        if (round < 2) {
+            EXPECT_EQ(Bar(), UB::Movie) << "keys spent, chests left, a video ready";
+            // An opened chest stays shut to a second key.
+            Tap(Chest(round * 3));
+            EXPECT_EQ(room().boxItems.size(), static_cast<size_t>(6 - round * 3));
+            Tap(bar("MovieButton"));
+            EXPECT_EQ(room().underBtState(), UB::MovieHold);
+            ASSERT_TRUE(RunUntil([&] { return Bar() == UB::Keys; }, 2.0f));
+            EXPECT_EQ(room().keyCount, 3);
+        }
+    }
+    EXPECT_EQ(Bar(), UB::End) << "the ninth chest ends the visit, with no video offer";
+    EXPECT_TRUE(room().boxItems.empty());
+    EXPECT_EQ(BestRevealed(), 1);
+    EXPECT_EQ(bestShown_, 1);
+    const int pattern = room().GetPatternNo();
+    ASSERT_TRUE(pattern == 1 || pattern == 2);
+    const int id = room().GetBestRewardItemId();
+    EXPECT_TRUE(pattern == 1 ? save().GetSkinFlg(id) : save().GetActionFlg(id));
+    const auto& left = pattern == 1 ? room().SkinUI->ChestRoomSkinList : room().SkinUI->ChestRoomActionList;
+    EXPECT_EQ(std::count(left.begin(), left.end(), id), 0);
+    EXPECT_DOUBLE_EQ(save().coin, coinsBefore + static_cast<double>(coinPrizes));
+
+    Tap(bar("NextButton"));
+    room().NextButton();
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(room().TopKeyRoot->activeSelf());
+    EXPECT_EQ(UIManager::instance->TopUI->TopUIMoveAnimator->GetInteger("No"),
+              static_cast<int>(TopUI::MoveState::Title));
+}
+
+TEST_F(ChestRoom, WithNothingMissingTheBestRewardIsTheLargeCoinSum) {
+    Build(VideoMode::Absent);
+    save().GetAllItem(true);
+    room().SkinUI->Rebuild();
+    StatusManager::instance->bonusPrice = nullptr;
+    StatusManager::instance->basePrice = 1000.0;
+    EnterWithThreeKeys();
+    EXPECT_EQ(room().BestRewardItemType, ChestRoomWindow::ItemType::Coin);
+    EXPECT_EQ(room().BestRewardCoinNum, 1000);
+    EXPECT_EQ(room().coinNum->text, DoubleExtensions::ToReadableString(1000.0));
+    EXPECT_EQ(room().BoxCoin[7], 300) << "37.5 % of 1,000 is 375, rounded down to its first digit";
+    for (int i = 0; i < 3; ++i) OpenChest(i);
+    EXPECT_EQ(room().underBtState(), UB::MovieDisable) << "no video: the offer waits";
+    EXPECT_TRUE(Offered(bar("NoThanksButton")));
+    EXPECT_FALSE(Offered(bar("MovieButton")));
+    Tap(bar("NoThanksButton"));
+    EXPECT_EQ(room().windowState(), ChestRoomWindow::WindowState::Out);
+}
+
+TEST_F(ChestRoom, AFailedVideoOffersTheKeysAgain) {
+    Build(VideoMode::Failing);
+    EnterWithThreeKeys();
+    for (int i = 0; i < 3; ++i) OpenChest(i);
+    ASSERT_TRUE(Offered(bar("MovieButton")));
+    Tap(bar("MovieButton"));
+    ASSERT_TRUE(RunUntil([&] { return room().underBtState() != UB::MovieHold; }, 2.0f));
+    EXPECT_EQ(room().underBtState(), UB::MovieDisable);
+    EXPECT_EQ(room().keyCount, 0);
+    ASSERT_TRUE(RunUntil([&] { return room().underBtState() == UB::Movie; }, 1.0f));
+    Frame();
+    EXPECT_TRUE(Offered(bar("MovieButton")));
+}
+
+}  // namespace
+}  // namespace rewardtest

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "bridges/DesktopCommonPlugin.h"
+#include "field/UIManager.h"
+#include "platform/Input.h"
+#include "platform/MemoryPrefStore.h"
+#include "platform/SceneObject.h"
+#include "platform/UiButton.h"
+#include "platform/UiRect.h"
+#include "save/SavePrefs.h"
+#include "scene/GameScene.h"
+#include "screens/ChestRoomWindow.h"
+#include "screens/LuckyBoxWindow.h"
+
+namespace rewardtest {
+
+// The whole game on a memory store, with quick videos whose outcome the test chooses, driven by
+// fixed frames of 1/100 s and touches on the buttons where they show.
+class RewardFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 0.01f;
+    using VideoMode = DesktopPluginSettings::VideoMode;
+
+    void Build(VideoMode video = VideoMode::Ready) {
+        scene::GameSceneOptions options;
+        options.prefs = &prefs_;
+        DesktopPluginSettings plugin;
+        plugin.video = video;
+        plugin.videoSeconds = 0.5f;
+        plugin.videoLoadSeconds = 0.3f;
+        plugin.interstitialEvery = 0;
+        options.plugin = plugin;
+        game_.reset();
+        game_ = std::make_unique<scene::GameScene>(options);
+        Run(0.5f);  // Start runs and the first video loads
+        ASSERT_NE(UIManager::instance, nullptr);
+        ASSERT_NE(UIManager::instance->LuckyBoxWindow, nullptr);
+        ASSERT_NE(UIManager::instance->ChestRoomWindow, nullptr);
+    }
+
+    void Frame() { game_->Step(kFrame); }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) Frame();
+    }
+    bool RunUntil(const std::function<bool()>& done, float limit) {
+        for (int i = 0; i < static_cast<int>(limit / kFrame); ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+
+    // A button that shows and takes taps now.
+    static bool Offered(const platform::UiButton* b) {
+        return b && b->gameObject().activeInHierarchy() && b->IsInteractable();
+    }
+    // A finger down and up on the middle of a button, one frame each.
+    void Tap(const platform::UiButton* b) {
+        ASSERT_NE(b, nullptr);
+        const platform::Vec2 at = b->gameObject().GetComponent<platform::UiRect>()->canvasCenter();
+        platform::Input& input = *game_->services().input;
+        input.BeginTouch(at);
+        Frame();
+        input.EndTouch(at);
+        Frame();
+    }
+    // The button named `name` under `root`, looked up as a player would find it: by what it is.
+    static platform::UiButton* ButtonOf(platform::SceneObject& root, const std::string& name) {
+        platform::SceneObject* o = FindDeep(root, name);
+        return o ? o->GetComponent<platform::UiButton>() : nullptr;
+    }
+    static platform::SceneObject* FindDeep(platform::SceneObject& root, const std::string& name) {
+        if (root.name() == name) return &root;
+        for (const auto& c : root.children()) {
+            if (auto* found = FindDeep(*c, name)) return found;
+        }
+        return nullptr;
+    }
+
+    LuckyBoxWindow& box() { return *UIManager::instance->LuckyBoxWindow; }
+    ChestRoomWindow& room() { return *UIManager::instance->ChestRoomWindow; }
+    SavePrefs& save() { return *SavePrefs::instance; }
+    DesktopCommonPlugin& plugin() { return *game_->plugin(); }
+
+    platform::MemoryPrefStore prefs_;
+    std::unique_ptr<scene::GameScene> game_;
+};
+
+}  // namespace rewardtest
