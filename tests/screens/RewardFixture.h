@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "bridges/DesktopCommonPlugin.h"
-#include "field/UIManager.h"
+#include "screens/UIManager.h"
 #include "platform/Input.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/SceneObject.h"
