@@ -25,6 +25,7 @@
 #include "platform/SaveBackups.h"
 #include "play/StateManager.h"
 #include "save/SaveTransfer.h"
+#include "scene/DataCheck.h"
 #include "scene/Headless.h"
 
 namespace app {
@@ -45,11 +46,6 @@ double MsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-std::string AssetDir() {
-    if (const char* env = std::getenv("STARVANE_ASSET_DIR"); env && env[0] != '\0') return env;
-    return STARVANE_SOURCE_ASSET_DIR;
-}
-
 }  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {}
@@ -62,9 +58,24 @@ App::~App() {
 }
 
 int App::Run() {
+    // Every data file is checked before anything opens the save: a run with bad data stops here,
+    // so nothing it would have derived from that data can reach the player's progress.
+    assetRoot_ = FindAssetRoot(options_.assets);
+    const AppOptions::Mode m = options_.mode;
+    const bool plays = m == AppOptions::Mode::Window || m == AppOptions::Mode::Headless ||
+                       m == AppOptions::Mode::Capture || m == AppOptions::Mode::Stats;
+    if (plays || m == AppOptions::Mode::CheckData) {
+        if (auto fault = scene::CheckData(assetRoot_)) {
+            std::fprintf(stderr, "starvane: refusing to start: %s\n", fault->line.c_str());
+            return kBadDataExit;
+        }
+    }
     switch (options_.mode) {
         case AppOptions::Mode::Help:
             std::fputs(UsageText(), stdout);
+            return 0;
+        case AppOptions::Mode::CheckData:
+            std::printf("data: every file under %s passes\n", assetRoot_.c_str());
             return 0;
         case AppOptions::Mode::Headless: return RunHeadless();
         case AppOptions::Mode::Capture:
@@ -91,7 +102,7 @@ bool App::OpenGraphics(bool hidden, int width, int height) {
     s.hidden = hidden;
     if (!window_->Open(s)) return false;
     ui_ = std::make_unique<UiLayer>();
-    if (!ui_->Init(window_->window(), window_->context(), AssetDir())) {
+    if (!ui_->Init(window_->window(), window_->context(), assetRoot_)) {
         platform::Log::Error("Cannot start the interface layer");
         return false;
     }
@@ -147,7 +158,7 @@ int App::RunWindow() {
     }
     sdlUp_ = true;
     if (!OpenGraphics(false, 540, 960)) return 1;
-    if (!game_.Build(options_, saveDir)) return 1;
+    if (!game_.Build(options_, assetRoot_, saveDir)) return 1;
     if (platform::AudioSystem* audio = game_.audio()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
     InputMapper mapper;
     InstallDevice(mapper);
@@ -254,7 +265,7 @@ int App::RunOffscreen() {
     if (!OpenGraphics(true, options_.width, options_.height)) return 1;
     // Captures and measurements play on a fresh in-memory save: repeatable, and the player's own
     // progress is never touched.
-    if (!game_.Build(options_, {})) return 1;
+    if (!game_.Build(options_, assetRoot_, {})) return 1;
     OffscreenTarget target;
     if (!target.Create(options_.width, options_.height)) return 1;
     const Letterbox box = Letterbox::Fit(options_.width, options_.height);
@@ -405,6 +416,7 @@ int App::RunHeadless() {
     h.bot = options_.bot;
     h.plays = options_.plays;
     h.seed = options_.seed;
+    h.assetRoot = assetRoot_;
     if (!options_.dataDir.empty()) {
         h.dataDir = PrepareDataDir(options_.dataDir);
         if (h.dataDir.empty()) return 1;

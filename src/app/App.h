@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/AdOverlay.h"
 #include "app/AppOptions.h"
@@ -26,6 +27,9 @@ public:
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
+    // The exit code of a run refused for a bad data file.
+    static constexpr int kBadDataExit = 3;
+
     int Run();
 
 private:
@@ -49,6 +53,7 @@ private:
     FrameCost DrawFrame(float dt, int targetW, int targetH, const Letterbox& box, float windowToPixels);
 
     AppOptions options_;
+    std::string assetRoot_;
     bool sdlUp_ = false;
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<UiLayer> ui_;

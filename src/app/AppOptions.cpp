@@ -92,7 +92,9 @@ const char* UsageText() {
            "  starvane --import-save FILE [--data-dir D]   replace the save with FILE (the old one is backed "
            "up)\n"
            "  starvane --list-backups [--data-dir D]\n"
-           "  starvane --restore-backup NAME [--data-dir D]\n";
+           "  starvane --restore-backup NAME [--data-dir D]\n"
+           "  starvane --check-data                      check every data file and exit\n"
+           "every mode that plays takes --assets DIR (or STARVANE_ASSET_DIR) for another data folder\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -131,6 +133,12 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             if (!v) return std::nullopt;
             setMode(AppOptions::Mode::RestoreBackup);
             o.backupName = *v;
+        } else if (a == "--check-data") {
+            o.mode = AppOptions::Mode::CheckData;
+        } else if (a == "--assets") {
+            const auto* v = value("a directory");
+            if (!v) return std::nullopt;
+            o.assets = *v;
         } else if (a == "--bot") {
             o.bot = true;
         } else if (a == "--check-frames") {

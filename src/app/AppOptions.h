@@ -20,6 +20,7 @@ struct AppOptions {
         ImportSave = 6,
         ListBackups = 7,
         RestoreBackup = 8,
+        CheckData = 9,
     };
 
     Mode mode = Mode::Window;
@@ -27,6 +28,8 @@ struct AppOptions {
     int plays = 1;
     std::optional<uint32_t> seed;
     std::string dataDir;      // empty: the user's data directory
+    // The data folder; empty: STARVANE_ASSET_DIR, then beside the program, then the source tree.
+    std::string assets;
     std::string captureDir;
     int frames = 600;         // capture and stats: frames to run
     int every = 1;            // capture: write one PNG per this many frames

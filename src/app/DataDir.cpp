@@ -15,7 +15,8 @@ namespace {
 
 std::string DefaultDir() {
     // The base-directory convention says a relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/starvane";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+        return std::string(xdg) + "/starvane";
     if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
         return std::string(home) + "/.local/share/starvane";
     }
@@ -27,7 +28,8 @@ bool MakeOwnerOnly(const std::filesystem::path& dir) {
     for (const auto& part : dir) {
         built /= part;
         if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) {
-            platform::Log::Error("Cannot create the save directory " + built.string() + ": " + std::strerror(errno));
+            platform::Log::Error("Cannot create the save directory " + built.string() + ": " +
+                                 std::strerror(errno));
             return false;
         }
     }
@@ -42,7 +44,26 @@ bool MakeOwnerOnly(const std::filesystem::path& dir) {
     return true;
 }
 
+bool LooksLikeAssets(const std::filesystem::path& dir) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(dir / "Sheets" / "skinList.json", ec);
+}
+
 }  // namespace
+
+std::string FindAssetRoot(const std::string& override) {
+    if (!override.empty()) return override;
+    if (const char* env = std::getenv("STARVANE_ASSET_DIR"); env && env[0] != '\0') return env;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto dir = exe.parent_path();
+        for (const auto& candidate : {dir / "assets", dir / ".." / "share" / "starvane" / "assets"}) {
+            if (LooksLikeAssets(candidate)) return candidate.lexically_normal().string();
+        }
+    }
+    return STARVANE_SOURCE_ASSET_DIR;
+}
 
 std::string PrepareDataDir(const std::string& override) {
     const std::string dir = override.empty() ? DefaultDir() : override;

@@ -9,4 +9,9 @@ namespace app {
 // directory is tightened to owner-only. Returns an empty string, after a log line, when it cannot be made.
 std::string PrepareDataDir(const std::string& override);
 
+// The folder of the game's data: `override` when given, else $STARVANE_ASSET_DIR, else an "assets"
+// folder beside the program (or in ../share/starvane from it), else the source tree it was built
+// from. Only the first two are taken as they stand; the others must hold the item sheets.
+std::string FindAssetRoot(const std::string& override);
+
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include "bridges/DesktopCommonPlugin.h"
+#include "platform/DataAssetLoader.h"
 #include "platform/Log.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/SqlitePrefStore.h"
@@ -17,11 +18,13 @@ GameHost::~GameHost() {
     game_.reset();
 }
 
-bool GameHost::Build(const AppOptions& options, const std::string& saveDir) {
+bool GameHost::Build(const AppOptions& options, const std::string& assetRoot, const std::string& saveDir) {
     scene::GameSceneOptions o;
+    o.assetRoot = assetRoot;
     if (!saveDir.empty()) {
         auto store = std::make_unique<platform::SqlitePrefStore>(saveDir);
-        if (!store->IsOpen()) platform::Log::Warning("The save file could not be opened: progress will not be kept");
+        if (!store->IsOpen())
+            platform::Log::Warning("The save file could not be opened: progress will not be kept");
         prefs_ = std::move(store);
         o.prefs = prefs_.get();
         o.dataDirectory = saveDir;
@@ -31,15 +34,17 @@ bool GameHost::Build(const AppOptions& options, const std::string& saveDir) {
         auto store = std::make_unique<platform::MemoryPrefStore>();
         store->SetInt("playCount", 12);
         store->SetInt("level", 24);
-        for (const char* key : {"strengthLevel", "speedLevel", "staminaLevel", "offlineLevel"}) store->SetInt(key, 40);
+        for (const char* key : {"strengthLevel", "speedLevel", "staminaLevel", "offlineLevel"})
+            store->SetInt(key, 40);
         prefs_ = std::move(store);
         o.prefs = prefs_.get();
     }
     if (options.seed) o.randomSeed = *options.seed;
     if (options.shots == "tour" || options.shots == "seasoned") {
         // The tour must see an advertisement: let one follow the very first result.
-        DesktopPluginSettings plugin =
-            DesktopCommonPlugin::LoadSettings(o.assetRoot + "/scene/plugin.json").value_or(DesktopPluginSettings{});
+        platform::DataAssetLoader assets(o.assetRoot);
+        const auto shipped = DesktopCommonPlugin::LoadSettings(assets);
+        DesktopPluginSettings plugin = shipped ? *shipped : DesktopPluginSettings{};
         plugin.interstitialFirstPlay = 1;
         plugin.interstitialEvery = 1;
         o.plugin = plugin;
@@ -74,10 +79,20 @@ int GameHost::targetFrameRate() const {
     return time && time->targetFrameRate > 0 ? time->targetFrameRate : 60;
 }
 
-const platform::Scene* GameHost::scene() const { return game_ ? &game_->scene() : nullptr; }
-platform::Input* GameHost::input() const { return game_ ? game_->services().input : nullptr; }
-platform::AudioSystem* GameHost::audio() const { return game_ ? game_->services().audio : nullptr; }
-platform::DeviceServices* GameHost::device() const { return game_ ? game_->services().device : nullptr; }
-DesktopCommonPlugin* GameHost::plugin() const { return game_ ? game_->plugin() : nullptr; }
+const platform::Scene* GameHost::scene() const {
+    return game_ ? &game_->scene() : nullptr;
+}
+platform::Input* GameHost::input() const {
+    return game_ ? game_->services().input : nullptr;
+}
+platform::AudioSystem* GameHost::audio() const {
+    return game_ ? game_->services().audio : nullptr;
+}
+platform::DeviceServices* GameHost::device() const {
+    return game_ ? game_->services().device : nullptr;
+}
+DesktopCommonPlugin* GameHost::plugin() const {
+    return game_ ? game_->plugin() : nullptr;
+}
 
 }  // namespace app

@@ -32,7 +32,7 @@ public:
     GameHost& operator=(const GameHost&) = delete;
 
     // `saveDir` empty: an in-memory store (captures and measurements never touch the player's save).
-    bool Build(const AppOptions& options, const std::string& saveDir);
+    bool Build(const AppOptions& options, const std::string& assetRoot, const std::string& saveDir);
     // One frame of the game with this much real time passed.
     void Step(double realSeconds);
     // The frame rate the game asked for; 60 when it leaves it to the platform.

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "data/JsonFields.h"
+#include "platform/DataAssetLoader.h"
 #include "platform/Log.h"
 #include "platform/NativeBridgeHost.h"
 
@@ -45,17 +47,6 @@ std::string IsoUtc(platform::Clock::TimePoint t) {
     return buffer;
 }
 
-template <typename T>
-void Read(const nlohmann::json& json, const char* key, T& into) {
-    if (!json.contains(key)) return;
-    try {
-        into = json.at(key).get<T>();
-    } catch (const nlohmann::json::exception&) {
-        // Named by its JSON pointer, as the data assets name theirs.
-        throw std::runtime_error(std::string("field /") + key + ": has the wrong type");
-    }
-}
-
 bool NoArgs(const NativeArgs& args) {
     return args.empty();
 }
@@ -90,50 +81,35 @@ std::optional<DesktopCommonPlugin::VideoMode> DesktopCommonPlugin::ParseVideoMod
     return std::nullopt;
 }
 
-DesktopCommonPlugin::Settings DesktopCommonPlugin::SettingsFromJson(const nlohmann::json& json,
-                                                                    Settings base) {
-    if (!json.is_object()) throw std::runtime_error("plug-in settings must be a JSON object");
-    Settings s = std::move(base);
-    Read(json, "messageTarget", s.messageTarget);
-    if (json.contains("rewardVideo")) {
-        std::string mode;
-        Read(json, "rewardVideo", mode);
-        const auto parsed = ParseVideoMode(mode);
-        if (!parsed)
-            throw std::runtime_error("field /rewardVideo: must be ready, failing or absent, not " + mode);
-        s.video = *parsed;
+DesktopCommonPlugin::Settings DesktopCommonPlugin::SettingsFromJson(const nlohmann::json& json) {
+    const JsonFields f(json, "");
+    Settings s;
+    s.messageTarget = f.String("messageTarget");
+    if (s.messageTarget.empty()) f.Field("messageTarget").Fail("must not be empty");
+    const JsonFields video = f.Field("rewardVideo");
+    const auto parsed = ParseVideoMode(video.AsString());
+    if (!parsed) video.Fail("expected ready, failing or absent");
+    s.video = *parsed;
+    s.videoSeconds = f.FloatIn("videoSeconds", 0.0f);
+    s.videoFailureText = f.String("videoFailureText");
+    s.videoLoadSeconds = f.FloatIn("videoLoadSeconds", 0.0f);
+    s.interstitialFirstPlay = f.IntIn("interstitialFirstPlay", 1);
+    s.interstitialEvery = f.IntIn("interstitialEvery", 0);
+    s.interstitialSeconds = f.FloatIn("interstitialSeconds", 0.0f);
+    s.consentRegion = f.Bool("consentRegion");
+    // A file name in the save directory, never a path that leads out of it.
+    const JsonFields file = f.Field("analyticsFile");
+    s.analyticsFile = file.AsString();
+    if (s.analyticsFile.empty() || s.analyticsFile.find('/') != std::string::npos || s.analyticsFile == "." ||
+        s.analyticsFile == "..") {
+        file.Fail("expected a plain file name");
     }
-    Read(json, "videoSeconds", s.videoSeconds);
-    Read(json, "videoFailureText", s.videoFailureText);
-    Read(json, "videoLoadSeconds", s.videoLoadSeconds);
-    Read(json, "interstitialFirstPlay", s.interstitialFirstPlay);
-    Read(json, "interstitialEvery", s.interstitialEvery);
-    Read(json, "interstitialSeconds", s.interstitialSeconds);
-    Read(json, "consentRegion", s.consentRegion);
-    Read(json, "analyticsFile", s.analyticsFile);
     return s;
 }
 
-std::optional<DesktopCommonPlugin::Settings> DesktopCommonPlugin::LoadSettings(const std::string& path,
-                                                                               Settings base) {
-    std::ifstream in(path);
-    if (!in) {
-        platform::Log::Error("Plug-in settings not found: " + path);
-        return std::nullopt;
-    }
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        platform::Log::Error("Plug-in settings refused (" + path + "): malformed JSON: " + e.what());
-        return std::nullopt;
-    }
-    try {
-        return SettingsFromJson(doc, std::move(base));
-    } catch (const std::exception& e) {
-        platform::Log::Error("Plug-in settings refused (" + path + "): " + e.what());
-        return std::nullopt;
-    }
+std::shared_ptr<const DesktopCommonPlugin::Settings> DesktopCommonPlugin::LoadSettings(
+    platform::DataAssetLoader& loader, const std::string& path) {
+    return loader.Load<Settings>(path, [](const nlohmann::json& doc) { return SettingsFromJson(doc); });
 }
 
 void DesktopCommonPlugin::SetVideoMode(VideoMode mode) {

@@ -11,8 +11,9 @@
 #include "platform/NativeBridgeClass.h"
 
 namespace platform {
+class DataAssetLoader;
 class NativeBridgeHost;
-}
+}  // namespace platform
 
 // How the desktop plug-in behaves: read from assets/scene/plugin.json, then overridden by options.
 struct DesktopPluginSettings {
@@ -31,7 +32,7 @@ struct DesktopPluginSettings {
     // Time to load the next video after one was shown (or after videos return).
     float videoLoadSeconds = 1.0f;
     // An interstitial follows play counts interstitialFirstPlay, +interstitialEvery, ...;
-    // an interval of 0 or less means never.
+    // an interval of 0 means never.
     int interstitialFirstPlay = 3;
     int interstitialEvery = 3;
     float interstitialSeconds = 3.0f;
@@ -71,11 +72,13 @@ public:
     DesktopCommonPlugin(platform::NativeBridgeHost& host, Settings settings,
                         const platform::Clock* clock = nullptr);
 
-    // Fields missing from the JSON keep their values in `base`. Throws std::runtime_error with a
-    // readable message for a field of the wrong type or an unknown video mode.
-    static Settings SettingsFromJson(const nlohmann::json& json, Settings base = {});
-    // Reads a settings file (assets/scene/plugin.json); on any fault logs why and returns nullopt.
-    static std::optional<Settings> LoadSettings(const std::string& path, Settings base = {});
+    // Every field is required; throws platform::DataAssetError naming the field and the rule for a
+    // missing one, a wrong type or a value out of range. dataDirectory is left empty.
+    static Settings SettingsFromJson(const nlohmann::json& json);
+    // The settings asset ("scene/plugin", assets/scene/plugin.json) through the data loader;
+    // nullptr (one error line naming file and field) when it is refused.
+    static std::shared_ptr<const Settings> LoadSettings(platform::DataAssetLoader& loader,
+                                                        const std::string& path = "scene/plugin");
     static std::optional<VideoMode> ParseVideoMode(std::string_view text);
 
     const Settings& settings() const { return settings_; }

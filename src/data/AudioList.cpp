@@ -16,25 +16,29 @@ platform::SoundClipDef::Wave ReadWave(const JsonFields& f) {
 }
 
 // Layer fields other than the wave may be left out; they then keep the defaults of a layer.
-void ReadOptional(const JsonFields& f, const char* name, float& value) {
-    if (f.Has(name)) value = f.Float(name);
+// Times and levels are at least 0, pitches above 0.
+void ReadOptional(const JsonFields& f, const char* name, float& value, float max = JsonFields::kFloatMax) {
+    if (f.Has(name)) value = f.FloatIn(name, 0.0f, max);
+}
+void ReadPitch(const JsonFields& f, const char* name, float& value) {
+    if (f.Has(name)) value = f.FloatAbove(name, 0.0f);
 }
 
 platform::SoundClipDef::Layer ReadLayer(const JsonFields& f) {
     platform::SoundClipDef::Layer l;
     l.wave = ReadWave(f.Field("wave"));
-    ReadOptional(f, "startHz", l.startHz);
+    ReadPitch(f, "startHz", l.startHz);
     l.endHz = l.startHz;
-    ReadOptional(f, "endHz", l.endHz);
+    ReadPitch(f, "endHz", l.endHz);
     ReadOptional(f, "delay", l.delay);
     ReadOptional(f, "length", l.length);
     ReadOptional(f, "attack", l.attack);
     ReadOptional(f, "decay", l.decay);
-    ReadOptional(f, "sustain", l.sustain);
+    ReadOptional(f, "sustain", l.sustain, 1.0f);
     ReadOptional(f, "release", l.release);
-    ReadOptional(f, "volume", l.volume);
+    ReadOptional(f, "volume", l.volume, 1.0f);
     ReadOptional(f, "vibratoHz", l.vibratoHz);
-    ReadOptional(f, "vibratoDepth", l.vibratoDepth);
+    ReadOptional(f, "vibratoDepth", l.vibratoDepth, 1.0f);
     return l;
 }
 

@@ -1,6 +1,7 @@
 #include "data/JsonFields.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -44,7 +45,48 @@ int JsonFields::AsInt() const {
 
 double JsonFields::AsDouble() const {
     if (!node_.is_number()) Fail("expected a number");
-    return node_.get<double>();
+    const double v = node_.get<double>();
+    if (!std::isfinite(v)) Fail("number out of range");
+    return v;
+}
+
+namespace {
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+std::string RangeRule(double min, double max, double typeMax) {
+    if (max >= typeMax) return "must be at least " + Number(min);
+    return "must be between " + Number(min) + " and " + Number(max);
+}
+
+}  // namespace
+
+int JsonFields::AsIntIn(int min, int max) const {
+    const int v = AsInt();
+    if (v < min || v > max) Fail(RangeRule(min, max, kIntMax));
+    return v;
+}
+
+double JsonFields::AsDoubleIn(double min, double max) const {
+    const double v = AsDouble();
+    if (!(v >= min && v <= max)) Fail(RangeRule(min, max, kDoubleMax));
+    return v;
+}
+
+float JsonFields::AsFloatIn(float min, float max) const {
+    const float v = AsFloat();
+    if (!(v >= min && v <= max)) Fail(RangeRule(min, max, kFloatMax));
+    return v;
+}
+
+float JsonFields::AsFloatAbove(float min) const {
+    const float v = AsFloat();
+    if (!(v > min)) Fail("must be above " + Number(min));
+    return v;
 }
 
 float JsonFields::AsFloat() const {
@@ -70,7 +112,7 @@ platform::Rgba JsonFields::AsColor() const {
     if (!node_.is_array() || node_.size() < 3 || node_.size() > 4) Fail("expected a colour [r, g, b, a]");
     float c[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     for (size_t i = 0; i < node_.size(); ++i) {
-        c[i] = JsonFields(node_[i], pointer_ + "/" + std::to_string(i)).AsFloat();
+        c[i] = JsonFields(node_[i], pointer_ + "/" + std::to_string(i)).AsFloatIn(0.0f, 1.0f);
     }
     return platform::Rgba{c[0], c[1], c[2], c[3]};
 }
@@ -78,10 +120,37 @@ platform::Rgba JsonFields::AsColor() const {
 platform::ColorGradient JsonFields::AsGradient() const {
     platform::ColorGradient g;
     g.colorKeys = List<platform::ColorGradient::ColorKey>("colorKeys", [](const JsonFields& k) {
-        return platform::ColorGradient::ColorKey{k.Float("time"), k.Float("r"), k.Float("g"), k.Float("b")};
+        return platform::ColorGradient::ColorKey{k.FloatIn("time", 0, 1), k.FloatIn("r", 0, 1),
+                                                 k.FloatIn("g", 0, 1), k.FloatIn("b", 0, 1)};
     });
     g.alphaKeys = List<platform::ColorGradient::AlphaKey>("alphaKeys", [](const JsonFields& k) {
-        return platform::ColorGradient::AlphaKey{k.Float("time"), k.Float("alpha")};
+        return platform::ColorGradient::AlphaKey{k.FloatIn("time", 0, 1), k.FloatIn("alpha", 0, 1)};
     });
     return g;
+}
+
+std::string ReadUnlockPattern(const JsonFields& row) {
+    const JsonFields f = row.Field("unlockPattern");
+    std::string text = f.AsString();
+    if (text != "Level" && text != "LuckyBox" && text != "ChestRoom")
+        f.Fail("expected Level, LuckyBox or ChestRoom");
+    return text;
+}
+
+int ReadRowNumber(const JsonFields& row, const char* name, int expected) {
+    const JsonFields f = row.Field(name);
+    const int v = f.AsInt();
+    if (v != expected) f.Fail("must equal the row's position, " + std::to_string(expected));
+    return v;
+}
+
+int ReadItemPage(const JsonFields& row, int index, int& lastPage) {
+    const JsonFields f = row.Field("page");
+    const int page = f.AsInt();
+    if (index == 0 && page != 1) f.Fail("the first row must be on page 1");
+    if (index > 0 && page != lastPage && page != lastPage + 1) {
+        f.Fail("pages must run from 1 without gaps (row before is on page " + std::to_string(lastPage) + ")");
+    }
+    lastPage = page;
+    return page;
 }

@@ -6,8 +6,11 @@ std::shared_ptr<const PlayerAnimator> PlayerAnimator::Load(platform::DataAssetLo
                                                            const std::string& path) {
     return loader.Load<PlayerAnimator>(path, [](const nlohmann::json& doc) {
         PlayerAnimator asset;
-        asset.CharacterAnimator = JsonFields(doc, "").List<std::string>(
-            "CharacterAnimator", [](const JsonFields& f) { return f.AsString(); });
+        const JsonFields root(doc, "");
+        asset.CharacterAnimator =
+            root.List<std::string>("CharacterAnimator", [](const JsonFields& f) { return f.AsString(); });
+        if (asset.CharacterAnimator.empty())
+            root.Field("CharacterAnimator").Fail("expected at least one controller");
         return asset;
     });
 }

@@ -11,19 +11,23 @@ std::shared_ptr<const actionList> actionList::Load(platform::DataAssetLoader& lo
                                                    const std::string& path) {
     return loader.Load<actionList>(path, [](const nlohmann::json& doc) {
         actionList asset;
-        asset.sheets = ReadSheets<Sheet>(doc, [](const JsonFields& r) {
-            Param p;
-            p.no = r.Int("no");
-            p.page = r.Int("page");
-            p.pageNum = r.Int("pageNum");
-            p.unlockPattern = r.String("unlockPattern");
-            p.unlockLevel = r.Int("unlockLevel");
-            p.imageName = r.String("imageName");
-            p.playerAnimatorNo = r.Int("playerAnimatorNo");
-            p.fxPrefab = r.String("fxPrefab");
-            p.content = r.String("content");
-            return p;
-        });
+        int lastPage = 0;
+        asset.sheets = ReadSheets<Sheet>(
+            doc,
+            [&lastPage](const JsonFields& r, int index) {
+                Param p;
+                p.no = ReadRowNumber(r, "no", index);
+                p.page = ReadItemPage(r, index, lastPage);
+                p.pageNum = r.IntIn("pageNum", 0);
+                p.unlockPattern = ReadUnlockPattern(r);
+                p.unlockLevel = r.IntIn("unlockLevel", p.unlockPattern == "Level" ? 1 : 0);
+                p.imageName = r.String("imageName");
+                p.playerAnimatorNo = r.IntIn("playerAnimatorNo", 1);
+                p.fxPrefab = r.String("fxPrefab");
+                p.content = r.String("content");
+                return p;
+            },
+            1, kMaxItemRows);
         return asset;
     });
 }

@@ -2,6 +2,10 @@
 
 #include "data/JsonFields.h"
 
+namespace {
+constexpr size_t kTableRows = 100;
+}
+
 const std::vector<bonusPrice::Param>& bonusPrice::rows() const {
     static const std::vector<Param> empty;
     return sheets.empty() ? empty : sheets.front().list;
@@ -11,12 +15,16 @@ std::shared_ptr<const bonusPrice> bonusPrice::Load(platform::DataAssetLoader& lo
                                                    const std::string& path) {
     return loader.Load<bonusPrice>(path, [](const nlohmann::json& doc) {
         bonusPrice asset;
-        asset.sheets = ReadSheets<Sheet>(doc, [](const JsonFields& r) {
-            Param p;
-            p.level = r.Int("level");
-            p.bonusPrice = r.Int("bonusPrice");
-            return p;
-        });
+        // Status levels 0 to 99 read their row.
+        asset.sheets = ReadSheets<Sheet>(
+            doc,
+            [](const JsonFields& r, int index) {
+                Param p;
+                p.level = ReadRowNumber(r, "level", index);
+                p.bonusPrice = r.IntIn("bonusPrice", 0);
+                return p;
+            },
+            kTableRows);
         return asset;
     });
 }

@@ -11,12 +11,12 @@ std::shared_ptr<const planetCreate> planetCreate::Load(platform::DataAssetLoader
                                                        const std::string& path) {
     return loader.Load<planetCreate>(path, [](const nlohmann::json& doc) {
         planetCreate asset;
-        asset.sheets = ReadSheets<Sheet>(doc, [](const JsonFields& r) {
+        asset.sheets = ReadSheets<Sheet>(doc, [](const JsonFields& r, int index) {
             Param p;
-            p.no = r.Int("no");
+            p.no = ReadRowNumber(r, "no", index + 1);
             p.planet = r.Bool("planet");
-            p.cave = r.Int("cave");
-            p.background = r.Int("background");
+            p.cave = r.IntIn("cave", 0);
+            p.background = r.IntIn("background", 0);
             return p;
         });
         return asset;

@@ -27,10 +27,11 @@ std::shared_ptr<const void> DataAssetLoader::LoadErased(const std::string& path,
 
     std::shared_ptr<const void> result;
     const std::string file = FilePath(path);
-    const std::string where = "Data asset \"" + path + "\" (" + file + ")";
+    Fault fault{path, file, "/", "", ""};
+    bool fieldFault = false;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Log::Error(where + ": file not found or not readable");
+        fault.rule = "file not found or not readable";
     } else {
         std::stringstream text;
         text << in.rdbuf();
@@ -40,21 +41,34 @@ std::shared_ptr<const void> DataAssetLoader::LoadErased(const std::string& path,
             doc = nlohmann::json::parse(text.str());
             parsed = true;
         } catch (const nlohmann::json::exception& e) {
-            Log::Error(where + ": malformed JSON: " + e.what());
+            fault.rule = std::string("malformed JSON: ") + e.what();
         }
         if (parsed) {
             try {
                 result = parse(doc);
             } catch (const DataAssetError& e) {
-                Log::Error(where + ": field " + (e.pointer().empty() ? "/" : e.pointer()) + ": " + e.what());
+                fault.pointer = e.pointer().empty() ? "/" : e.pointer();
+                fault.rule = e.what();
+                fieldFault = true;
             } catch (const nlohmann::json::exception& e) {
-                Log::Error(where + ": " + e.what());
+                fault.rule = e.what();
             }
         }
+    }
+    if (!result) {
+        fault.line = "Data asset \"" + path + "\" (" + file +
+                     "): " + (fieldFault ? "field " + fault.pointer + ": " : std::string()) + fault.rule;
+        Log::Error(fault.line);
+        faults_.push_back(std::move(fault));
     }
     // Failures are cached as well: every caller gets the same empty result and the log one line.
     cache_.emplace(key, result);
     return result;
+}
+
+std::vector<DataAssetLoader::Fault> DataAssetLoader::faults() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return faults_;
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <string>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 #ifndef STARVANE_SOURCE_ASSET_DIR
 #define STARVANE_SOURCE_ASSET_DIR "assets"
@@ -53,14 +54,27 @@ public:
     // Forgets every cached asset (the next Load reads the files again).
     void Clear();
 
+    // One refused asset: which file, which field (a JSON pointer, "/" for the whole document) and
+    // the rule it broke. line is the error line that was logged.
+    struct Fault {
+        std::string path;
+        std::string file;
+        std::string pointer;
+        std::string rule;
+        std::string line;
+    };
+    // Every asset refused so far, in the order they were asked for.
+    std::vector<Fault> faults() const;
+
 private:
     using ErasedParse = std::function<std::shared_ptr<const void>(const nlohmann::json&)>;
     std::shared_ptr<const void> LoadErased(const std::string& path, std::type_index type,
                                            const ErasedParse& parse);
 
     std::string root_;
-    std::mutex mutex_;  // the asynchronous loader may ask from its worker
+    mutable std::mutex mutex_;  // the asynchronous loader may ask from its worker
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>> cache_;
+    std::vector<Fault> faults_;
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@ struct LogState {
     std::ofstream file;
     Log::Sink sink;
     Log::Level consoleLevel = Log::Level::Info;
+    bool muted = false;
 };
 
 LogState& State() {
@@ -33,15 +34,22 @@ const char* Prefix(Log::Level level) {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(Level::Info, text); }
-void Log::Warning(std::string_view text) { Write(Level::Warning, text); }
-void Log::Error(std::string_view text) { Write(Level::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(Level::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(Level::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(Level::Error, text);
+}
 
 void Log::Write(Level level, std::string_view text) {
     LogState& state = State();
     Sink sink;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
+        if (state.muted) return;
         if (static_cast<int>(level) >= static_cast<int>(state.consoleLevel)) {
             std::cerr << Prefix(level) << text << '\n';
         }
@@ -68,6 +76,14 @@ Log::Sink Log::SetSink(Sink sink) {
     std::lock_guard<std::mutex> lock(state.mutex);
     Sink previous = std::move(state.sink);
     state.sink = std::move(sink);
+    return previous;
+}
+
+bool Log::SetMuted(bool muted) {
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const bool previous = state.muted;
+    state.muted = muted;
     return previous;
 }
 

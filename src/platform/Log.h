@@ -24,6 +24,20 @@ public:
     static Sink SetSink(Sink sink);
     // Lines below this level are not written to stderr (the file and the sink still get them).
     static void SetConsoleLevel(Level level);
+    // While muted, lines go nowhere at all. Returns the previous state.
+    static bool SetMuted(bool muted);
+};
+
+// Mutes the log while it lives: for a pass that reports its own findings its own way.
+class LogSilencer {
+public:
+    LogSilencer() : previous_(Log::SetMuted(true)) {}
+    ~LogSilencer() { Log::SetMuted(previous_); }
+    LogSilencer(const LogSilencer&) = delete;
+    LogSilencer& operator=(const LogSilencer&) = delete;
+
+private:
+    bool previous_;
 };
 
 // Counts the error lines written while it lives, passing every line on to the sink installed

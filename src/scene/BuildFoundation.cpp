@@ -1,5 +1,3 @@
-#include <cstdint>
-#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -16,50 +14,34 @@
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
+#include "scene/SceneValues.h"
 
 namespace scene {
 
-namespace {
-
-// The developer's save switch and its values: the "save" section of the foundation's scene values.
-struct SaveValues {
-    bool Debug = false;
-    int32_t DebugLevel = 1, DebugStrengthLevel = 1, DebugSpeedLevel = 1, DebugStaminaLevel = 1,
-            DebugOfflineLevel = 1, DebugSetSkin = 0, DebugSetAction = 0;
-    double DebugCoin = 100, DebugHighScore = 0;
-};
-
-// A field left out keeps the built-in value; a field of the wrong type refuses the file (the
-// loader names the field), so a typo never silently plays from the real save.
-void ApplySaveValues(platform::DataAssetLoader& assets, SavePrefs& save) {
-    const auto values = assets.Load<SaveValues>("scene/foundation", [](const nlohmann::json& doc) {
+// Every field is required: a value left out or of the wrong type refuses the file (the loader
+// names the field), so a typo never silently plays from the real save.
+std::shared_ptr<const SaveValues> LoadSaveValues(platform::DataAssetLoader& assets, const std::string& path) {
+    return assets.Load<SaveValues>(path, [](const nlohmann::json& doc) {
+        const JsonFields f = JsonFields(doc, "").Field("save");
         SaveValues v;
-        const JsonFields root(doc, "");
-        if (!root.Has("save")) return v;
-        const JsonFields f = root.Field("save");
-        auto read = [&f](const char* name, auto& target) {
-            if (!f.Has(name)) return;
-            using T = std::decay_t<decltype(target)>;
-            if constexpr (std::is_same_v<T, bool>) {
-                target = f.Bool(name);
-            } else if constexpr (std::is_integral_v<T>) {
-                target = f.Int(name);
-            } else {
-                target = f.Double(name);
-            }
-        };
-        read("Debug", v.Debug);
-        read("DebugLevel", v.DebugLevel);
-        read("DebugCoin", v.DebugCoin);
-        read("DebugHighScore", v.DebugHighScore);
-        read("DebugStrengthLevel", v.DebugStrengthLevel);
-        read("DebugSpeedLevel", v.DebugSpeedLevel);
-        read("DebugStaminaLevel", v.DebugStaminaLevel);
-        read("DebugOfflineLevel", v.DebugOfflineLevel);
-        read("DebugSetSkin", v.DebugSetSkin);
-        read("DebugSetAction", v.DebugSetAction);
+        v.Debug = f.Bool("Debug");
+        v.DebugLevel = f.IntIn("DebugLevel", 1);
+        v.DebugCoin = f.DoubleIn("DebugCoin", 0);
+        v.DebugHighScore = f.DoubleIn("DebugHighScore", 0);
+        v.DebugStrengthLevel = f.IntIn("DebugStrengthLevel", 1);
+        v.DebugSpeedLevel = f.IntIn("DebugSpeedLevel", 1);
+        v.DebugStaminaLevel = f.IntIn("DebugStaminaLevel", 1);
+        v.DebugOfflineLevel = f.IntIn("DebugOfflineLevel", 1);
+        v.DebugSetSkin = f.IntIn("DebugSetSkin", 0);
+        v.DebugSetAction = f.IntIn("DebugSetAction", 0);
         return v;
     });
+}
+
+namespace {
+
+void ApplySaveValues(platform::DataAssetLoader& assets, SavePrefs& save) {
+    const auto values = LoadSaveValues(assets);
     if (!values) return;
     save.Debug = values->Debug;
     save.DebugLevel = values->DebugLevel;

@@ -1,6 +1,5 @@
 #include <cmath>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
 
 #include "data/AudioList.h"
@@ -18,6 +17,7 @@
 #include "presentation/AudioManager.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
+#include "scene/SceneValues.h"
 #include "screens/ActionButton.h"
 #include "screens/HighScoreWindowAlpha.h"
 #include "screens/LevelUI.h"
@@ -41,53 +41,26 @@ using platform::UiImage;
 using platform::UiText;
 using platform::Vec2;
 using platform::Vec3;
-using Json = nlohmann::json;
 
-// The scene values of the interface; a missing or broken file leaves these defaults in place.
+// The scene values of the interface, checked on load. The built-in values here are only for a
+// file that was refused (one error line from the loader, and the start stops at the data check).
 class Values {
 public:
-    explicit Values(const std::string& path) {
-        std::ifstream in(path);
-        if (!in) {
-            platform::Log::Error("interface: cannot read " + path + "; using built-in values");
-            return;
-        }
-        try {
-            doc_ = Json::parse(in);
-        } catch (const std::exception& e) {
-            platform::Log::Error("interface: " + path + " is not valid JSON (" + e.what() + "); using built-in values");
-            doc_ = Json::object();
-        }
-    }
+    explicit Values(std::shared_ptr<const InterfaceValues> values) : values_(std::move(values)) {}
 
     float Float(const char* pointer, float fallback) const {
-        const Json* v = At(pointer);
-        return v && v->is_number() ? v->get<float>() : fallback;
+        return values_ ? values_->Float(pointer) : fallback;
     }
-    int Int(const char* pointer, int fallback) const {
-        const Json* v = At(pointer);
-        return v && v->is_number_integer() ? v->get<int>() : fallback;
-    }
+    int Int(const char* pointer, int fallback) const { return values_ ? values_->Int(pointer) : fallback; }
     Vec2 Point(const char* pointer, Vec2 fallback) const {
-        const Json* v = At(pointer);
-        if (!v || !v->is_array() || v->size() < 2 || !(*v)[0].is_number() || !(*v)[1].is_number()) return fallback;
-        return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+        return values_ ? values_->Point(pointer) : fallback;
     }
     Rgba Color(const char* pointer, Rgba fallback) const {
-        const Json* v = At(pointer);
-        if (!v || !v->is_array() || v->size() < 4) return fallback;
-        for (const auto& c : *v) {
-            if (!c.is_number()) return fallback;
-        }
-        return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()};
+        return values_ ? values_->Color(pointer) : fallback;
     }
 
 private:
-    const Json* At(const char* pointer) const {
-        const Json::json_pointer p(pointer);
-        return doc_.contains(p) ? &doc_.at(p) : nullptr;
-    }
-    Json doc_ = Json::object();
+    std::shared_ptr<const InterfaceValues> values_;
 };
 
 const Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
@@ -109,7 +82,8 @@ UiImage& Image(SceneObject& o, Rgba color, float cornerRadius = 0.0f, bool takes
     return image;
 }
 
-UiImage& Box(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, Rgba color, float radius = 0.0f) {
+UiImage& Box(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, Rgba color,
+             float radius = 0.0f) {
     return Image(Node(parent, name, at, size), color, radius);
 }
 
@@ -165,7 +139,8 @@ TopUI& BuildTopUI(SceneObject& canvas, const Values& v, UIManager& ui) {
     const float markerY = v.Float("/layout/markerHeight", 48);
     SceneObject& bar = Node(top, "LevelBar", {0, -60}, {half * 2.0f, 30});
     Image(bar, v.Color("/colors/bar", {0.24f, 0.28f, 0.5f, 1.0f}), 15);
-    hud.gauge = &Box(bar, "Fill", {0, 0}, {half * 2.0f, 30}, v.Color("/colors/barFill", {0.35f, 0.85f, 1, 1}), 15);
+    hud.gauge =
+        &Box(bar, "Fill", {0, 0}, {half * 2.0f, 30}, v.Color("/colors/barFill", {0.35f, 0.85f, 1, 1}), 15);
     hud.gauge->fillMethod = UiImage::FillMethod::Horizontal;
     hud.gauge->SetFillAmount(0.0f);
     hud.pointStart = &Node(bar, "PointStart", {-half, markerY}, {1, 1}).node();
@@ -190,8 +165,8 @@ TopUI& BuildTopUI(SceneObject& canvas, const Values& v, UIManager& ui) {
 
     Label(top, "NextCaption", {half - 150, -115}, {160, 40}, "NEXT", 30, {0.7f, 0.8f, 1.0f, 1.0f},
           UiText::Alignment::Right);
-    hud.levelUpScore = &Label(top, "LevelUpScore", {half - 20, -115}, {220, 44}, "0", 38, kWhite,
-                              UiText::Alignment::Right);
+    hud.levelUpScore =
+        &Label(top, "LevelUpScore", {half - 20, -115}, {220, 44}, "0", 38, kWhite, UiText::Alignment::Right);
 
     SceneObject& level = Node(top, "LevelUI", {330, 90}, {380, 110});
     auto& panel = level.AddComponent<LevelUI>();
@@ -231,14 +206,16 @@ void BuildGauges(SceneObject& canvas, const Values& v, UIManager& ui) {
     ui.powerGauge = &power;
     pull.SetActive(false);
 
-    SceneObject& ringObject = Node(canvas, "CircleGauge", v.Point("/layout/circleGauge", {0, -420}), {400, 400});
+    SceneObject& ringObject =
+        Node(canvas, "CircleGauge", v.Point("/layout/circleGauge", {0, -420}), {400, 400});
     auto& circle = ringObject.AddComponent<circleGauge>();
     circle.circleAnimator = &ringObject.AddComponent<platform::AnimatorHandle>();
     circle.mainSweepSeconds = v.Float("/circleGauge/mainSweepSeconds", 1.2f);
     circle.tutorialSweepSeconds = v.Float("/circleGauge/tutorialSweepSeconds", 2.4f);
     Ring(ringObject, "Track", {0, 0}, 400, {0.1f, 0.12f, 0.22f, 0.85f});
     // The perfect window: the last stretch of the sweep, just left of the top.
-    UiImage& perfect = Ring(ringObject, "PerfectZone", {0, 0}, 400, v.Color("/colors/perfect", {1, 0.86f, 0.2f, 1}));
+    UiImage& perfect =
+        Ring(ringObject, "PerfectZone", {0, 0}, 400, v.Color("/colors/perfect", {1, 0.86f, 0.2f, 1}));
     perfect.fillClockwise = false;
     perfect.SetFillAmount(0.05f);
     UiImage& sweep = Ring(ringObject, "Sweep", {0, 0}, 360, v.Color("/colors/circle", {0.4f, 0.95f, 1, 1}));
@@ -267,12 +244,14 @@ void BuildGauges(SceneObject& canvas, const Values& v, UIManager& ui) {
 }
 
 void BuildActionButton(SceneObject& canvas, const Values& v, UIManager& ui) {
-    SceneObject& root = Node(canvas, "ActionButton", v.Point("/layout/actionButton", {330, -690}), {300, 300});
+    SceneObject& root =
+        Node(canvas, "ActionButton", v.Point("/layout/actionButton", {330, -690}), {300, 300});
     auto& action = root.AddComponent<ActionButton>();
     action.enableColor = v.Color("/actionButton/enableColor", action.enableColor);
     action.disableColor = v.Color("/actionButton/disableColor", action.disableColor);
     Ring(root, "StaminaTrack", {0, 0}, 280, {0.1f, 0.12f, 0.22f, 0.85f});
-    action.staminaGauge = &Ring(root, "Stamina", {0, 0}, 280, v.Color("/colors/stamina", {0.35f, 1, 0.55f, 1}));
+    action.staminaGauge =
+        &Ring(root, "Stamina", {0, 0}, 280, v.Color("/colors/stamina", {0.35f, 1, 0.55f, 1}));
     SceneObject& button = Node(root, "Button", {0, 0}, {220, 220});
     Image(button, v.Color("/colors/action", {0.95f, 0.3f, 0.25f, 1}), 110, true);
     auto& click = button.AddComponent<platform::UiButton>();
@@ -339,7 +318,8 @@ void BuildPopUps(SceneObject& canvas, const Values& v, UIManager& ui) {
     SceneObject& buttonBurst = Node(canvas, "UIOnCoinFx", {0, 0}, {160, 160});
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * 0.7854f;
-        CoinIcon(buttonBurst, "Coin" + std::to_string(i), {70.0f * std::cos(a), 70.0f * std::sin(a)}, 38, coin);
+        CoinIcon(buttonBurst, "Coin" + std::to_string(i), {70.0f * std::cos(a), 70.0f * std::sin(a)}, 38,
+                 coin);
     }
     buttonBurst.AddComponent<UiBurst>();
     ui.UIOnCoinFx = &buttonBurst;
@@ -355,8 +335,8 @@ TutorialUI& BuildTutorial(SceneObject& canvas, TutorialManager& guide) {
     black.SetActive(false);
 
     const Rgba accent{1.0f, 0.9f, 0.35f, 1.0f};
-    auto hint = [&](int no, const std::string& name, Vec2 at, const std::string& line, const std::string& mark,
-                    Vec2 markAt) {
+    auto hint = [&](int no, const std::string& name, Vec2 at, const std::string& line,
+                    const std::string& mark, Vec2 markAt) {
         SceneObject& h = Node(root, name, at, {1000, 300});
         Label(h, "Text", {0, 0}, {1000, 90}, line, 60, kWhite);
         Label(h, "Mark", markAt, {300, 160}, mark, 140, accent);
@@ -380,12 +360,13 @@ TutorialUI& BuildTutorial(SceneObject& canvas, TutorialManager& guide) {
 }  // namespace
 
 void BuildInterface(GameScene& game) {
-    const Values v(game.AssetPath("scene/interface.json"));
+    const Values v(game.services().assets ? LoadInterfaceValues(*game.services().assets) : nullptr);
     SceneObject& canvas = game.Root("Interface");
     // Children are laid out from the screen's centre.
     canvas.node().localPosition = Vec3{540.0f, 960.0f, 0.0f};
 
-    if (!game.Find<platform::UiEventSystem>()) canvas.CreateChild("UiEventSystem").AddComponent<platform::UiEventSystem>();
+    if (!game.Find<platform::UiEventSystem>())
+        canvas.CreateChild("UiEventSystem").AddComponent<platform::UiEventSystem>();
 
     SceneObject& managers = canvas.CreateChild("UIManagers");
     auto& audio = managers.AddComponent<AudioManager>();

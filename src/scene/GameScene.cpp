@@ -54,7 +54,7 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
     DesktopPluginSettings plugin;
     if (options_.plugin) {
         plugin = *options_.plugin;
-    } else if (auto fromFile = DesktopCommonPlugin::LoadSettings(AssetPath("scene/plugin.json"))) {
+    } else if (auto fromFile = DesktopCommonPlugin::LoadSettings(*assets_)) {
         plugin = *fromFile;
     }
     if (!options_.dataDirectory.empty()) plugin.dataDirectory = options_.dataDirectory;

@@ -31,6 +31,7 @@ int RunHeadless(const HeadlessOptions& options) {
     GameSceneOptions sceneOptions;
     const uint32_t seed = options.seed.value_or(1u);
     sceneOptions.randomSeed = seed;
+    sceneOptions.assetRoot = options.assetRoot;
     if (options.prefs) {
         sceneOptions.prefs = options.prefs;
     } else if (!options.dataDir.empty()) {

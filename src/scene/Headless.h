@@ -16,12 +16,13 @@ namespace scene {
 // touches only, as a person would play it.
 struct HeadlessOptions {
     bool bot = false;
-    int plays = 1;                   // plays the bot finishes before the run ends
-    std::optional<uint32_t> seed;    // random seeds of the game and of the bot; fixed when absent
-    std::string dataDir;             // empty: an in-memory preference store, nothing is written
+    int plays = 1;                 // plays the bot finishes before the run ends
+    std::optional<uint32_t> seed;  // random seeds of the game and of the bot; fixed when absent
+    std::string dataDir;           // empty: an in-memory preference store, nothing is written
+    std::string assetRoot = STARVANE_SOURCE_ASSET_DIR;
     platform::PrefStore* prefs = nullptr;  // a store of the caller's, used instead of dataDir's
-    float frameTime = 1.0f / 60.0f;  // real seconds per frame
-    int idleFrames = 600;            // without the bot: frames run before the run ends
+    float frameTime = 1.0f / 60.0f;        // real seconds per frame
+    int idleFrames = 600;                  // without the bot: frames run before the run ends
     // A play that has not ended after this many frames counts as a hang (about 10 minutes of play).
     int maxFramesPerPlay = 60 * 60 * 10;
     std::ostream* out = nullptr;  // one line per play; std::cout when null

@@ -6,6 +6,7 @@
 
 #include "BridgeFixture.h"
 #include "bridges/CommonNativePlugin.h"
+#include "platform/DataAssetLoader.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/NativeBridgeReceiver.h"
 #include "platform/Time.h"
@@ -276,38 +277,47 @@ TEST_F(DesktopPluginTest, AnalyticsGoToAJsonLinesFileWhenADirectoryIsGiven) {
 
 TEST(DesktopPluginSettings, ShippedFileLoadsAndBadValuesAreRefused) {
     testsupport::LogCapture log;
-    const auto shipped =
-        DesktopCommonPlugin::LoadSettings(std::string(STARVANE_SOURCE_ASSET_DIR) + "/scene/plugin.json");
-    ASSERT_TRUE(shipped.has_value());
+    platform::DataAssetLoader shippedAssets;
+    const auto shipped = DesktopCommonPlugin::LoadSettings(shippedAssets);
+    ASSERT_TRUE(shipped);
     EXPECT_EQ(shipped->messageTarget, "AdManager");
     EXPECT_TRUE(shipped->dataDirectory.empty());
 
-    const auto failing = DesktopCommonPlugin::SettingsFromJson(nlohmann::json{{"rewardVideo", "failing"}});
-    EXPECT_EQ(failing.video, DesktopPluginSettings::VideoMode::Failing);
-    EXPECT_EQ(failing.videoSeconds, DesktopPluginSettings{}.videoSeconds)
-        << "missing fields keep their defaults";
-    EXPECT_THROW(DesktopCommonPlugin::SettingsFromJson(nlohmann::json{{"rewardVideo", "sometimes"}}),
-                 std::runtime_error);
-    EXPECT_THROW(DesktopCommonPlugin::SettingsFromJson(nlohmann::json{{"videoSeconds", "long"}}),
-                 std::runtime_error);
-    EXPECT_FALSE(DesktopCommonPlugin::LoadSettings("/nonexistent/plugin.json").has_value());
-    EXPECT_TRUE(log.Contains(Log::Level::Error, "/nonexistent/plugin.json"));
+    nlohmann::json failing = nlohmann::json::parse(std::ifstream(shippedAssets.FilePath("scene/plugin")));
+    failing["rewardVideo"] = "failing";
+    EXPECT_EQ(DesktopCommonPlugin::SettingsFromJson(failing).video,
+              DesktopPluginSettings::VideoMode::Failing);
 
-    // A bad file gives one error line naming the file and the field.
-    const auto bad =
+    // A bad file gives one error line naming the file and the field, and no settings.
+    const auto root =
         std::filesystem::temp_directory_path() / ("starvane-plugin-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "scene");
+    auto with = [&failing](const char* key, nlohmann::json value) {
+        nlohmann::json doc = failing;
+        if (value.is_discarded())
+            doc.erase(key);
+        else
+            doc[key] = value;
+        return doc.dump();
+    };
     for (const auto& [text, field] : std::vector<std::pair<std::string, std::string>>{
-             {R"({"videoSeconds": "long"})", "field /videoSeconds:"},
-             {R"({"rewardVideo": "sometimes"})", "field /rewardVideo:"},
+             {with("videoSeconds", "long"), "field /videoSeconds: expected a number"},
+             {with("rewardVideo", "sometimes"), "field /rewardVideo: expected ready"},
+             {with("videoSeconds", nlohmann::json::value_t::discarded), "field /videoSeconds: missing"},
+             {with("videoLoadSeconds", -1), "field /videoLoadSeconds: must be at least 0"},
+             {with("interstitialFirstPlay", 1e308), "field /interstitialFirstPlay: expected an integer"},
+             {with("analyticsFile", "../../elsewhere"), "field /analyticsFile: expected a plain file name"},
              {R"({"consentRegion": tru)", "malformed"}}) {
-        std::ofstream(bad) << text;
+        std::ofstream(root / "scene/plugin.json") << text;
         log.Clear();
-        EXPECT_FALSE(DesktopCommonPlugin::LoadSettings(bad.string()).has_value()) << text;
+        platform::DataAssetLoader assets(root.string());
+        EXPECT_FALSE(DesktopCommonPlugin::LoadSettings(assets)) << text;
         ASSERT_EQ(log.lines().size(), 1u) << text;
-        EXPECT_NE(log.lines()[0].text.find(bad.string()), std::string::npos) << log.lines()[0].text;
+        EXPECT_NE(log.lines()[0].text.find((root / "scene/plugin.json").string()), std::string::npos)
+            << log.lines()[0].text;
         EXPECT_NE(log.lines()[0].text.find(field), std::string::npos) << log.lines()[0].text;
     }
-    std::filesystem::remove(bad);
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ TEST_F(DataAssetLoaderTest, RefusesBadAssetsWithOneLineNamingFileAndField) {
     };
     std::string badType = row;
     badType.replace(badType.find("\"unlockLevel\":1"), 15, "\"unlockLevel\":\"1\"");
+    badType.replace(badType.find("\"no\":0"), 6, "\"no\":1");
     std::string missing = row;
     missing.erase(missing.find(",\"Color\":\"white\""), 16);
     std::string fractional = row;
@@ -93,11 +94,13 @@ TEST_F(DataAssetLoaderTest, ColoursAndGradientsKeepTheirFields) {
                       "\"MainGradient\":" + grad + ",\"SubGradient\":" + grad +
                       ",\"AccentGradient\":" + grad + ",\"TrailGradient\":" + grad + "}";
     fs::create_directories(root_ / "params");
-    Write("params/BeamColor", "{\"BeamColorList\":[" + set + "]}");
+    // The game indexes five colour sets.
+    Write("params/BeamColor",
+          "{\"BeamColorList\":[" + set + "," + set + "," + set + "," + set + "," + set + "]}");
     platform::DataAssetLoader loader(root_.string());
     const auto beam = BeamColor::Load(loader);
     ASSERT_TRUE(beam);
-    ASSERT_EQ(beam->BeamColorList.size(), 1u);
+    ASSERT_EQ(beam->BeamColorList.size(), 5u);
     const auto& s = beam->BeamColorList[0];
     EXPECT_EQ(s.LightColor, (platform::Rgba{1, 0, 0, 0.5f}));
     EXPECT_EQ(s.BaseColor, (platform::Rgba{0, 1, 0, 1}));

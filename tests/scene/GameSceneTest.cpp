@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/MemoryPrefStore.h"
-#include "save/SavePrefs.h"
-#include "support/LogCapture.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
+#include "save/SavePrefs.h"
 #include "scene/GameScene.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -43,7 +44,15 @@ TEST(GameScene, TheDeveloperSaveSwitchComesFromTheSceneValues) {
     const fs::path root = fs::temp_directory_path() / ("starvane-assets-" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::copy(STARVANE_SOURCE_ASSET_DIR, root, fs::copy_options::recursive);
-    auto build = [&](const char* values) {
+    // The shipped values with the developer switch and level as given.
+    auto values = [](nlohmann::json debug, int level) {
+        nlohmann::json doc = nlohmann::json::parse(
+            std::ifstream(std::string(STARVANE_SOURCE_ASSET_DIR) + "/scene/foundation.json"));
+        doc["save"]["Debug"] = debug;
+        doc["save"]["DebugLevel"] = level;
+        return doc.dump();
+    };
+    auto build = [&](const std::string& values) {
         std::ofstream(root / "scene" / "foundation.json") << values;
         platform::MemoryPrefStore store;
         store.SetInt("level", 3);
@@ -54,11 +63,11 @@ TEST(GameScene, TheDeveloperSaveSwitchComesFromTheSceneValues) {
         scene::GameScene game(options);
         return std::pair{SavePrefs::instance->level, store.GetInt("level", 0)};
     };
-    EXPECT_EQ(build(R"({"save": {"Debug": true, "DebugLevel": 7}})"), std::pair(7, 3));
-    EXPECT_EQ(build(R"({"save": {"Debug": false, "DebugLevel": 7}})"), std::pair(3, 3));
+    EXPECT_EQ(build(values(true, 7)), std::pair(7, 3));
+    EXPECT_EQ(build(values(false, 7)), std::pair(3, 3));
     {
         testsupport::LogCapture log;
-        EXPECT_EQ(build(R"({"save": {"Debug": "yes", "DebugLevel": 7}})"), std::pair(3, 3));
+        EXPECT_EQ(build(values("yes", 7)), std::pair(3, 3));
         EXPECT_TRUE(log.Contains(platform::Log::Level::Error, "field /save/Debug: expected true or false"));
     }
     fs::remove_all(root);
