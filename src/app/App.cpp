@@ -77,14 +77,18 @@ int App::Run() {
         case AppOptions::Mode::CheckData:
             std::printf("data: every file under %s passes\n", assetRoot_.c_str());
             return 0;
-        case AppOptions::Mode::Headless: return RunHeadless();
+        case AppOptions::Mode::Headless:
+            return RunHeadless();
         case AppOptions::Mode::Capture:
-        case AppOptions::Mode::Stats: return RunOffscreen();
-        case AppOptions::Mode::Window: return RunWindow();
+        case AppOptions::Mode::Stats:
+            return RunOffscreen();
+        case AppOptions::Mode::Window:
+            return RunWindow();
         case AppOptions::Mode::ExportSave:
         case AppOptions::Mode::ImportSave:
         case AppOptions::Mode::ListBackups:
-        case AppOptions::Mode::RestoreBackup: return RunSaveCommand();
+        case AppOptions::Mode::RestoreBackup:
+            return RunSaveCommand();
     }
     return 2;
 }
@@ -110,7 +114,8 @@ bool App::OpenGraphics(bool hidden, int width, int height) {
     return renderer_->Init();
 }
 
-App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbox& box, float windowToPixels) {
+App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbox& box,
+                              float windowToPixels) {
     FrameCost cost;
     const auto t0 = std::chrono::steady_clock::now();
     if (galleryPage_ >= 0)
@@ -121,7 +126,8 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
     if (galleryPage_ < 0) hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
     if (showPanel_) DrawPanel(dt);
     if (const DesktopCommonPlugin* plugin = game_.plugin(); galleryPage_ < 0 && AdOverlay::Showing(plugin)) {
-        overlay_.Paint(*ImGui::GetForegroundDrawList(), *plugin, ui_->fonts(), box, static_cast<float>(game_.elapsed()));
+        overlay_.Paint(*ImGui::GetForegroundDrawList(), *plugin, ui_->fonts(), box,
+                       static_cast<float>(game_.elapsed()));
     }
     ImDrawData* ui = ui_->EndFrame();
     cost.buildMs = MsSince(t0);
@@ -190,12 +196,14 @@ int App::RunWindow() {
             // A running advertisement covers the game and takes every touch, as on the phone.
             if (DesktopCommonPlugin* plugin = game_.plugin(); AdOverlay::Showing(plugin)) {
                 if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-                    AdOverlay::PressClose(*plugin, g.box.ToCanvas(static_cast<float>(e.button.x) * g.windowToPixels,
-                                                                  static_cast<float>(e.button.y) * g.windowToPixels));
+                    AdOverlay::PressClose(*plugin,
+                                          g.box.ToCanvas(static_cast<float>(e.button.x) * g.windowToPixels,
+                                                         static_cast<float>(e.button.y) * g.windowToPixels));
                 }
                 if (e.type != SDL_WINDOWEVENT && e.type != SDL_KEYDOWN) continue;
             }
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) showPanel_ = !showPanel_;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0)
+                showPanel_ = !showPanel_;
             mapper.Handle(e, g, game_.input());
         }
         const double dt = pacer.Wait(game_.targetFrameRate());
@@ -215,9 +223,10 @@ void App::DrawPanel(float dt) {
     panelMs_ = panelMs_ * 0.95f + dt * 1000.0f * 0.05f;
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.75f);
-    if (ImGui::Begin("Frame", &showPanel_, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing)) {
-        ImGui::Text("%.1f ms (%.0f fps), target %d fps", panelMs_, panelMs_ > 0.0f ? 1000.0f / panelMs_ : 0.0f,
-                    game_.targetFrameRate());
+    if (ImGui::Begin("Frame", &showPanel_,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing)) {
+        ImGui::Text("%.1f ms (%.0f fps), target %d fps", panelMs_,
+                    panelMs_ > 0.0f ? 1000.0f / panelMs_ : 0.0f, game_.targetFrameRate());
         ImGui::Text("draw calls %d, widgets %d", lastDrawCalls_, hud_.widgetsDrawn());
         ImGui::Text("renderer %s", window_ ? window_->rendererName().c_str() : "-");
     }
@@ -237,7 +246,8 @@ void App::InstallDevice(InputMapper& mapper) {
             platform::Log::Warning("Not opening a non-web address: " + address);
             return;
         }
-        if (SDL_OpenURL(address.c_str()) != 0) platform::Log::Warning("Cannot open " + address + ": " + SDL_GetError());
+        if (SDL_OpenURL(address.c_str()) != 0)
+            platform::Log::Warning("Cannot open " + address + ": " + SDL_GetError());
     });
     device->SetCaptureHandler([this](const std::string& path) {
         // The last presented frame, read back at once so the answer is the real outcome.
@@ -277,7 +287,9 @@ int App::RunOffscreen() {
             DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
             char name[64];
             std::snprintf(name, sizeof name, "gallery_%d.png", page);
-            if (!WritePng(options_.captureDir + "/" + name, ReadFramebuffer(0, 0, target.width(), target.height()))) return 1;
+            if (!WritePng(options_.captureDir + "/" + name,
+                          ReadFramebuffer(0, 0, target.width(), target.height())))
+                return 1;
         }
         // The advertisement overlay over the last page, from a plug-in of its own (the game's is
         // left alone): a rewarded video one second in.
@@ -290,22 +302,24 @@ int App::RunOffscreen() {
         plugin.Advance(1.0f);
         target.Bind();
         for (int pass = 0; pass < 2; ++pass) {  // the second pass has the sample's glyphs in the atlas
-        ui_->BeginFrame(target.width(), target.height(), box, 1.0f);
-        overlay_.Paint(*ImGui::GetForegroundDrawList(), plugin, ui_->fonts(), box, 1.0f);
-        // The three interface languages, to see at a glance that every face was found.
-        const char* sample = "English \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4";
-        ui_->fonts().NoteMissing(sample);
-        const auto at = box.ToPixels({40.0f, 260.0f});
-        DrawOutlinedText(*ImGui::GetForegroundDrawList(), ui_->fonts().body(), 64.0f * box.Scale(), at,
-                         1000.0f * box.Scale(), 0.0f, 1, 0, sample, IM_COL32(255, 255, 255, 255), IM_COL32(0, 0, 0, 255),
-                         3.0f * box.Scale());
-        ImDrawData* data = ui_->EndFrame();
-        glViewport(0, 0, target.width(), target.height());
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        ui_->Render(data);
+            ui_->BeginFrame(target.width(), target.height(), box, 1.0f);
+            overlay_.Paint(*ImGui::GetForegroundDrawList(), plugin, ui_->fonts(), box, 1.0f);
+            // The three interface languages, to see at a glance that every face was found.
+            const char* sample =
+                "English \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4";
+            ui_->fonts().NoteMissing(sample);
+            const auto at = box.ToPixels({40.0f, 260.0f});
+            DrawOutlinedText(*ImGui::GetForegroundDrawList(), ui_->fonts().body(), 64.0f * box.Scale(), at,
+                             1000.0f * box.Scale(), 0.0f, 1, 0, sample, IM_COL32(255, 255, 255, 255),
+                             IM_COL32(0, 0, 0, 255), 3.0f * box.Scale());
+            ImDrawData* data = ui_->EndFrame();
+            glViewport(0, 0, target.width(), target.height());
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ui_->Render(data);
         }
-        if (!WritePng(options_.captureDir + "/gallery_ad.png", ReadFramebuffer(0, 0, target.width(), target.height()))) {
+        if (!WritePng(options_.captureDir + "/gallery_ad.png",
+                      ReadFramebuffer(0, 0, target.width(), target.height()))) {
             return 1;
         }
         std::printf("wrote %d gallery pages and the ad overlay to %s\n", devtools::kGalleryPages,
@@ -315,7 +329,7 @@ int App::RunOffscreen() {
     if (options_.shots == "tour" || options_.shots == "seasoned") return RunTour(target, box, step);
     devtools::FrameStats stats;
     int written = 0, bad = 0;
-    FrameImage first;        // --check-frames: a play must move, so later frames must differ from it
+    FrameImage first;  // --check-frames: a play must move, so later frames must differ from it
     double mostChange = 0.0;
     for (int i = 0; i < options_.frames; ++i) {
         SDL_Event e;
@@ -346,8 +360,10 @@ int App::RunOffscreen() {
                 ++bad;
             }
             if (options_.checkFrames) {
-                if (first.rgba.empty()) first = img;
-                else mostChange = std::max(mostChange, img.DifferenceFrom(first));
+                if (first.rgba.empty())
+                    first = img;
+                else
+                    mostChange = std::max(mostChange, img.DifferenceFrom(first));
             }
         }
     }
@@ -398,7 +414,8 @@ int App::RunTour(OffscreenTarget& target, const Letterbox& box, double step) {
         DrawFrame(sinceLast, target.width(), target.height(), box, 1.0f);
         char name[96];
         std::snprintf(name, sizeof name, "%02d_%s.png", tour.taken(), shot->name.c_str());
-        if (!WritePng(options_.captureDir + "/" + name, ReadFramebuffer(0, 0, target.width(), target.height()))) {
+        if (!WritePng(options_.captureDir + "/" + name,
+                      ReadFramebuffer(0, 0, target.width(), target.height()))) {
             return 1;
         }
         std::printf("%s at %.1f s\n", name, game_.elapsed());
@@ -433,7 +450,9 @@ int App::RunSaveCommand() {
     bool ok = false;
     platform::SaveBackups backups(saveDir);
     switch (options_.mode) {
-        case AppOptions::Mode::ExportSave: ok = SaveTransfer::ExportFile(saveDir, options_.saveFile, message); break;
+        case AppOptions::Mode::ExportSave:
+            ok = SaveTransfer::ExportFile(saveDir, options_.saveFile, message);
+            break;
         case AppOptions::Mode::ImportSave:
             ok = SaveTransfer::ImportFile(saveDir, options_.saveFile, now, message);
             break;
@@ -445,9 +464,12 @@ int App::RunSaveCommand() {
         }
         case AppOptions::Mode::RestoreBackup:
             ok = backups.Restore(options_.backupName, now, message);
-            if (ok) message = "restored " + options_.backupName + "; the save it replaced is in " + backups.folder();
+            if (ok)
+                message =
+                    "restored " + options_.backupName + "; the save it replaced is in " + backups.folder();
             break;
-        default: return 2;
+        default:
+            return 2;
     }
     if (!ok) {
         std::fprintf(stderr, "starvane: %s\n", message.c_str());

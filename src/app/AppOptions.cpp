@@ -17,7 +17,8 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
     long long a = 0, b = 0;
-    if (!ParseInt(text.substr(0, x), 90, 4320, a) || !ParseInt(text.substr(x + 1), 160, 7680, b)) return false;
+    if (!ParseInt(text.substr(0, x), 90, 4320, a) || !ParseInt(text.substr(x + 1), 160, 7680, b))
+        return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
     return true;
@@ -43,6 +44,8 @@ const char* ModeName(AppOptions::Mode m) {
             return "--list-backups";
         case AppOptions::Mode::RestoreBackup:
             return "--restore-backup";
+        case AppOptions::Mode::CheckData:
+            return "--check-data";
     }
     return "this mode";
 }
@@ -52,16 +55,20 @@ std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std:
     std::set<std::string> allowed;
     switch (m) {
         case AppOptions::Mode::Window:
-            allowed = {"--bot", "--data-dir", "--seed"};
+            allowed = {"--bot", "--data-dir", "--seed", "--assets"};
             break;
         case AppOptions::Mode::Headless:
-            allowed = {"--bot", "--plays", "--seed", "--data-dir"};
+            allowed = {"--bot", "--plays", "--seed", "--data-dir", "--assets"};
             break;
         case AppOptions::Mode::Capture:
-            allowed = {"--frames", "--every", "--bot", "--seed", "--size", "--check-frames", "--shots"};
+            allowed = {"--frames", "--every",        "--bot",   "--seed",
+                       "--size",   "--check-frames", "--shots", "--assets"};
             break;
         case AppOptions::Mode::Stats:
-            allowed = {"--frames", "--seed", "--size"};
+            allowed = {"--frames", "--seed", "--size", "--assets"};
+            break;
+        case AppOptions::Mode::CheckData:
+            allowed = {"--assets"};
             break;
         case AppOptions::Mode::Help:
             break;
@@ -134,7 +141,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             setMode(AppOptions::Mode::RestoreBackup);
             o.backupName = *v;
         } else if (a == "--check-data") {
-            o.mode = AppOptions::Mode::CheckData;
+            setMode(AppOptions::Mode::CheckData);
         } else if (a == "--assets") {
             const auto* v = value("a directory");
             if (!v) return std::nullopt;
@@ -181,12 +188,12 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         }
         if (a != "--headless" && a != "--stats" && a != "--help" && a != "-h" && a != "--capture" &&
             a.rfind("--export", 0) != 0 && a.rfind("--import", 0) != 0 && a != "--list-backups" &&
-            a != "--restore-backup") {
+            a != "--restore-backup" && a != "--check-data") {
             given.insert(a);
         }
     }
     if (modes > 1) {
-        error = "choose one of --headless, --capture, --stats, --help and the save options";
+        error = "choose one of --headless, --capture, --stats, --check-data, --help and the save options";
         return std::nullopt;
     }
     if (const auto refused = RefusedOption(o.mode, given)) {

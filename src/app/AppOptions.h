@@ -27,18 +27,18 @@ struct AppOptions {
     bool bot = false;
     int plays = 1;
     std::optional<uint32_t> seed;
-    std::string dataDir;      // empty: the user's data directory
+    std::string dataDir;  // empty: the user's data directory
     // The data folder; empty: STARVANE_ASSET_DIR, then beside the program, then the source tree.
     std::string assets;
     std::string captureDir;
-    int frames = 600;         // capture and stats: frames to run
-    int every = 1;            // capture: write one PNG per this many frames
-    int width = 540;          // capture and stats: size of the rendered canvas in pixels
+    int frames = 600;  // capture and stats: frames to run
+    int every = 1;     // capture: write one PNG per this many frames
+    int width = 540;   // capture and stats: size of the rendered canvas in pixels
     int height = 960;
-    bool checkFrames = false; // capture: fail unless the written frames show a picture
-    std::string shots;        // capture: named screenshot set instead of numbered frames
-    std::string saveFile;     // export and import: the JSON file
-    std::string backupName;   // restore: one of the names --list-backups prints
+    bool checkFrames = false;  // capture: fail unless the written frames show a picture
+    std::string shots;         // capture: named screenshot set instead of numbered frames
+    std::string saveFile;      // export and import: the JSON file
+    std::string backupName;    // restore: one of the names --list-backups prints
 };
 
 // Parses argv; on a bad command line returns nothing and fills `error` with one line for the user.
