@@ -11,6 +11,7 @@
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "scene/GameScene.h"
+#include "screens/UIManager.h"
 
 namespace {
 
@@ -21,13 +22,15 @@ constexpr double kBudgetMicros = 1e6 / 60.0;
 // frame has all three groups' targets in the trigger test, the track rebuilt now and then, and the
 // HUD's, sky's and beam's tweens running.
 void FireStrongShot(GameManager& gm) {
-    const float f = StatusManager::instance ? StatusManager::instance->BeamStatusCalc() : 1.0f;
+    const platform::Vec2 g =
+        UIManager::instance ? UIManager::instance->ShotGauges() : platform::Vec2{0.0f, 0.0f};
+    const float f = StatusManager::instance ? StatusManager::instance->BeamStatusCalc(g.x, g.y) : 1.0f;
     gm.calcBeamPower = 300.0f / f;
     gm.calcBeamScale = 3.0f / f;
     gm.calcBeamSpeed = 200.0f / f;
     gm.calcBeamLifespan = 60.0f / f;
     StateManager::instance->currentState = StateManager::gameState::Charge;
-    gm.ShotBeam();
+    gm.ShotBeam(g.x, g.y);
 }
 
 // One simulated frame of the whole headless game during a long strong play. Reported as the

@@ -9,6 +9,9 @@
 
 void AdManager::Awake() {
     instance = this;
+    listening_.Add(SavePrefs::OnReportAnalytic, [this](const std::string& key) {
+        if (instance == this) ReportAnalytic(key);
+    });
     _adPlugin = &gameObject().AddComponent<AdPlugin>();
     _adPlugin->Init();
 
@@ -31,6 +34,7 @@ void AdManager::Start() {
 }
 
 void AdManager::OnDestroy() {
+    listening_.Clear();
     if (instance == this) instance = nullptr;
 }
 

@@ -64,6 +64,7 @@ public:
     void OnDestroy() override;
 
 private:
+    platform::Subscriptions listening_;  // the facts of the play this manager shows
     int SavedPlayCount() const;
     void SetTimeScale(float scale);
 

@@ -9,10 +9,6 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "save/SavePrefs.h"
-#include "screens/TopUI.h"
-#include "screens/UIManager.h"
-#include "screens/circleGauge.h"
-#include "screens/powerGauge.h"
 
 namespace {
 
@@ -125,14 +121,6 @@ float StatusManager::GetLevelStatusPersent(LevelStatus status) const {
         }
     }
     return 0.0f;
-}
-
-float StatusManager::BeamStatusCalc() const {
-    // Without the shot input (a scene without the interface) both gauges read empty.
-    const UIManager* ui = UIManager::instance;
-    const float circlePoint = ui && ui->circleGauge ? ui->circleGauge->point : 0.0f;
-    const float pullPoint = ui && ui->powerGauge ? ui->powerGauge->point : 0.0f;
-    return BeamStatusCalc(circlePoint, pullPoint);
 }
 
 float StatusManager::BeamStatusCalc(float circlePoint, float pullPoint) const {
@@ -255,5 +243,5 @@ void StatusManager::addCurrentScore(double addScore) {
 }
 
 void StatusManager::ShowScore() const {
-    if (UIManager* ui = UIManager::instance; ui && ui->TopUI) ui->TopUI->updateScore(currentScore);
+    CurrentScoreChanged.Raise(currentScore);
 }

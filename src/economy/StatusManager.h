@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
+#include "save/StatusKind.h"
 
 class bonusPrice;
 class levelUpScore;
@@ -14,10 +16,12 @@ class levelUpScore;
 // coins live in the save store and are read at the moment of each call.
 class StatusManager : public platform::Component {
 public:
-    enum class Status : int { strength = 0, speed = 1, stamina = 2, offline = 3, size = 4 };
+    using Status = StatusKind;
     enum class LevelStatus : int { strength = 0, earnings = 1 };
 
     static inline StatusManager* instance = nullptr;
+    // The score of the play in progress changed (the new score); the top HUD counts up to it.
+    static inline platform::Event<double> CurrentScoreChanged;
 
     void Awake() override;
     void OnDestroy() override;
@@ -25,9 +29,7 @@ public:
     double PriceCalculation(int level) const;
     float GetStatus(Status status) const;
     float GetLevelStatusPersent(LevelStatus status) const;
-    // The power factor of a release, from the shot input's circle and pull gauges.
-    float BeamStatusCalc() const;
-    // The same from given gauge points (each 0 to 1).
+    // The power factor of a release from the shot input's circle and pull gauge points (each 0 to 1).
     float BeamStatusCalc(float circlePoint, float pullPoint) const;
 
     float GetPlanetHp(int count) const;
@@ -113,6 +115,5 @@ public:
     double currentScore = 0;
 
 private:
-    // The top HUD counts up to the new play score.
     void ShowScore() const;
 };

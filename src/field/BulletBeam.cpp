@@ -8,7 +8,6 @@
 #include "platform/TweenService.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
-#include "screens/UIManager.h"
 
 void BulletBeam::Awake() {
     if (beamRoot) beamRoot->SetActive(false);
@@ -68,8 +67,8 @@ void BulletBeam::Update() {
     if (stickInput) {
         const platform::Vec2 stick = stickInput();
         Steer(stick.x, stick.y);
-    } else if (UIManager::instance) {
-        const platform::Vec2 stick = UIManager::instance->GetJoystick();
+    } else if (Joystick) {
+        const platform::Vec2 stick = Joystick();
         Steer(stick.x, stick.y);
     }
 }

@@ -47,6 +47,8 @@ public:
 
     // Where the stick direction comes from; unset, the shot input's floating stick.
     std::function<platform::Vec2()> stickInput;
+    // The shot input's floating stick, provided by the interface while it is there.
+    static inline std::function<platform::Vec2()> Joystick;
 
     float moveLimitX = 3.0f;
     float moveLimitY = 3.0f;

@@ -7,14 +7,7 @@
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/TriggerVolume.h"
-#include "platform/UiRect.h"
 #include "play/GameManager.h"
-#include "presentation/AudioManager.h"
-#include "presentation/BackgroundManager.h"
-#include "presentation/CameraManager.h"
-#include "presentation/CameraRig.h"
-#include "presentation/FxManager.h"
-#include "screens/UIManager.h"
 
 namespace {
 
@@ -30,25 +23,6 @@ float StepTime(const platform::Services& services) {
 void HitEffect(bool set) {
     if (GameManager::instance && GameManager::instance->beam)
         GameManager::instance->beam->HitEffectActive(set);
-}
-
-void Shake(CameraManager::ImpulsePattern pattern) {
-    if (CameraManager::instance) CameraManager::instance->CameraShake(pattern);
-}
-
-void Sound(AudioManager::SE se, float volume) {
-    if (AudioManager::instance) AudioManager::instance->PlaySE(se, AudioManager::SEPattern::Shot, volume);
-}
-
-// The pop-up point for a world point: projected by the main camera, then taken into the pop-up
-// area's own space (a screen-space overlay, so canvas and screen coincide).
-bool PopUpPoint(const UIManager& ui, platform::Vec3 world, platform::Vec3& spawn) {
-    const CameraRig* rig = CameraManager::instance ? CameraManager::instance->rig : nullptr;
-    if (!rig || !ui.PopUpUI) return false;
-    const platform::Vec3 screen = rig->WorldToScreen(world + ui.offset);
-    const platform::Vec2 local = ui.PopUpUI->CanvasToLocal({screen.x, screen.y});
-    spawn = {local.x, local.y, 0.0f};
-    return true;
 }
 
 }  // namespace
@@ -130,7 +104,7 @@ void PlanetStatus::OnTriggerEnter(platform::TriggerVolume& other) {
         if (game) game->beamSpeedChange(0.0f);
         HitEffect(true);
         if (game) game->beamHitFlg = true;
-        Shake(BossFlg ? CameraManager::ImpulsePattern::Hit : CameraManager::ImpulsePattern::MiniHit2);
+        BeamContact.Raise(*this, Contact::Entered);
         return;
     }
     if (other.tag() == actionTag) {
@@ -153,14 +127,14 @@ void PlanetStatus::OnTriggerStay(platform::TriggerVolume& other) {
         SEHitTime -= dt;
         if (SEHitTime <= 0.0f) {
             SEHitTime = 0.1f;
-            Sound(AudioManager::SE::IronBall, 0.4f);
+            BeamContact.Raise(*this, Contact::BossGrinding);
         }
     }
     timeleft -= dt;
     if (timeleft <= 0.0f) {
         timeleft = 1.0f;
         if (game) planetHP -= game->setBeamPower;
-        if (BossFlg) Shake(CameraManager::ImpulsePattern::KeepShake);
+        if (BossFlg) BeamContact.Raise(*this, Contact::BossDamageTick);
     }
 }
 
@@ -191,48 +165,26 @@ void PlanetStatus::CheckBreak() {
         BreakCoinPopUp(hitPos);
     }
     if (game) game->beamSpeedChange(game->setBeamSpeed);
-    if (BossFlg) {
-        Shake(CameraManager::ImpulsePattern::Impact);
-        if (game) {
-            game->NextSet();
-            // The colours move on by the bosses broken before this one.
-            if (BackgroundManager::instance)
-                BackgroundManager::instance->ChangeSpaceColors(game->planetBreakCount, 0.5f);
-            game->planetBreakCount += 1;
-        }
-        Sound(AudioManager::SE::Hit_l, 1.0f);
-    } else {
-        Sound(AudioManager::SE::Hit_m, 0.4f);
+    int bossesBefore = -1;
+    if (BossFlg && game) {
+        game->NextSet();
+        bossesBefore = game->planetBreakCount;
+        game->planetBreakCount += 1;
     }
+    TargetBroke.Raise(*this, bossesBefore);
     HitEffect(false);
 }
 
 void PlanetStatus::BreakPlanet() {
     SetVisible(false, false);
     GrowFxActive(false);
-    FxManager* fx = FxManager::instance;
-    if (!fx) return;
-    const platform::SceneNode& node = gameObject().node();
-    const platform::MaterialHandle material =
-        meshRenderer ? meshRenderer->sharedMaterial : platform::MaterialHandle{};
-    if (BossFlg) {
-        fx->SetBreakPlanetFx(node.position(), node.localScale, material);
-    } else {
-        fx->SetBreakFx(node.position(), node.localScale, material);
-    }
+    BreakEffect.Raise(*this);
 }
 
 void PlanetStatus::BreakScorePopUp(platform::Vec3 pos) {
-    UIManager* ui = UIManager::instance;
-    platform::Vec3 spawn;
-    if (!ui || !PopUpPoint(*ui, pos, spawn)) return;
-    ui->BreakScorePopPoolSelection(planetScore, spawn);
+    ScorePopUp.Raise(*this, pos);
 }
 
 void PlanetStatus::BreakCoinPopUp(platform::Vec3 pos) {
-    UIManager* ui = UIManager::instance;
-    if (!ui) return;
-    platform::Vec3 spawn;
-    if (PopUpPoint(*ui, pos, spawn)) ui->BreakCoinPopPoolSelection(dropCoin, spawn);
-    ui->CoinFxActive(pos);
+    CoinPopUp.Raise(*this, pos);
 }

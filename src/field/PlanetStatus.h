@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Types.h"
 
 namespace platform {
@@ -15,6 +16,19 @@ class TriggerVolume;
 // Rerolled for every set it stands in; loses hit points while the beam touches it and breaks below 0.
 class PlanetStatus : public platform::Component {
 public:
+    // What the beam's contact does that others show: the camera shakes on entering and on each
+    // damage tick of a boss planet; the metal rings while the beam grinds a boss planet.
+    enum class Contact { Entered, BossGrinding, BossDamageTick };
+    static inline platform::Event<const PlanetStatus&, Contact> BeamContact;
+    // The target vanished and its break effect starts (at its position, its scale, its material).
+    static inline platform::Event<const PlanetStatus&> BreakEffect;
+    // The score or coin pop-up of a break is due at this world point.
+    static inline platform::Event<const PlanetStatus&, platform::Vec3> ScorePopUp;
+    static inline platform::Event<const PlanetStatus&, platform::Vec3> CoinPopUp;
+    // The break is counted: score and coins credited, a boss planet has ended its set. The number is
+    // the bosses broken before this one, or -1 when no play counted it.
+    static inline platform::Event<const PlanetStatus&, int> TargetBroke;
+
     // Re-initialises the target for set number `count`; a gold target is shown only when goldActive.
     void RandomMake(int count, bool goldActive);
     void GrowFxActive(bool set);

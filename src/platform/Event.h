@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -66,6 +67,22 @@ public:
 private:
     std::shared_ptr<std::map<long, Handler>> handlers_ = std::make_shared<std::map<long, Handler>>();
     long nextId_ = 0;
+};
+
+// The subscriptions of one listener to events of any kind; clearing or dropping it unsubscribes
+// from all of them.
+class Subscriptions {
+public:
+    template <typename... Args, typename Handler>
+    void Add(Event<Args...>& event, Handler&& handler) {
+        using Token = typename Event<Args...>::Token;
+        tokens_.push_back(std::make_shared<Token>(event.Subscribe(std::forward<Handler>(handler))));
+    }
+    void Clear() { tokens_.clear(); }
+    size_t size() const { return tokens_.size(); }
+
+private:
+    std::vector<std::shared_ptr<void>> tokens_;
 };
 
 }  // namespace platform

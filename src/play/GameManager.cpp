@@ -14,13 +14,7 @@
 #include "platform/Time.h"
 #include "platform/TweenService.h"
 #include "play/StateManager.h"
-#include "presentation/AudioManager.h"
-#include "presentation/BackgroundManager.h"
-#include "presentation/CameraManager.h"
-#include "presentation/ChargeBeam.h"
-#include "screens/ActionButton.h"
-#include "screens/LevelUI.h"
-#include "screens/UIManager.h"
+#include "save/SavePrefs.h"
 
 namespace {
 
@@ -39,28 +33,30 @@ void SetState(StateManager::gameState state) {
 }
 
 void ShowActionButton(bool set) {
-    if (UIManager::instance) UIManager::instance->ActionButtonActive(set);
+    GameManager::ActionButtonShown.Raise(set);
 }
 
 void ShowJoystick(bool set) {
-    if (UIManager::instance) UIManager::instance->ActiveJoystick(set);
+    GameManager::JoystickShown.Raise(set);
 }
 
-void Camera(CameraManager::CameraPattern pattern) {
-    if (CameraManager::instance) CameraManager::instance->CameraChange(pattern);
+void Camera(GameManager::PlayCamera view) {
+    GameManager::CameraChanged.Raise(view);
 }
 
 void ResetSky() {
-    if (BackgroundManager::instance) {
-        BackgroundManager::instance->resetSkybox();
-        BackgroundManager::instance->SetBackGround();
-    }
+    GameManager::SkyChanged.Raise(GameManager::Sky::Reset);
+    GameManager::SkyChanged.Raise(GameManager::Sky::Background);
 }
 
 }  // namespace
 
 void GameManager::Awake() {
     instance = this;
+    // The next shot must already fly with the new statuses.
+    listening_.Add(SavePrefs::StatusChanged, [this] {
+        if (instance == this) SetParameter();
+    });
     if (platform::Time* time = services().time) {
         time->vSyncCount = 0;
         time->targetFrameRate = 60;
@@ -69,20 +65,21 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
     speedTween_.Kill();
+    listening_.Clear();
     if (instance == this) instance = nullptr;
 }
 
 void GameManager::Start() {
-    if (BackgroundManager::instance) BackgroundManager::instance->resetSkybox();
+    SkyChanged.Raise(Sky::Reset);
     PlaceGroups();
     SetPlanetsPosition(currentTrack);
     SetPlanetsPosition(nextTrack);
     if (MoveManager) MoveManager->SetStartPlanetPos();
     SetParameter();
-    if (UIManager::instance && UIManager::instance->LevelUI) UIManager::instance->LevelUI->SetText();
+    Started.Raise();
     ShowActionButton(false);
     Reset();
-    if (BackgroundManager::instance) BackgroundManager::instance->SetBackGround();
+    SkyChanged.Raise(Sky::Background);
 }
 
 void GameManager::Update() {
@@ -94,11 +91,9 @@ void GameManager::Update() {
     if (countBeamLifespan < 0.0f) {
         SetState(StateManager::gameState::Result);
         ShowJoystick(false);
-        if (AudioManager::instance && UIManager::instance) {
-            AudioManager::instance->StopSE(UIManager::instance->MoveSENo, AudioManager::SEPattern::Loop);
-        }
+        PlayEnded.Raise();
         beamStop();
-        Camera(CameraManager::CameraPattern::Result);
+        Camera(PlayCamera::Result);
         beamStart = false;
     }
 
@@ -117,13 +112,11 @@ void GameManager::Reset() {
 
     beamDownSpeedFlg = false;
     ShowActionButton(false);
-    if (UIManager::instance && UIManager::instance->ActionButton)
-        UIManager::instance->ActionButton->ResetActionButton();
+    PlayReset.Raise();
 
     planetCreateCount = 0;
     planetEnableCount = 0;
 
-    if (UIManager::instance) UIManager::instance->UIMainChange(UIManager::UIMainState::Disable);
     if (beam) beam->BeamSetScale(0.0f);
     beamHitFlg = false;
     ShowJoystick(false);
@@ -158,12 +151,9 @@ void GameManager::SetParameter() {
     calcBeamLifespan = status->GetStatus(StatusManager::Status::stamina);
 }
 
-void GameManager::ShotBeam() {
-    if (AudioManager* audio = AudioManager::instance) {
-        audio->PlaySE(AudioManager::SE::Beam1, AudioManager::SEPattern::Shot, 1.0f);
-        audio->PlaySE(AudioManager::SE::Beam2, AudioManager::SEPattern::Shot, 1.0f);
-    }
-    setStatus();
+void GameManager::ShotBeam(float circlePoint, float pullPoint) {
+    ShotFired.Raise();
+    setStatus(circlePoint, pullPoint);
 
     ShowActionButton(true);
     if (beam) {
@@ -186,20 +176,15 @@ void GameManager::ShotBeam() {
     beamStart = true;
 
     if (tweens) {
-        tweens->DelayedCall(kFollowCameraDelay, platform::TimeBase::Real,
-                            [] { Camera(CameraManager::CameraPattern::Follow); });
-        tweens->DelayedCall(kSkyDelay, platform::TimeBase::Real, [] {
-            if (BackgroundManager::instance) BackgroundManager::instance->ChangeSkybox(1.0f, 1.0f);
-        });
-        tweens->DelayedCall(kSkyDelay, platform::TimeBase::Real, [] {
-            if (BackgroundManager::instance) BackgroundManager::instance->ChangeSkyboxColor(-1, 1.0f);
-        });
+        tweens->DelayedCall(kFollowCameraDelay, platform::TimeBase::Real, [] { Camera(PlayCamera::Follow); });
+        tweens->DelayedCall(kSkyDelay, platform::TimeBase::Real, [] { SkyChanged.Raise(Sky::Open); });
+        tweens->DelayedCall(kSkyDelay, platform::TimeBase::Real, [] { SkyChanged.Raise(Sky::OpenColor); });
     }
 }
 
-void GameManager::setStatus() {
+void GameManager::setStatus(float circlePoint, float pullPoint) {
     StatusManager* status = StatusManager::instance;
-    const float f = status ? status->BeamStatusCalc() : 1.0f;
+    const float f = status ? status->BeamStatusCalc(circlePoint, pullPoint) : 1.0f;
     setBeamPower = calcBeamPower * f;
     setBeamScale = calcBeamScale * f;
     setBeamSpeed = calcBeamSpeed * f;
@@ -317,7 +302,7 @@ float GameManager::GetBeamStatus(BeamStatus status) const {
 
 void GameManager::setChargeBeam(::ChargeBeam* set) {
     ChargeBeam = set;
-    if (set) set->SetFxScale();
+    if (set) ChargeBeamStored.Raise(set);
 }
 
 void GameManager::PlaceGroups() {

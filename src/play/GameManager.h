@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Tween.h"
 
 class PlanetGroup;
@@ -22,10 +23,25 @@ public:
 
     static inline GameManager* instance = nullptr;
 
+    // What the play tells the screens, the sound, the camera and the sky, each at the moment it
+    // happens.
+    enum class PlayCamera { Follow, Result };
+    enum class Sky { Reset, Background, Open, OpenColor };
+    static inline platform::Event<> Started;                // the level is known: show it
+    static inline platform::Event<> PlayReset;              // the shot input starts over
+    static inline platform::Event<> ShotFired;              // the beam leaves
+    static inline platform::Event<> PlayEnded;              // the lifespan ran out
+    static inline platform::Event<bool> ActionButtonShown;  // the action button is offered or not
+    static inline platform::Event<bool> JoystickShown;      // steering is offered or not
+    static inline platform::Event<PlayCamera> CameraChanged;
+    static inline platform::Event<Sky> SkyChanged;
+    static inline platform::Event<::ChargeBeam*> ChargeBeamStored;
+
     void Reset();
     void SetParameter();
-    void ShotBeam();
-    void setStatus();
+    // Fires with the shot input's gauge points at this moment (each 0 to 1).
+    void ShotBeam(float circlePoint, float pullPoint);
+    void setStatus(float circlePoint, float pullPoint);
     void beamSpeedChange(float speed);
     void beamStop();
     void NextSet();
@@ -88,6 +104,7 @@ public:
     void OnDestroy() override;
 
 private:
+    platform::Subscriptions listening_;  // the facts of the play this manager shows
     void PlaceGroups();
     void PlaceGroup(int track, int stage);
     void ApplyLimits();

@@ -1,17 +1,40 @@
 #include "presentation/AudioManager.h"
 
 #include "data/AudioList.h"
+#include "field/PlanetStatus.h"
 #include "platform/AudioChannel.h"
 #include "platform/AudioSystem.h"
 #include "platform/Log.h"
 #include "platform/SoundClip.h"
 #include "platform/TweenService.h"
+#include "play/GameManager.h"
 
-void AudioManager::Awake() { instance = this; }
+void AudioManager::Awake() {
+    instance = this;
+    listening_.Add(GameManager::ShotFired, [this] {
+        if (instance != this) return;
+        PlaySE(SE::Beam1, SEPattern::Shot, 1.0f);
+        PlaySE(SE::Beam2, SEPattern::Shot, 1.0f);
+    });
+    listening_.Add(PlanetStatus::BeamContact, [this](const PlanetStatus&, PlanetStatus::Contact contact) {
+        if (instance == this && contact == PlanetStatus::Contact::BossGrinding) {
+            PlaySE(SE::IronBall, SEPattern::Shot, 0.4f);
+        }
+    });
+    listening_.Add(PlanetStatus::TargetBroke, [this](const PlanetStatus& target, int) {
+        if (instance != this) return;
+        if (target.BossFlg) {
+            PlaySE(SE::Hit_l, SEPattern::Shot, 1.0f);
+        } else {
+            PlaySE(SE::Hit_m, SEPattern::Shot, 0.4f);
+        }
+    });
+}
 
 void AudioManager::OnDestroy() {
     // Pending frees must not outlive the manager.
     for (auto& generation : shotGeneration_) generation.reset();
+    listening_.Clear();
     if (instance == this) instance = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 class AudioList;
 namespace platform {
@@ -63,6 +64,7 @@ public:
     bool Mute = false;
 
 private:
+    platform::Subscriptions listening_;  // the facts of the play this manager shows
     std::vector<platform::AudioChannel*>* Pool(SEPattern pattern);
     const std::vector<platform::AudioChannel*>* Pool(SEPattern pattern) const;
 

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "data/SpaceColor.h"
+#include "field/PlanetStatus.h"
 #include "platform/Log.h"
 #include "platform/Renderer.h"
 #include "platform/SceneObject.h"
 #include "platform/TweenService.h"
+#include "play/GameManager.h"
 #include "presentation/BackgroundSettings.h"
 #include "save/SavePrefs.h"
 
@@ -17,9 +19,31 @@ const std::array<std::string, 5> BackgroundManager::kSelectSpace{"_SelectSpace0"
 void BackgroundManager::Awake() {
     instance = this;
     skyboxMat.SetFloat(kChangeSpace, 0.0f);
+    listening_.Add(GameManager::SkyChanged, [this](GameManager::Sky sky) {
+        if (instance != this) return;
+        switch (sky) {
+            case GameManager::Sky::Reset:
+                resetSkybox();
+                break;
+            case GameManager::Sky::Background:
+                SetBackGround();
+                break;
+            case GameManager::Sky::Open:
+                ChangeSkybox(1.0f, 1.0f);
+                break;
+            case GameManager::Sky::OpenColor:
+                ChangeSkyboxColor(-1, 1.0f);
+                break;
+        }
+    });
+    // The colours move on by the bosses broken before this one.
+    listening_.Add(PlanetStatus::TargetBroke, [this](const PlanetStatus& target, int bossesBefore) {
+        if (instance == this && target.BossFlg && bossesBefore >= 0) ChangeSpaceColors(bossesBefore, 0.5f);
+    });
 }
 
 void BackgroundManager::OnDestroy() {
+    listening_.Clear();
     changeSpaceTween_.Kill();
     spaceColorTween_.Kill();
     for (auto& t : selectTweens_) t.Kill();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/MaterialHandle.h"
 #include "platform/Tween.h"
 #include "platform/Types.h"
@@ -60,6 +61,7 @@ public:
     int SetBackGroundNum = 0;
 
 private:
+    platform::Subscriptions listening_;  // the facts of the play this manager shows
     // A new tween of a property replaces the one still running on it; two tweens writing the same
     // property would leave it wherever the longer one ends.
     platform::Tween TweenFloat(platform::Tween& slot, platform::MaterialHandle mat, const std::string& property,

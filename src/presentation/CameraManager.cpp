@@ -2,15 +2,34 @@
 
 #include <string>
 
+#include "field/PlanetStatus.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/ShakeSource.h"
+#include "play/GameManager.h"
 
 void CameraManager::Awake() {
     instance = this;
+    listening_.Add(GameManager::CameraChanged, [this](GameManager::PlayCamera view) {
+        if (instance != this) return;
+        CameraChange(view == GameManager::PlayCamera::Follow ? CameraPattern::Follow : CameraPattern::Result);
+    });
+    listening_.Add(PlanetStatus::BeamContact,
+                   [this](const PlanetStatus& target, PlanetStatus::Contact contact) {
+                       if (instance != this) return;
+                       if (contact == PlanetStatus::Contact::Entered) {
+                           CameraShake(target.BossFlg ? ImpulsePattern::Hit : ImpulsePattern::MiniHit2);
+                       } else if (contact == PlanetStatus::Contact::BossDamageTick) {
+                           CameraShake(ImpulsePattern::KeepShake);
+                       }
+                   });
+    listening_.Add(PlanetStatus::TargetBroke, [this](const PlanetStatus& target, int) {
+        if (instance == this && target.BossFlg) CameraShake(ImpulsePattern::Impact);
+    });
 }
 
 void CameraManager::OnDestroy() {
+    listening_.Clear();
     if (instance == this) instance = nullptr;
 }
 

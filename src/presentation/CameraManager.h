@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 
 class CameraRig;
 namespace platform {
@@ -31,4 +32,7 @@ public:
     std::vector<platform::SceneObject*> CineCamera{nullptr, nullptr};
     // The main camera that shows the live set-up (pop-ups project through it).
     CameraRig* rig = nullptr;
+
+private:
+    platform::Subscriptions listening_;  // the facts of the play this manager shows
 };

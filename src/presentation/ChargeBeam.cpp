@@ -5,7 +5,6 @@
 #include "economy/StatusManager.h"
 #include "platform/SceneObject.h"
 #include "play/StateManager.h"
-#include "screens/UIManager.h"
 
 namespace {
 
@@ -31,8 +30,9 @@ void ChargeBeam::SetFxUpdateScale() {
     if (gaugeInput) {
         const platform::Vec2 g = gaugeInput();
         SetFxUpdateScale(g.x, g.y);
-    } else if (UIManager::instance) {
-        SetFxUpdateScale(UIManager::instance->GetPullPoint(), UIManager::instance->GetCirclePoint());
+    } else if (Gauges) {
+        const platform::Vec2 g = Gauges();
+        SetFxUpdateScale(g.x, g.y);
     }
 }
 

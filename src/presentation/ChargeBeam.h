@@ -33,4 +33,6 @@ public:
     std::vector<BeamParticleSet> BeamFx;
     // The two gauge points (pull, circle); unset, the shot input's gauges.
     std::function<platform::Vec2()> gaugeInput;
+    // The shot input's gauge points (pull, circle), provided by the interface while it is there.
+    static inline std::function<platform::Vec2()> Gauges;
 };

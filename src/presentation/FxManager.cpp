@@ -1,5 +1,6 @@
 #include "presentation/FxManager.h"
 
+#include "field/PlanetStatus.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/Renderer.h"
 #include "platform/SceneObject.h"
@@ -51,9 +52,21 @@ void FxManager::Awake() {
     instance = this;
     FindRenderers(breakFx, BlockFx);
     FindRenderers(breakPlanetFx, BlockPlanetFx);
+    listening_.Add(PlanetStatus::BreakEffect, [this](const PlanetStatus& target) {
+        if (instance != this) return;
+        const platform::SceneNode& node = target.gameObject().node();
+        const platform::MaterialHandle material =
+            target.meshRenderer ? target.meshRenderer->sharedMaterial : platform::MaterialHandle{};
+        if (target.BossFlg) {
+            SetBreakPlanetFx(node.position(), node.localScale, material);
+        } else {
+            SetBreakFx(node.position(), node.localScale, material);
+        }
+    });
 }
 
 void FxManager::OnDestroy() {
+    listening_.Clear();
     for (auto& t : breakTimers_) t.Kill();
     for (auto& t : planetTimers_) t.Kill();
     if (instance == this) instance = nullptr;

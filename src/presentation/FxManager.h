@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/MaterialHandle.h"
 #include "platform/Tween.h"
 #include "platform/Types.h"
@@ -38,6 +39,7 @@ public:
     float breakPlanetFxTime = 2.0f;  // game time
 
 private:
+    platform::Subscriptions listening_;  // the facts of the play this manager shows
     // Each entry's pending return to the pool. A reused entry drops the old one, or the first
     // break's timer would switch off the restarted effect early.
     std::array<platform::Tween, kBreakFxCount> breakTimers_{};

@@ -16,6 +16,9 @@
 
 void PlayerAnimationManager::Awake() {
     instance = this;
+    listening_.Add(GameManager::ChargeBeamStored, [this](::ChargeBeam* set) {
+        if (instance == this && set) set->SetFxScale();
+    });
     if (!actionList && services().assets) actionList = ::actionList::Load(*services().assets, "Sheets/actionList");
     if (!skinList && services().assets) skinList = ::skinList::Load(*services().assets, "Sheets/skinList");
     controllers.clear();
@@ -29,6 +32,7 @@ void PlayerAnimationManager::Awake() {
 void PlayerAnimationManager::OnDestroy() {
     playerRequest_.Cancel();
     beamFxRequest_.Cancel();
+    listening_.Clear();
     if (instance == this) instance = nullptr;
 }
 

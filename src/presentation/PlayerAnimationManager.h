@@ -6,6 +6,7 @@
 
 #include "platform/AddressLoader.h"
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Template.h"
 
 class BeamColor;
@@ -61,6 +62,7 @@ public:
     std::vector<std::shared_ptr<const platform::AnimController>> controllers;
 
 private:
+    platform::Subscriptions listening_;  // the facts of the play this manager shows
     void OnPlayerLoaded(const platform::LoadedAsset& asset);
     void OnBeamFxLoaded(const platform::LoadedAsset& asset);
     platform::SceneObject& Place(const platform::Template& prefab);

@@ -4,18 +4,14 @@
 #include <climits>
 #include <cmath>
 
-#include "bridges/AdManager.h"
 #include "platform/Culture.h"
 #include "platform/DataAssetLoader.h"
 #include "platform/Log.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/PrefStore.h"
-#include "play/GameManager.h"
 #include "save/FlagPrefs.h"
 #include "save/PrefText.h"
 #include "save/SaveMilestones.h"
-#include "screens/TopUI.h"
-#include "screens/UIManager.h"
 
 namespace {
 
@@ -83,7 +79,7 @@ void SavePrefs::Commit() {
 }
 
 void SavePrefs::ReportAnalytic(const std::string& key) {
-    if (AdManager::instance) AdManager::instance->ReportAnalytic(key);
+    OnReportAnalytic.Raise(key);
 }
 
 double SavePrefs::ReadNumber(const char* key, double absent) {
@@ -211,15 +207,15 @@ void SavePrefs::GetAllItem(bool flg) {
 
 // ---- Reads with a correction ----
 
-int SavePrefs::getStatusLevel(StatusManager::Status status) const {
+int SavePrefs::getStatusLevel(StatusKind status) const {
     switch (status) {
-        case StatusManager::Status::strength:
+        case StatusKind::strength:
             return strengthLevel;
-        case StatusManager::Status::speed:
+        case StatusKind::speed:
             return speedLevel;
-        case StatusManager::Status::stamina:
+        case StatusKind::stamina:
             return staminaLevel;
-        case StatusManager::Status::offline:
+        case StatusKind::offline:
             return offlineLevel;
         default:
             return 0;
@@ -248,7 +244,7 @@ void SavePrefs::ChangeCoin(double add) {
         return;
     }
     coin += add;
-    if (UIManager::instance && UIManager::instance->TopUI) UIManager::instance->TopUI->updateCoin(coin);
+    CoinChanged.Raise(coin);
     CoinSave();
 }
 
@@ -274,22 +270,22 @@ void SavePrefs::LevelSave() {
     Commit();
 }
 
-int32_t* SavePrefs::StatusField(StatusManager::Status status) {
+int32_t* SavePrefs::StatusField(StatusKind status) {
     switch (status) {
-        case StatusManager::Status::strength:
+        case StatusKind::strength:
             return &strengthLevel;
-        case StatusManager::Status::speed:
+        case StatusKind::speed:
             return &speedLevel;
-        case StatusManager::Status::stamina:
+        case StatusKind::stamina:
             return &staminaLevel;
-        case StatusManager::Status::offline:
+        case StatusKind::offline:
             return &offlineLevel;
         default:
             return nullptr;
     }
 }
 
-void SavePrefs::StatusLevelUp(StatusManager::Status status) {
+void SavePrefs::StatusLevelUp(StatusKind status) {
     int32_t* field = StatusField(status);
     if (!field) {
         platform::Log::Error("SavePrefs: no status level " + std::to_string(static_cast<int>(status)) +
@@ -306,7 +302,7 @@ void SavePrefs::StatusLevelUp(StatusManager::Status status) {
     StatusSave();
 }
 
-void SavePrefs::StatusLevelDown(StatusManager::Status status) {
+void SavePrefs::StatusLevelDown(StatusKind status) {
     if (int32_t* field = StatusField(status)) *field = std::max(*field - 1, 1);
     StatusSave();
 }
@@ -320,7 +316,7 @@ void SavePrefs::StatusSave() {
     store.SetString("coin", PrefText::FormatNumber(coin));
     Commit();
     // The next shot must already fly with the new statuses.
-    if (GameManager::instance) GameManager::instance->SetParameter();
+    StatusChanged.Raise();
 }
 
 void SavePrefs::HighScoreSave(double score) {
@@ -468,12 +464,7 @@ void SavePrefs::setParamSave() {
     StatusSave();
     CoinSave();
     LevelSave();
-    if (UIManager::instance && UIManager::instance->TopUI) {
-        TopUI& hud = *UIManager::instance->TopUI;
-        hud.SetLevelUpScore();
-        hud.HighScoreWindowSet();
-        hud.updateCoin(coin);
-    }
+    ParamSaved.Raise(coin);
 }
 
 void SavePrefs::deleteData() {

@@ -8,10 +8,10 @@
 #include "data/StatusParameter.h"
 #include "data/actionList.h"
 #include "data/skinList.h"
-#include "economy/StatusManager.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/PrefStore.h"
+#include "save/StatusKind.h"
 
 // The single keeper of the player's persistent state. The in-memory fields are the truth once
 // loaded; every change is written to the preference store and committed at once.
@@ -21,6 +21,15 @@ public:
 
     static inline SavePrefs* instance = nullptr;
     static inline platform::Event<> OnGDPRStatusChange;
+    // An analytics event to report (its key); the ad bridge sends it on.
+    static inline platform::Event<const std::string&> OnReportAnalytic;
+    // The coins changed (the new total); the top HUD shows it.
+    static inline platform::Event<double> CoinChanged;
+    // A status level changed and is saved; the next shot must fly with the new statuses.
+    static inline platform::Event<> StatusChanged;
+    // Every value of the save was written (the coin total); the top HUD refreshes level, high score
+    // and coins.
+    static inline platform::Event<double> ParamSaved;
 
     void Awake() override;
     void OnDestroy() override;
@@ -53,7 +62,7 @@ public:
     int GetLuckyCurrentPercent() const { return luckyCurrentPercent; }
 
     // Reads with a correction (in memory only)
-    int getStatusLevel(StatusManager::Status status) const;
+    int getStatusLevel(StatusKind status) const;
     int GetSetSkinNo();
     int GetKeyCount();
 
@@ -63,8 +72,8 @@ public:
     void LevelUp();
     void LevelDown();
     void LevelSave();
-    void StatusLevelUp(StatusManager::Status status);
-    void StatusLevelDown(StatusManager::Status status);
+    void StatusLevelUp(StatusKind status);
+    void StatusLevelDown(StatusKind status);
     void StatusSave();
     void HighScoreSave(double score);
     void HighScoreReset();
@@ -136,7 +145,7 @@ public:
 
 private:
     platform::PrefStore& prefs() const;
-    int32_t* StatusField(StatusManager::Status status);
+    int32_t* StatusField(StatusKind status);
     void Commit();
     void ReportAnalytic(const std::string& key);
     double ReadNumber(const char* key, double absent);

@@ -4,20 +4,28 @@
 
 #include "bridges/AdManager.h"
 #include "economy/StatusManager.h"
+#include "field/BulletBeam.h"
+#include "field/PlanetStatus.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/Input.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/TweenService.h"
 #include "platform/UiFloatingStick.h"
+#include "platform/UiRect.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraManager.h"
+#include "presentation/CameraRig.h"
+#include "presentation/ChargeBeam.h"
 #include "presentation/PlayerAnimationManager.h"
+#include "save/SavePrefs.h"
 #include "screens/ActionButton.h"
+#include "screens/LevelUI.h"
 #include "screens/PopUISet.h"
 #include "screens/TapManager.h"
+#include "screens/TopUI.h"
 #include "screens/TutorialManager.h"
 #include "screens/TutorialUI.h"
 #include "screens/circleGauge.h"
@@ -77,11 +85,86 @@ void UIManager::Awake() {
     instance = this;
     ActiveJoystick(false);
     UIMainStateSet = UIMainState::Disable;
+    Listen();
 }
 
 void UIManager::OnDestroy() {
     perfectHide_.Kill();
-    if (instance == this) instance = nullptr;
+    listening_.Clear();
+    if (instance == this) {
+        instance = nullptr;
+        BulletBeam::Joystick = nullptr;
+        ChargeBeam::Gauges = nullptr;
+    }
+}
+
+// What the play, the economy and the save tell the interface to show; only the live interface
+// answers, as a second one would not be reached through the instance either.
+void UIManager::Listen() {
+    BulletBeam::Joystick = [this] { return GetJoystick(); };
+    ChargeBeam::Gauges = [this] { return platform::Vec2{GetPullPoint(), GetCirclePoint()}; };
+    listening_.Add(GameManager::Started, [this] {
+        if (instance == this && LevelUI) LevelUI->SetText();
+    });
+    listening_.Add(GameManager::PlayReset, [this] {
+        if (instance != this) return;
+        if (ActionButton) ActionButton->ResetActionButton();
+        UIMainChange(UIMainState::Disable);
+    });
+    listening_.Add(GameManager::PlayEnded, [this] {
+        if (instance == this && AudioManager::instance)
+            AudioManager::instance->StopSE(MoveSENo, SEPattern::Loop);
+    });
+    listening_.Add(GameManager::ActionButtonShown, [this](bool set) {
+        if (instance == this) ActionButtonActive(set);
+    });
+    listening_.Add(GameManager::JoystickShown, [this](bool set) {
+        if (instance == this) ActiveJoystick(set);
+    });
+    listening_.Add(PlanetStatus::ScorePopUp, [this](const PlanetStatus& target, platform::Vec3 pos) {
+        if (instance == this) BreakScorePopUp(target.planetScore, pos);
+    });
+    listening_.Add(PlanetStatus::CoinPopUp, [this](const PlanetStatus& target, platform::Vec3 pos) {
+        if (instance == this) BreakCoinPopUp(target.dropCoin, pos);
+    });
+    listening_.Add(StatusManager::CurrentScoreChanged, [this](double score) {
+        if (instance == this && TopUI) TopUI->updateScore(score);
+    });
+    listening_.Add(SavePrefs::CoinChanged, [this](double coin) {
+        if (instance == this && TopUI) TopUI->updateCoin(coin);
+    });
+    listening_.Add(SavePrefs::ParamSaved, [this](double coin) {
+        if (instance != this || !TopUI) return;
+        TopUI->SetLevelUpScore();
+        TopUI->HighScoreWindowSet();
+        TopUI->updateCoin(coin);
+    });
+}
+
+platform::Vec2 UIManager::ShotGauges() const {
+    return {circleGauge ? circleGauge->point : 0.0f, powerGauge ? powerGauge->point : 0.0f};
+}
+
+// The pop-up point for a world point: projected by the main camera, then taken into the pop-up
+// area's own space (a screen-space overlay, so canvas and screen coincide).
+bool UIManager::PopUpPoint(platform::Vec3 world, platform::Vec3& spawn) const {
+    const CameraRig* rig = CameraManager::instance ? CameraManager::instance->rig : nullptr;
+    if (!rig || !PopUpUI) return false;
+    const platform::Vec3 screen = rig->WorldToScreen(world + offset);
+    const platform::Vec2 local = PopUpUI->CanvasToLocal({screen.x, screen.y});
+    spawn = {local.x, local.y, 0.0f};
+    return true;
+}
+
+void UIManager::BreakScorePopUp(double score, platform::Vec3 pos) {
+    platform::Vec3 spawn;
+    if (PopUpPoint(pos, spawn)) BreakScorePopPoolSelection(score, spawn);
+}
+
+void UIManager::BreakCoinPopUp(double coins, platform::Vec3 pos) {
+    platform::Vec3 spawn;
+    if (PopUpPoint(pos, spawn)) BreakCoinPopPoolSelection(coins, spawn);
+    CoinFxActive(pos);
 }
 
 bool UIManager::Tutorial() const {
@@ -242,8 +325,9 @@ void UIManager::EnterRelease() {
     Analytic("ALL_PLAY_COUNT_SHOT");
     const float perfectPoint =
         StatusManager::instance ? StatusManager::instance->circleGaugeMaxPoint : kDefaultPerfectPoint;
-    auto shot = [] {
-        if (GameManager::instance) GameManager::instance->ShotBeam();
+    auto shot = [this] {
+        const platform::Vec2 gauges = ShotGauges();
+        if (GameManager::instance) GameManager::instance->ShotBeam(gauges.x, gauges.y);
     };
     if (GetCirclePoint() > perfectPoint) {
         PlaySE(SE::Perfect, SEPattern::Shot, 1.0f);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Tween.h"
 #include "platform/Types.h"
 
@@ -52,6 +53,11 @@ public:
     void UIOnCoinFxActive(platform::Vec3 pos);
     void BreakScorePopPoolSelection(double num, platform::Vec3 spawnPoint);
     void BreakCoinPopPoolSelection(double num, platform::Vec3 spawnPoint);
+    // The pop-ups of a break at world point `pos`: the score, or the coins and the coin burst.
+    void BreakScorePopUp(double score, platform::Vec3 pos);
+    void BreakCoinPopUp(double coins, platform::Vec3 pos);
+    // The gauge points a release fires with: (circle, pull), both 0 when a gauge is missing.
+    platform::Vec2 ShotGauges() const;
 
     void Awake() override;
     void Update() override;
@@ -89,6 +95,7 @@ public:
     bool tapHold = false;
 
 private:
+    platform::Subscriptions listening_;  // the facts of the play this manager shows
     void UpdateDisable();
     void UpdatePullGauge();
     void UpdateCircleGauge();
@@ -99,6 +106,8 @@ private:
     bool Tutorial() const;
     void After(float seconds, std::function<void()> call);
     void PopFirstFree(const std::array<PopUISet*, 10>& pool, double num, platform::Vec3 at);
+    bool PopUpPoint(platform::Vec3 world, platform::Vec3& spawn) const;
+    void Listen();
 
     platform::Tween perfectHide_;
 };

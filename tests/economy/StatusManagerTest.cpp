@@ -256,22 +256,26 @@ TEST(StatusManagerAlone, WithoutSaveStoreReadsAFreshInstall) {
 
 namespace {
 
-// The economy reads the shot input's gauges and shows the play score on the top HUD.
+// The shot input hands its gauges to the economy, and the play score shows on the top HUD.
 TEST(StatusManagerWired, ReleaseFromTheGaugesAndScoreOnTheHud) {
     platform::Scene scene;
     auto& status = scene.CreateObject("StatusManager").AddComponent<StatusManager>();
-    EXPECT_NEAR(status.BeamStatusCalc(), 0.5005f, 1e-6f) << "no shot input: both gauges empty";
-
     auto& uiObject = scene.CreateObject("UIManager");
     auto& ui = uiObject.AddComponent<UIManager>();
+    auto fromGauges = [&] {
+        const platform::Vec2 g = ui.ShotGauges();
+        return status.BeamStatusCalc(g.x, g.y);
+    };
+    EXPECT_NEAR(fromGauges(), 0.5005f, 1e-6f) << "no shot input: both gauges empty";
+
     ui.circleGauge = &uiObject.CreateChild("circle").AddComponent<circleGauge>();
     ui.powerGauge = &uiObject.CreateChild("power").AddComponent<powerGauge>();
     ui.TopUI = &uiObject.CreateChild("TopUI").AddComponent<TopUI>();
     ui.circleGauge->point = 0.5f;
     ui.powerGauge->point = 0.999f;
-    EXPECT_NEAR(status.BeamStatusCalc(), status.BeamStatusCalc(0.5f, 0.999f), 1e-7f);
+    EXPECT_NEAR(fromGauges(), status.BeamStatusCalc(0.5f, 0.999f), 1e-7f);
     ui.circleGauge->point = 0.96f;
-    EXPECT_NEAR(status.BeamStatusCalc(), 1.149655f, 1e-6f);
+    EXPECT_NEAR(fromGauges(), 1.149655f, 1e-6f);
 
     // Without a tween service the count-up lands at once.
     status.ChangeCurrentScore(1200);

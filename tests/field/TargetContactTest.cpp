@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/AudioChannel.h"
 #include "platform/Renderer.h"
 #include "platform/Time.h"
 #include "save/SavePrefs.h"
+#include "presentation/AudioManager.h"
 #include "support/PlayField.h"
 
 namespace {
@@ -175,6 +177,28 @@ TEST_F(TargetContact, AGoldMeteoriteAlsoPaysItsCoins) {
     RunFor(0.1);
     EXPECT_TRUE(gold->DieFlg);
     EXPECT_DOUBLE_EQ(SavePrefs::instance->coin, coins + gold->dropCoin);
+}
+
+// The coin burst's sound comes before the break's own: with every channel free, they take the first
+// two in that order.
+TEST_F(TargetContact, AGoldBreakSoundsItsCoinBurstBeforeItsHit) {
+    PlanetStatus* gold = nullptr;
+    for (PlanetStatus* t : Targets(Group(0))) {
+        if (t->GoldFlg && t->meshRenderer->enabled()) gold = t;
+    }
+    ASSERT_NE(gold, nullptr);
+    Isolate(*gold);
+    AudioManager* audio = AudioManager::instance;
+    ASSERT_NE(audio, nullptr);
+    ASSERT_GE(audio->SEShotSource.size(), 2u);
+    for (platform::AudioChannel* c : audio->SEShotSource) c->SetClip(nullptr);
+    gold->planetHP = 1.0f;
+    platform::SceneObject& beam = Volume("Beam");
+    MoveTo(beam, *gold);
+    ASSERT_TRUE(FramesUntil([&] { return gold->DieFlg; }, 0.5f));
+    ASSERT_TRUE(audio->SEShotSource[0]->clip() && audio->SEShotSource[1]->clip());
+    EXPECT_FLOAT_EQ(audio->SEShotSource[0]->volume(), 0.7f) << "the coin sound first";
+    EXPECT_FLOAT_EQ(audio->SEShotSource[1]->volume(), 0.4f) << "then the meteorite's hit";
 }
 
 }  // namespace

@@ -20,13 +20,13 @@ protected:
 
     // Fires a shot with exactly these parameters, whatever the gauges say.
     void Fire(float power, float scale, float speed, float lifespan) {
-        const float f = StatusManager::instance->BeamStatusCalc();
+        const float f = ReleaseFactor();
         gm->calcBeamPower = power / f;
         gm->calcBeamScale = scale / f;
         gm->calcBeamSpeed = speed / f;
         gm->calcBeamLifespan = lifespan / f;
         StateManager::instance->currentState = gameState::Charge;
-        gm->ShotBeam();
+        Shoot();
     }
 
     struct Outcome {

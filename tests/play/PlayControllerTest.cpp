@@ -40,8 +40,8 @@ TEST_F(PlayController, LevelOneStatusesGiveTheBaseBeam) {
     EXPECT_FLOAT_EQ(gm->calcBeamSpeed, 100.0f);
     EXPECT_FLOAT_EQ(gm->calcBeamLifespan, 5.0f);
 
-    const float f = StatusManager::instance->BeamStatusCalc();
-    gm->ShotBeam();
+    const float f = ReleaseFactor();
+    Shoot();
     EXPECT_FLOAT_EQ(gm->setBeamPower, 10.0f * f);
     EXPECT_FLOAT_EQ(gm->setBeamSpeed, 100.0f * f);
     EXPECT_FLOAT_EQ(gm->setbeamLifespan, 5.0f * f);
@@ -56,7 +56,7 @@ TEST_F(PlayController, LevelOneStatusesGiveTheBaseBeam) {
 
 TEST_F(PlayController, TheStateTurnsMainOneRealSecondAfterTheShotEvenInSlowMotion) {
     StateManager::instance->currentState = gameState::Charge;
-    gm->ShotBeam();
+    Shoot();
     game->services().time->SetTimeScale(0.2f);
     Frames(54);
     EXPECT_EQ(State(), gameState::Charge);
@@ -65,7 +65,7 @@ TEST_F(PlayController, TheStateTurnsMainOneRealSecondAfterTheShotEvenInSlowMotio
 }
 
 TEST_F(PlayController, TheFirstFrameBelowZeroEndsThePlayNotReachingZero) {
-    gm->ShotBeam();
+    Shoot();
     gm->countBeamLifespan = 1.0f;  // 0.25 s frames take it to exactly 0 after four
     gm->setFullSpeedLifespan = -100.0f;
     for (int i = 0; i < 4; ++i) game->Step(0.25f);
@@ -84,10 +84,10 @@ TEST_F(PlayController, TheFirstFrameBelowZeroEndsThePlayNotReachingZero) {
 
 TEST_F(PlayController, AFastShotSettlesAtTheSpeedLimitOnceAfterATenthOfItsLifespan) {
     ASSERT_NE(gm->beam, nullptr);
-    const float f = StatusManager::instance->BeamStatusCalc();
+    const float f = ReleaseFactor();
     gm->calcBeamSpeed = 250.0f / f;
     gm->calcBeamLifespan = 10.0f / f;
-    gm->ShotBeam();
+    Shoot();
     gm->beam->BeamColActive(false);  // fly clear of the targets until the cap has settled
     ASSERT_NEAR(gm->setBeamSpeed, 250.0f, 1e-3f);
     ASSERT_NEAR(gm->setFullSpeedLifespan, 9.0f, 1e-4f);
@@ -111,7 +111,7 @@ TEST_F(PlayController, AFastShotSettlesAtTheSpeedLimitOnceAfterATenthOfItsLifesp
 }
 
 TEST_F(PlayController, ASlowShotIsNotCapped) {
-    gm->ShotBeam();
+    Shoot();
     gm->beam->BeamColActive(false);
     const float speed = gm->setBeamSpeed;
     ASSERT_TRUE(FramesUntil([&] { return gm->beamDownSpeedFlg; }, 2.0f));
@@ -121,7 +121,7 @@ TEST_F(PlayController, ASlowShotIsNotCapped) {
 }
 
 TEST_F(PlayController, NextSetMovesTheGroupBehindAheadAndRebuildsTheTrackWhereTheBeamIs) {
-    gm->ShotBeam();
+    Shoot();
     Frames(60);
     const platform::Vec3 beamAt = follower->gameObject().node().position();
 
@@ -149,7 +149,7 @@ TEST_F(PlayController, NextSetMovesTheGroupBehindAheadAndRebuildsTheTrackWhereTh
 }
 
 TEST_F(PlayController, ResetLaysOutSetsOneAndTwoAgainAndKeepsTheGameState) {
-    gm->ShotBeam();
+    Shoot();
     Frames(30);
     gm->NextSet();
     gm->NextSet();

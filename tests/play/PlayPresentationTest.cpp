@@ -53,7 +53,7 @@ protected:
 TEST_F(PlayPresentation, TheStrongestLevelOneReleaseFiresTheBaseBeamUncapped) {
     ui->powerGauge->point = 0.999f;
     ui->circleGauge->point = 0.96f;  // perfect
-    gm->ShotBeam();
+    Shoot();
     EXPECT_NEAR(gm->setBeamPower, 11.4965f, 1e-3f);
     EXPECT_NEAR(gm->setBeamScale, 1.14965f, 1e-4f);
     EXPECT_NEAR(gm->setBeamSpeed, 114.965f, 1e-2f);

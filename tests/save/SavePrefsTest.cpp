@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "SaveFixture.h"
+#include "economy/StatusManager.h"
 #include "play/GameManager.h"
 #include "save/FlagPrefs.h"
 #include "save/PrefText.h"

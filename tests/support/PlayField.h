@@ -22,6 +22,7 @@
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "scene/GameScene.h"
+#include "screens/UIManager.h"
 
 namespace testsupport {
 
@@ -59,6 +60,20 @@ protected:
             game->Step(kFrame);
         }
         return done();
+    }
+
+    // The gauge points the shot input would fire with now, the release factor they give, and a shot
+    // fired with them.
+    static platform::Vec2 Gauges() {
+        return UIManager::instance ? UIManager::instance->ShotGauges() : platform::Vec2{0.0f, 0.0f};
+    }
+    static float ReleaseFactor() {
+        const platform::Vec2 g = Gauges();
+        return StatusManager::instance->BeamStatusCalc(g.x, g.y);
+    }
+    void Shoot() {
+        const platform::Vec2 g = Gauges();
+        gm->ShotBeam(g.x, g.y);
     }
 
     StateManager::gameState State() const { return StateManager::instance->currentState; }
