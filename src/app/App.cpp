@@ -26,7 +26,16 @@
 #include "play/StateManager.h"
 #include "save/SaveTransfer.h"
 #include "scene/DataCheck.h"
+#include "economy/StatusManager.h"
+#include "save/SavePrefs.h"
+#include "scene/GameScene.h"
 #include "scene/Headless.h"
+#include "screens/ActionButton.h"
+#include "screens/PauseMenu.h"
+#include "screens/UIManager.h"
+#include "platform/SceneObject.h"
+#include "platform/UiButton.h"
+#include "platform/UiRect.h"
 
 namespace app {
 
@@ -123,11 +132,20 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
     else
         view_.Gather(game_.scene(), game_.elapsed(), dt, frame_);
     ui_->BeginFrame(targetW, targetH, box, windowToPixels);
-    if (galleryPage_ < 0) hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
+    if (galleryPage_ < 0) {
+        hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
+        if (StateManager::instance && StateManager::instance->currentState == StateManager::gameState::Title) {
+            menuPainter_.PaintTitleName(*ImGui::GetBackgroundDrawList(), ui_->fonts(), box);
+        }
+    }
     if (showPanel_) DrawPanel(dt);
     if (const DesktopCommonPlugin* plugin = game_.plugin(); galleryPage_ < 0 && AdOverlay::Showing(plugin)) {
         overlay_.Paint(*ImGui::GetForegroundDrawList(), *plugin, ui_->fonts(), box,
                        static_cast<float>(game_.elapsed()));
+    }
+    if (const PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr; galleryPage_ < 0 && menu) {
+        if (menu->isOpen()) menuPainter_.PaintMenu(*ImGui::GetForegroundDrawList(), *menu, ui_->fonts(), box);
+        else if (!AdOverlay::Showing(game_.plugin())) menuPainter_.PaintPauseButton(*ImGui::GetForegroundDrawList(), box);
     }
     ImDrawData* ui = ui_->EndFrame();
     cost.buildMs = MsSince(t0);
@@ -166,6 +184,10 @@ int App::RunWindow() {
     if (!OpenGraphics(false, 540, 960)) return 1;
     if (!game_.Build(options_, assetRoot_, saveDir)) return 1;
     if (platform::AudioSystem* audio = game_.audio()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
+    // Pads plugged in now or later arrive as device events; without the subsystem there are none.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        platform::Log::Warning(std::string("No gamepads: ") + SDL_GetError());
+    }
     InputMapper mapper;
     InstallDevice(mapper);
     FramePacer pacer;
@@ -179,6 +201,11 @@ int App::RunWindow() {
         platform::Log::Info("window bot: one play per run until the result screen hands back to the title");
     }
     bool running = true;
+    PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr;
+    if (menu) {
+        menu->onToggleFullscreen = [this, menu] { menu->fullscreen = window_->ToggleFullscreen(); };
+        menu->onQuit = [&running] { running = false; };
+    }
     while (running) {
         if (options_.bot && botDoneAt < 0.0 && game_.playsEnded() >= botPlays) botDoneAt = game_.elapsed();
         if (botDoneAt >= 0.0 && game_.elapsed() - botDoneAt > 2.0) running = false;
@@ -188,25 +215,32 @@ int App::RunWindow() {
         window_->WindowSize(ww, wh);
         g.windowToPixels = ww > 0 ? static_cast<float>(g.drawableW) / static_cast<float>(ww) : 1.0f;
         g.box = Letterbox::Fit(g.drawableW, g.drawableH);
+        InputMapper::View view = ViewForInput();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
             // The developer panel keeps the mouse while it is under it; the game gets the rest.
             if (ui_->ProcessEvent(e)) continue;
             // A running advertisement covers the game and takes every touch, as on the phone.
-            if (DesktopCommonPlugin* plugin = game_.plugin(); AdOverlay::Showing(plugin)) {
+            if (DesktopCommonPlugin* plugin = game_.plugin(); AdOverlay::Showing(plugin) && !view.menuOpen) {
                 if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
                     AdOverlay::PressClose(*plugin,
                                           g.box.ToCanvas(static_cast<float>(e.button.x) * g.windowToPixels,
                                                          static_cast<float>(e.button.y) * g.windowToPixels));
                 }
-                if (e.type != SDL_WINDOWEVENT && e.type != SDL_KEYDOWN) continue;
+                if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
+                    e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION) {
+                    continue;
+                }
             }
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0)
                 showPanel_ = !showPanel_;
-            mapper.Handle(e, g, game_.input());
+            mapper.Handle(e, g, game_.input(), view);
+            // A command may open or close the menu, which changes what the next event means.
+            if (RunCommands(mapper, running)) view = ViewForInput();
         }
         const double dt = pacer.Wait(game_.targetFrameRate());
+        mapper.Tick(static_cast<float>(dt), game_.input(), view);
         game_.Step(dt);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         DrawFrame(static_cast<float>(dt), g.drawableW, g.drawableH, g.box, g.windowToPixels);
@@ -216,6 +250,60 @@ int App::RunWindow() {
         std::printf("bot: %d play(s) in the window, %d error line(s)\n", game_.playsEnded(), errors.errors());
     }
     return options_.bot && errors.errors() > 0 ? 1 : 0;
+}
+
+InputMapper::View App::ViewForInput() const {
+    InputMapper::View v;
+    const PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr;
+    v.menuOpen = menu && menu->isOpen();
+    v.blocked = !v.menuOpen && AdOverlay::Showing(game_.plugin());
+    v.flying = StateManager::instance && StateManager::instance->currentState == StateManager::gameState::Main;
+    if (UIManager::instance && UIManager::instance->ActionButton) {
+        const ActionButton* action = UIManager::instance->ActionButton;
+        if (action->actionButton && action->gameObject().activeInHierarchy() && action->actionButton->IsInteractable()) {
+            if (const auto* rect = action->actionButton->gameObject().GetComponent<platform::UiRect>()) {
+                v.actionButton = rect->canvasCenter();
+            }
+        }
+    }
+    if (!v.menuOpen) {
+        const PauseMenu::Box b = PauseMenu::PauseButton();
+        v.pauseButton = platform::Vec2{b.x, b.y};
+        v.pauseButtonSize = platform::Vec2{b.w, b.h};
+    }
+    return v;
+}
+
+bool App::RunCommands(InputMapper& mapper, bool& running) {
+    PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr;
+    const bool wasOpen = menu && menu->isOpen();
+    for (const auto& c : mapper.TakeCommands()) {
+        using C = InputMapper::Command;
+        switch (c.command) {
+            case C::Quit: running = false; break;
+            case C::Fullscreen: {
+                const bool on = window_->ToggleFullscreen();
+                if (menu) menu->fullscreen = on;
+                break;
+            }
+            case C::TogglePause:
+                if (!menu) break;
+                if (menu->isOpen()) menu->Resume();
+                else menu->Open(PauseMenu::Reason::Player);
+                break;
+            case C::MenuUp: if (menu) menu->Move(-1); break;
+            case C::MenuDown: if (menu) menu->Move(+1); break;
+            case C::MenuLeft: if (menu) menu->Adjust(-1); break;
+            case C::MenuRight: if (menu) menu->Adjust(+1); break;
+            case C::MenuActivate: if (menu) menu->Activate(); break;
+            case C::MenuBack: if (menu) menu->Back(); break;
+            case C::MenuTap: if (menu) menu->Tap(c.at); break;
+        }
+    }
+    const bool isOpen = menu && menu->isOpen();
+    // Fingers held when the menu came up are gone for the game; the menu clears its input on resume.
+    if (isOpen && !wasOpen) mapper.ReleaseAll();
+    return isOpen != wasOpen;
 }
 
 void App::DrawPanel(float dt) {
@@ -327,6 +415,7 @@ int App::RunOffscreen() {
         return 0;
     }
     if (options_.shots == "tour" || options_.shots == "seasoned") return RunTour(target, box, step);
+    if (options_.shots == "desktop") return RunDesktopShots(target, box, step);
     devtools::FrameStats stats;
     int written = 0, bad = 0;
     FrameImage first;  // --check-frames: a play must move, so later frames must differ from it
@@ -426,6 +515,49 @@ int App::RunTour(OffscreenTarget& target, const Letterbox& box, double step) {
     for (const auto& m : missing) list += " " + m;
     platform::Log::Error("The tour never saw:" + list);
     return 1;
+}
+
+int App::RunDesktopShots(OffscreenTarget& target, const Letterbox& box, double step) {
+    // The desktop's own screens over a returning player's play: the title with the game's name, the
+    // HUD with the play's score marker passing BEST, the pause menu and its controls help.
+    PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr;
+    if (!menu) return 1;
+    auto shot = [&](const char* name) {
+        target.Bind();
+        // Twice: the first frame may add glyphs to the atlas that the second then has.
+        for (int pass = 0; pass < 2; ++pass) DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
+        const bool ok = WritePng(options_.captureDir + "/" + name, ReadFramebuffer(0, 0, target.width(), target.height()));
+        if (ok) std::printf("%s at %.1f s\n", name, game_.elapsed());
+        return ok;
+    };
+    auto state = [] { return StateManager::instance ? StateManager::instance->currentState : StateManager::gameState::Title; };
+    game_.Step(step);
+    if (!shot("01_title_name.png")) return 1;
+    const double best = SavePrefs::instance ? SavePrefs::instance->highScore : 0.0;
+    bool markers = false, paused = false;
+    for (int i = 0; i < 60 * 120 && !paused; ++i) {
+        game_.Step(step);
+        if (state() != StateManager::gameState::Main) continue;
+        const double score = StatusManager::instance ? StatusManager::instance->GetCurrentScore() : 0.0;
+        // Hold on until the count-up has carried the marker right beside BEST.
+        if (!markers && score >= best * 0.6 && score <= best * 1.4) {
+            for (int k = 0; k < 50; ++k) game_.Step(step);
+            if (!shot("02_hud_close_markers.png")) return 1;
+            markers = true;
+        }
+        if (markers) {
+            menu->Open(PauseMenu::Reason::Player);
+            if (!shot("03_pause_menu.png")) return 1;
+            menu->Move(2);
+            if (!shot("04_pause_menu_volume.png")) return 1;
+            menu->Move(2);
+            menu->Activate();
+            if (!shot("05_controls_help.png")) return 1;
+            paused = true;
+        }
+    }
+    if (!markers) platform::Log::Error("The play never brought its score near BEST");
+    return paused ? 0 : 1;
 }
 
 int App::RunHeadless() {

@@ -9,6 +9,7 @@
 #include "app/GlWindow.h"
 #include "app/HudPainter.h"
 #include "app/InputMapper.h"
+#include "app/MenuPainter.h"
 #include "app/SceneRenderer.h"
 #include "app/UiLayer.h"
 #include "devtools/FrameStats.h"
@@ -38,11 +39,16 @@ private:
     int RunHeadless();
     int RunSaveCommand();  // --export-save, --import-save, --list-backups, --restore-backup
     int RunTour(OffscreenTarget& target, const Letterbox& box, double step);
+    int RunDesktopShots(OffscreenTarget& target, const Letterbox& box, double step);
 
     bool OpenGraphics(bool hidden, int width, int height);
     // Language, web pages, screen capture and background notices for the game's device services.
     void InstallDevice(InputMapper& mapper);
     void DrawPanel(float dt);
+    // What a key or button means this frame, from what the game shows.
+    InputMapper::View ViewForInput() const;
+    // Carries out the mapper's commands; true when the pause menu opened or closed.
+    bool RunCommands(InputMapper& mapper, bool& running);
     // Builds and draws one frame into the bound framebuffer; fills the timings of the stats.
     struct FrameCost {
         double buildMs = 0.0;
@@ -62,6 +68,7 @@ private:
     render::SceneView view_;
     HudPainter hud_;
     AdOverlay overlay_;
+    MenuPainter menuPainter_;
     render::RenderFrame frame_;
     int galleryPage_ = -1;
     int lastDrawnFrame_ = 0;

@@ -93,7 +93,7 @@ const char* UsageText() {
            "it)\n"
            "  starvane --headless [--bot] [--plays N] [--seed S] [--data-dir D]\n"
            "  starvane --capture DIR --frames N [--every K] [--bot] [--seed S] [--size WxH]\n"
-           "  starvane --capture DIR --shots tour|seasoned|gallery [--seed S] [--size WxH]\n"
+           "  starvane --capture DIR --shots tour|seasoned|gallery|desktop [--seed S] [--size WxH]\n"
            "  starvane --stats [--frames N] [--seed S] [--size WxH]\n"
            "  starvane --export-save FILE [--data-dir D]   write every saved key to FILE as JSON\n"
            "  starvane --import-save FILE [--data-dir D]   replace the save with FILE (the old one is backed "
@@ -203,9 +203,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     // Measurements mean most under a real play's load.
     if (o.mode == AppOptions::Mode::Stats) o.bot = true;
     // The tour needs someone playing to see anything past the title.
-    if (o.shots == "tour" || o.shots == "seasoned") o.bot = true;
-    if (!o.shots.empty() && o.shots != "tour" && o.shots != "seasoned" && o.shots != "gallery") {
-        error = "--shots: unknown set " + o.shots + " (tour, seasoned, gallery)";
+    if (o.shots == "tour" || o.shots == "seasoned" || o.shots == "desktop") o.bot = true;
+    if (!o.shots.empty() && o.shots != "tour" && o.shots != "seasoned" && o.shots != "gallery" &&
+        o.shots != "desktop") {
+        error = "--shots: unknown set " + o.shots + " (tour, seasoned, gallery, desktop)";
         return std::nullopt;
     }
     if (o.mode == AppOptions::Mode::Capture && o.captureDir.empty()) {

@@ -39,6 +39,14 @@ bool GameHost::Build(const AppOptions& options, const std::string& assetRoot, co
         prefs_ = std::move(store);
         o.prefs = prefs_.get();
     }
+    if (options.shots == "desktop") {
+        // A returning player whose best is within reach of one play, so the two markers meet.
+        auto store = std::make_unique<platform::MemoryPrefStore>();
+        store->SetInt("playCount", 3);
+        store->SetString("highScore", "10");
+        prefs_ = std::move(store);
+        o.prefs = prefs_.get();
+    }
     if (options.seed) o.randomSeed = *options.seed;
     if (options.shots == "tour" || options.shots == "seasoned") {
         // The tour must see an advertisement: let one follow the very first result.

@@ -47,6 +47,19 @@ bool GlWindow::Open(const Settings& s) {
 
 void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
+bool GlWindow::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool GlWindow::ToggleFullscreen() {
+    if (!window_) return false;
+    const bool want = !fullscreen();
+    if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        platform::Log::Warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+    }
+    return fullscreen();
+}
+
 void GlWindow::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
 void GlWindow::WindowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
 

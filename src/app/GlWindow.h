@@ -25,6 +25,10 @@ public:
     // Creates the window and context; on failure logs why and returns false.
     bool Open(const Settings& settings);
     void Swap();
+    // Between the window and the whole screen (the desktop's resolution, so nothing is switched);
+    // returns whether it is now fullscreen.
+    bool ToggleFullscreen();
+    bool fullscreen() const;
 
     SDL_Window* window() const { return window_; }
     SDL_GLContext context() const { return context_; }

@@ -217,9 +217,10 @@ PauseMenu::Box PauseMenu::ItemBox(Item item) {
 
 PauseMenu::Box PauseMenu::BackBox() {
     const Box panel = PanelBox();
-    return {panel.x + 50.0f, panel.y + 40.0f, panel.w - 100.0f, kItemH};
+    return {panel.x + 50.0f, panel.y + 30.0f, panel.w - 100.0f, kItemH - 30.0f};
 }
 
+// The lower left corner: no screen of the game puts anything there.
 PauseMenu::Box PauseMenu::PauseButton() {
-    return {kCanvasW - 130.0f, 1920.0f - 130.0f, 110.0f, 110.0f};
+    return {20.0f, 20.0f, 110.0f, 110.0f};
 }

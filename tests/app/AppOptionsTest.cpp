@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+
+namespace {
+
+using Mode = app::AppOptions::Mode;
+
+// Each mode takes only the options it uses; anything else is refused with a line naming it, so
+// nobody waits on a setting that does nothing.
+TEST(AppOptions, EachModeTakesOnlyItsOwnOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<Mode> mode;  // nothing: refused
+        std::string error;         // part of the refusal
+    };
+    const Case cases[] = {
+        {{}, Mode::Window, ""},
+        {{"--bot", "--data-dir", "/tmp/x"}, Mode::Window, ""},
+        {{"--plays", "3"}, std::nullopt, "--plays does not apply to a window run"},
+        {{"--frames", "10"}, std::nullopt, "--frames does not apply to a window run"},
+        {{"--headless", "--plays", "3", "--seed", "4"}, Mode::Headless, ""},
+        {{"--headless", "--size", "540x960"}, std::nullopt, "--size does not apply to --headless"},
+        {{"--stats", "--bot"}, std::nullopt, "--bot does not apply to --stats"},
+        {{"--capture", "d", "--shots", "desktop"}, Mode::Capture, ""},
+        {{"--capture", "d", "--plays", "2"}, std::nullopt, "--plays does not apply to --capture"},
+        {{"--export-save", "f.json"}, Mode::ExportSave, ""},
+        {{"--import-save", "f.json", "--data-dir", "d"}, Mode::ImportSave, ""},
+        {{"--import-save", "f.json", "--bot"}, std::nullopt, "--bot does not apply to --import-save"},
+        {{"--restore-backup", "daily-2026-12-23.sqlite"}, Mode::RestoreBackup, ""},
+        {{"--list-backups", "--seed", "1"}, std::nullopt, "--seed does not apply to --list-backups"},
+        {{"--headless", "--stats"}, std::nullopt, "choose one of"},
+        {{"--export-save"}, std::nullopt, "--export-save needs a file"},
+        {{"--help", "--bot"}, std::nullopt, "--bot does not apply to --help"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto o = app::ParseOptions(c.args, error);
+        std::string line;
+        for (const auto& a : c.args) line += a + " ";
+        ASSERT_EQ(o.has_value(), c.mode.has_value()) << line << error;
+        if (o)
+            EXPECT_EQ(o->mode, *c.mode) << line;
+        else
+            EXPECT_NE(error.find(c.error), std::string::npos) << line << "-> " << error;
+    }
+}
+
+}  // namespace
