@@ -94,6 +94,9 @@ void GameManager::Update() {
         PlayEnded.Raise();
         beamStop();
         Camera(PlayCamera::Result);
+        if (platform::TweenService* tweens = services().tweens) {
+            tweens->DelayedCall(kResultCheckDelay, platform::TimeBase::Real, [] { OnResultCheck.Raise(); });
+        }
         beamStart = false;
     }
 

@@ -22,6 +22,8 @@ public:
     enum class BeamStatus : int { power = 0, scale = 1, speed = 2, lifespan = 3 };
 
     static inline GameManager* instance = nullptr;
+    // A second after the lifespan has run out the result is due; the result screen takes it from here.
+    static inline platform::Event<> OnResultCheck;
 
     // What the play tells the screens, the sound, the camera and the sky, each at the moment it
     // happens.

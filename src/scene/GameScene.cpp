@@ -71,6 +71,7 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
     BuildPresentation(*this);
     BuildInterface(*this);
     BuildRewards(*this);
+    BuildScreens(*this);
     pause_ = &scene_->CreateObject("PauseMenu").AddComponent<PauseMenu>();
 }
 

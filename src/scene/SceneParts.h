@@ -13,5 +13,6 @@ void BuildPresentation(
     GameScene& game);  // beam, camera, effects, player model, background (BuildPresentation.cpp)
 void BuildInterface(GameScene& game);  // shot input, HUD, tutorial, sound               (BuildInterface.cpp)
 void BuildRewards(GameScene& game);    // lucky box, chest room and their windows          (BuildRewards.cpp)
+void BuildScreens(GameScene& game);    // result, upgrade buttons, offline earnings      (BuildScreens.cpp)
 
 }  // namespace scene

@@ -24,6 +24,7 @@
 #include "screens/ActionButton.h"
 #include "screens/LevelUI.h"
 #include "screens/PopUISet.h"
+#include "screens/StatusButton.h"
 #include "screens/TapManager.h"
 #include "screens/TopUI.h"
 #include "screens/TutorialManager.h"
@@ -399,6 +400,25 @@ void UIManager::UIOnCoinFxActive(platform::Vec3 pos) {
         UIOnCoinFx->SetActive(true);
     }
     PlaySE(SE::Coin, SEPattern::Shot, 0.7f);
+}
+
+void UIManager::StatusButtonCheck() {
+    for (::StatusButton* button : StatusButton) {
+        if (button) button->checkPrice();
+    }
+}
+
+void UIManager::SetRandomEnableMovie() {
+    for (::StatusButton* button : StatusButton) {
+        if (button) button->movieLevelUpFlg = false;
+    }
+    StatusButtonCheck();
+    const int n = SavePrefs::instance ? SavePrefs::instance->playCount : 0;
+    if (n == 0) return;
+    // After plays 1, 2, 3, 4, 5, ... the offer goes to buttons 0, 1, 2, 3, 0, ...
+    const int index = n % 4 == 0 ? 3 : n % 4 - 1;
+    if (index < 0) return;  // a negative count from a damaged save offers nothing
+    if (::StatusButton* button = StatusButton[static_cast<size_t>(index)]) button->ActiveMovieLevelUpFlg();
 }
 
 void UIManager::PopFirstFree(const std::array<PopUISet*, 10>& pool, double num, platform::Vec3 at) {

@@ -15,6 +15,9 @@ class TutorialUI;
 class LuckyBoxWindow;
 class ChestRoomWindow;
 class PopUISet;
+class ResultUI;
+class OfflineRewardUI;
+class StatusButton;
 class powerGauge;
 class circleGauge;
 namespace platform {
@@ -58,6 +61,10 @@ public:
     void BreakCoinPopUp(double coins, platform::Vec3 pos);
     // The gauge points a release fires with: (circle, pull), both 0 when a gauge is missing.
     platform::Vec2 ShotGauges() const;
+    // Every upgrade button re-checks its price against the coins.
+    void StatusButtonCheck();
+    // Moves the video upgrade offer on to the next button, by the saved play count.
+    void SetRandomEnableMovie();
 
     void Awake() override;
     void Update() override;
@@ -71,6 +78,10 @@ public:
     ::TutorialUI* TutorialUI = nullptr;
     ::LuckyBoxWindow* LuckyBoxWindow = nullptr;
     ::ChestRoomWindow* ChestRoomWindow = nullptr;
+    ::ResultUI* ResultUI = nullptr;
+    ::OfflineRewardUI* OfflineRewardUI = nullptr;
+    // The upgrade buttons in status order: strength, speed, stamina, offline.
+    std::array<::StatusButton*, 4> StatusButton{};
     platform::SceneObject* PerfectText = nullptr;
 
     // Pop-up numbers where targets break; spawn points are local to PopUpUI.

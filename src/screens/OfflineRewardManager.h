@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+
+// Coins earned while the game was away: the time since the stored end time is measured at start
+// and on every return from the background, and the end time is stored again on leaving and on every
+// collect, so the same time away is never paid twice.
+class OfflineRewardManager : public platform::Component {
+public:
+    // Whole seconds: the end time of a fresh install (year 2500) lies beyond a nanosecond clock.
+    using TimePoint = std::chrono::sys_seconds;
+
+    static inline OfflineRewardManager* instance = nullptr;
+    // Earnings stop growing after this long away.
+    static constexpr int kMaxMinutes = 270;
+
+    // Whole minutes since the stored end time, truncated toward zero; negative when the clock was
+    // set back, 0 when the stored time cannot be read.
+    int CalcOfflineMinutes() const;
+    static double CalcSecond(TimePoint now, TimePoint prevTime);
+    // Coins for the minutes last measured.
+    double CalcOfflineEarning() const;
+    void SaveEndTime();
+    void OnApplicationPause(bool paused);
+
+    int32_t time = 0;
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    TimePoint Now() const;
+    bool WindowShowing() const;
+    void SetTimeScale(float scale);
+    void ShowWindow();
+
+    platform::Event<bool>::Token pauseToken_;
+};
