@@ -566,6 +566,7 @@ int App::RunHeadless() {
     h.plays = options_.plays;
     h.seed = options_.seed;
     h.assetRoot = assetRoot_;
+    h.offlineMinutes = options_.offlineMinutes;
     if (!options_.dataDir.empty()) {
         h.dataDir = PrepareDataDir(options_.dataDir);
         if (h.dataDir.empty()) return 1;

@@ -55,10 +55,10 @@ std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std:
     std::set<std::string> allowed;
     switch (m) {
         case AppOptions::Mode::Window:
-            allowed = {"--bot", "--data-dir", "--seed", "--assets"};
+            allowed = {"--bot", "--plays", "--data-dir", "--seed", "--assets", "--offline-minutes"};
             break;
         case AppOptions::Mode::Headless:
-            allowed = {"--bot", "--plays", "--seed", "--data-dir", "--assets"};
+            allowed = {"--bot", "--plays", "--seed", "--data-dir", "--assets", "--offline-minutes"};
             break;
         case AppOptions::Mode::Capture:
             allowed = {"--frames", "--every",        "--bot",   "--seed",
@@ -89,9 +89,9 @@ std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std:
 
 const char* UsageText() {
     return "usage:\n"
-           "  starvane [--bot] [--data-dir D]            play in a window (the bot plays one play and closes "
-           "it)\n"
-           "  starvane --headless [--bot] [--plays N] [--seed S] [--data-dir D]\n"
+           "  starvane [--bot] [--plays N] [--data-dir D] [--offline-minutes M]   play in a window (the bot "
+           "plays its plays and closes it)\n"
+           "  starvane --headless [--bot] [--plays N] [--seed S] [--data-dir D] [--offline-minutes M]\n"
            "  starvane --capture DIR --frames N [--every K] [--bot] [--seed S] [--size WxH]\n"
            "  starvane --capture DIR --shots tour|seasoned|gallery|desktop [--seed S] [--size WxH]\n"
            "  starvane --stats [--frames N] [--seed S] [--size WxH]\n"
@@ -175,6 +175,15 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             if (a == "--frames") o.frames = static_cast<int>(n);
             if (a == "--every") o.every = static_cast<int>(n);
             if (a == "--seed") o.seed = static_cast<uint32_t>(n);
+        } else if (a == "--offline-minutes") {
+            const auto* v = value("a number of minutes");
+            if (!v) return std::nullopt;
+            // Up to ten years back; beyond that no clock is plausible.
+            if (!ParseInt(*v, 0, 10LL * 366 * 24 * 60, n)) {
+                error = a + ": not a number of minutes in range: " + *v;
+                return std::nullopt;
+            }
+            o.offlineMinutes = static_cast<int>(n);
         } else if (a == "--size") {
             const auto* v = value("WIDTHxHEIGHT");
             if (!v) return std::nullopt;

@@ -39,6 +39,7 @@ struct AppOptions {
     std::string shots;         // capture: named screenshot set instead of numbered frames
     std::string saveFile;      // export and import: the JSON file
     std::string backupName;    // restore: one of the names --list-backups prints
+    std::optional<int> offlineMinutes;  // start as if away this many minutes
 };
 
 // Parses argv; on a bad command line returns nothing and fills `error` with one line for the user.

@@ -8,6 +8,7 @@
 #include "platform/Time.h"
 #include "scene/Bot.h"
 #include "scene/GameScene.h"
+#include "screens/OfflineRewardManager.h"
 
 namespace app {
 
@@ -58,6 +59,10 @@ bool GameHost::Build(const AppOptions& options, const std::string& assetRoot, co
         o.plugin = plugin;
     }
     game_ = std::make_unique<scene::GameScene>(o);
+    // Before the first frame, where the offline earnings take their measure.
+    if (options.offlineMinutes && OfflineRewardManager::instance) {
+        OfflineRewardManager::instance->SetAwayMinutes(*options.offlineMinutes);
+    }
     if (options.bot) {
         // The same seed mix as the headless runner, so a capture replays what a headless run played.
         bot_ = std::make_unique<scene::Bot>(*game_, static_cast<uint32_t>(o.randomSeed) ^ 0x5eedu);

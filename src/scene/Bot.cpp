@@ -18,8 +18,12 @@
 #include "platform/UiRect.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
+#include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "screens/ActionButton.h"
+#include "screens/OfflineRewardUI.h"
+#include "screens/ResultUI.h"
+#include "screens/StatusButton.h"
 #include "screens/TutorialUI.h"
 #include "screens/UIManager.h"
 #include "screens/circleGauge.h"
@@ -38,15 +42,23 @@ constexpr Vec2 kTitleTap{540.0f, 1150.0f};
 constexpr Vec2 kGaugeTouch{520.0f, 1250.0f};
 constexpr Vec2 kStickHome{380.0f, 900.0f};
 
-State GameState() { return StateManager::instance ? StateManager::instance->currentState : State::Title; }
-Main ShotState() { return UIManager::instance ? UIManager::instance->UIMainStateSet : Main::Disable; }
+State GameState() {
+    return StateManager::instance ? StateManager::instance->currentState : State::Title;
+}
+Main ShotState() {
+    return UIManager::instance ? UIManager::instance->UIMainStateSet : Main::Disable;
+}
 
 }  // namespace
 
 Bot::Bot(GameScene& game, uint32_t seed) : game_(game), rng_(seed) {}
 
-bool Bot::ChanceOf(float p) { return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_) < p; }
-float Bot::Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+bool Bot::ChanceOf(float p) {
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_) < p;
+}
+float Bot::Uniform(float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(rng_);
+}
 
 void Bot::Down(Vec2 at) {
     if (platform::Input* input = game_.services().input) input->BeginTouch(at);
@@ -67,8 +79,9 @@ void Bot::Up() {
 }
 
 std::string Bot::Describe() const {
-    static const char* names[] = {"waiting at the title", "waiting for the charge", "working the gauges",
-                                  "flying", "watching the result"};
+    static const char* names[] = {
+        "waiting at the title", "waiting for the charge", "working the gauges",     "flying",
+        "watching the result",  "collecting the result",  "going back to the title"};
     return names[static_cast<int>(phase_)];
 }
 
@@ -76,25 +89,48 @@ void Bot::StartPlayIfNeeded() {
     if (playOpen_) return;
     playOpen_ = true;
     current_ = PlayReport{};
+    current_.upgrades = upgradesBought_;
+    upgradesBought_ = 0;
 }
 
 void Bot::BeforeFrame() {
     if (playOpen_) ++current_.frames;
+    if (pressing_) {
+        Up();
+        pressing_ = false;
+        return;
+    }
     if (wait_ > 0) {
         --wait_;
         return;
     }
     switch (phase_) {
-        case Phase::Title: Title(); break;
-        case Phase::WaitCharge: WaitCharge(); break;
-        case Phase::Gauge: Gauge(); break;
-        case Phase::Flight: Flight(); break;
-        case Phase::Over: break;
+        case Phase::Title:
+            Title();
+            break;
+        case Phase::WaitCharge:
+            WaitCharge();
+            break;
+        case Phase::Gauge:
+            Gauge();
+            break;
+        case Phase::Flight:
+            Flight();
+            break;
+        case Phase::Over:
+            break;
+        case Phase::Result:
+            Result();
+            break;
+        case Phase::Back:
+            Back();
+            break;
     }
 }
 
 void Bot::Title() {
     if (GameState() != State::Title || ShotState() != Main::Disable) return;
+    if (!fingerDown_ && Chores()) return;
     if (!fingerDown_) {
         StartPlayIfNeeded();
         Down(kTitleTap + Vec2{Uniform(-120, 120), Uniform(-80, 80)});
@@ -186,7 +222,8 @@ void Bot::Flight() {
     ActionButton* action = ui->ActionButton;
     const bool actionShown = action && action->gameObject().activeInHierarchy() && action->actionButton &&
                              action->actionButton->IsInteractable();
-    const bool guideAsks = ui->TutorialUI && ui->TutorialUI->current() == TutorialUI::UITutorialPattern::ActionTap;
+    const bool guideAsks =
+        ui->TutorialUI && ui->TutorialUI->current() == TutorialUI::UITutorialPattern::ActionTap;
     if (actionCooldown_ > 0) --actionCooldown_;
     if (tappingAction_) {
         Up();
@@ -217,7 +254,8 @@ void Bot::Flight() {
     Vec2 lean{0.0f};
     if (!SteerTowardTarget(lean)) {
         const double t = game_.services().time ? game_.services().time->unscaledTime() : 0.0;
-        lean = Vec2{static_cast<float>(std::sin(t * 1.3)) * 0.8f, static_cast<float>(std::cos(t * 0.9)) * 0.6f};
+        lean =
+            Vec2{static_cast<float>(std::sin(t * 1.3)) * 0.8f, static_cast<float>(std::cos(t * 0.9)) * 0.6f};
     }
     MoveTo(stickAt_ + lean * radius);
 }
@@ -235,7 +273,9 @@ bool Bot::SteerTowardTarget(Vec2& lean) const {
         for (const Planet* slot : group->planets) {
             if (!slot) continue;
             for (const PlanetStatus* target : slot->planetRenderer) {
-                if (!target || target->DieFlg || target->BossDummyFlg || !target->gameObject().activeInHierarchy()) continue;
+                if (!target || target->DieFlg || target->BossDummyFlg ||
+                    !target->gameObject().activeInHierarchy())
+                    continue;
                 const Vec3 p = target->gameObject().node().position();
                 if (p.z > at.z) continue;  // behind: the track runs toward -z
                 const float d = glm::length(p - at);
@@ -258,16 +298,121 @@ bool Bot::SteerTowardTarget(Vec2& lean) const {
 }
 
 bool Bot::AfterFrame() {
-    if (GameManager* gm = GameManager::instance) {
-        current_.setsReached = gm->stageCount;
-        current_.bossesBroken = gm->planetBreakCount;
+    if (playOpen_) {
+        if (GameManager* gm = GameManager::instance) {
+            current_.setsReached = gm->stageCount;
+            current_.bossesBroken = gm->planetBreakCount;
+        }
+        if (StatusManager::instance) current_.score = StatusManager::instance->currentScore;
     }
-    if (StatusManager::instance) current_.score = StatusManager::instance->currentScore;
-    if (phase_ != Phase::Over || !playOpen_) return false;
-    playOpen_ = false;
-    last_ = current_;
+    if (phase_ == Phase::Over && playOpen_) {
+        // The flight is over; what it made is fixed now, the result screen only pays it out.
+        playOpen_ = false;
+        last_ = current_;
+        phase_ = Phase::Result;
+        settle_ = 0;
+        videoTried_ = false;
+        return false;
+    }
+    if (phase_ != Phase::Back || GameState() != State::Title || ShotState() != Main::Disable) return false;
+    const UIManager* ui = UIManager::instance;
+    if (ui && ui->ResultUI && ui->ResultUI->collecting()) return false;
     phase_ = Phase::Title;
-    wait_ = 60;
+    settle_ = 0;
+    videoTried_ = false;
+    return true;
+}
+
+void Bot::Press(const platform::UiButton& button) {
+    const platform::UiRect* rect = button.gameObject().GetComponent<platform::UiRect>();
+    if (!rect || fingerDown_) return;
+    Down(rect->canvasCenter());
+    pressing_ = true;
+}
+
+namespace {
+
+bool Usable(const platform::UiButton* button) {
+    return button && button->gameObject().activeInHierarchy() && button->IsInteractable();
+}
+
+// A window or panel that has just come in may still be sliding into place.
+constexpr int kSettleFrames = 40;
+constexpr float kVideoChance = 0.3f;
+
+}  // namespace
+
+void Bot::Result() {
+    const UIManager* ui = UIManager::instance;
+    ResultUI* result = ui ? ui->ResultUI : nullptr;
+    if (!result) return;
+    using R = ResultUI::UIResultState;
+    const R state = result->state();
+    // The screen may still stand in Out from the last play until this one's result comes in.
+    if (result->collecting()) {
+        phase_ = Phase::Back;
+        return;
+    }
+    if (state == R::HoldDisable) {
+        // The video plays; when it pays, the collect happens without a touch.
+        last_.tripled = true;
+        settle_ = 0;
+        return;
+    }
+    if (state != R::In && state != R::Hold && state != R::DisableAfterReward) return;
+    last_.tripled = false;
+    if (++settle_ < kSettleFrames) return;
+    settle_ = 0;
+    if (!videoTried_ && Usable(result->btMovie) && ChanceOf(kVideoChance)) {
+        videoTried_ = true;
+        Press(*result->btMovie);
+        return;
+    }
+    videoTried_ = true;
+    if (Usable(result->btCollect)) Press(*result->btCollect);
+}
+
+void Bot::Back() {
+    // AfterFrame notices the title; nothing to touch meanwhile (an interstitial may be playing).
+}
+
+bool Bot::Chores() {
+    UIManager* ui = UIManager::instance;
+    if (!ui) return false;
+    if (OfflineRewardUI* offline = ui->OfflineRewardUI; offline && offline->active) {
+        using O = OfflineRewardUI::UIOfflineRewardState;
+        if (offline->state() != O::In && offline->state() != O::Hold) {
+            settle_ = 0;
+            return true;
+        }
+        if (++settle_ < kSettleFrames) return true;
+        settle_ = 0;
+        if (!videoTried_ && Usable(offline->btMovie) && ChanceOf(kVideoChance)) {
+            videoTried_ = true;
+            Press(*offline->btMovie);
+            return true;
+        }
+        videoTried_ = true;
+        if (Usable(offline->btCollect)) Press(*offline->btCollect);
+        return true;
+    }
+    // The cheapest upgrade within reach (the first of equal prices); video offers are left alone.
+    const double coins = SavePrefs::instance ? SavePrefs::instance->coin : 0.0;
+    StatusButton* best = nullptr;
+    for (StatusButton* button : ui->StatusButton) {
+        if (!button || button->movieLevelUpFlg || !Usable(button->Button) || !(button->setPrice < coins))
+            continue;
+        if (!best || button->setPrice < best->setPrice) best = button;
+    }
+    if (!best) {
+        settle_ = 0;
+        return false;
+    }
+    // The panel slides back in after a result; let it come to rest before aiming at a button.
+    if (++settle_ < kSettleFrames) return true;
+    settle_ = kSettleFrames - 12;
+    Press(*best->Button);
+    ++upgradesBought_;
     return true;
 }
 

@@ -6,12 +6,19 @@
 
 #include "platform/Types.h"
 
+namespace platform {
+class UiButton;
+}
+
 namespace scene {
 
 class GameScene;
 
 // Plays the game the way a person would: it looks at what the screen shows (the game state, the
-// gauges, the beam's hold on a target) and answers only with touches through platform::Input.
+// gauges, the beam's hold on a target, the buttons on offer) and answers only with touches through
+// platform::Input. Between plays it collects the result (now and then tripling it by video),
+// collects the offline earnings, and at the title buys the cheapest upgrade it can afford, one
+// after another, until none is left within reach.
 class Bot {
 public:
     struct PlayReport {
@@ -19,26 +26,35 @@ public:
         int setsReached = 0;
         int bossesBroken = 0;
         bool perfect = false;
-        int frames = 0;
+        int frames = 0;        // from the title tap to the end of the flight
+        bool tripled = false;  // the result was collected through a video
+        int upgrades = 0;      // upgrades bought at the title before this play
     };
 
     Bot(GameScene& game, uint32_t seed);
 
     // Call before every frame: feeds this frame's touches.
     void BeforeFrame();
-    // Call after every frame: true once when a play has ended; the report is then in lastPlay().
+    // Call after every frame: true once when a play has been collected and the game is back at the
+    // title; the report is then in lastPlay().
     bool AfterFrame();
     const PlayReport& lastPlay() const { return last_; }
     // A short description of what the bot is doing, for a hang report.
     std::string Describe() const;
 
 private:
-    enum class Phase : int { Title, WaitCharge, Gauge, Flight, Over };
+    enum class Phase : int { Title, WaitCharge, Gauge, Flight, Over, Result, Back };
 
     void Title();
     void WaitCharge();
     void Gauge();
     void Flight();
+    void Result();
+    void Back();
+    // Title chores before a play: the offline window, then upgrades. True while one is under way.
+    bool Chores();
+    // Presses a button with a touch that begins and ends on it (over two frames).
+    void Press(const platform::UiButton& button);
     void StartPlayIfNeeded();
     // The stick lean (each component -1..1) that brings the beam onto the nearest target ahead.
     bool SteerTowardTarget(platform::Vec2& lean) const;
@@ -59,11 +75,11 @@ private:
 
     // The shot being made.
     platform::Vec2 gaugeStart_{0.0f};
-    float dragTarget_ = 0.0f;    // pixels downwards
+    float dragTarget_ = 0.0f;  // pixels downwards
     bool aimPerfect_ = false;
-    int slipFrames_ = 0;         // frames between seeing the perfect mark and lifting the finger
+    int slipFrames_ = 0;  // frames between seeing the perfect mark and lifting the finger
     bool sawMark_ = false;
-    float releaseAt_ = 0.0f;     // circular value to let go at when not aiming for perfect
+    float releaseAt_ = 0.0f;  // circular value to let go at when not aiming for perfect
     float lastCircle_ = 0.0f;
     bool released_ = false;
     int gaugeFrames_ = 0;
@@ -72,6 +88,12 @@ private:
     platform::Vec2 stickAt_{0.0f};
     int actionCooldown_ = 0;
     bool tappingAction_ = false;
+
+    // Between plays.
+    int settle_ = 0;           // frames a window or panel has been still before the bot acts on it
+    bool videoTried_ = false;  // the triple video of this result was asked for already
+    bool pressing_ = false;    // a button press is down; lift next frame
+    int upgradesBought_ = 0;
 
     PlayReport current_;
     PlayReport last_;

@@ -5,11 +5,14 @@
 #include <sstream>
 
 #include "economy/DoubleExtensions.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/SqlitePrefStore.h"
 #include "play/StateManager.h"
+#include "save/SavePrefs.h"
 #include "scene/Bot.h"
 #include "scene/GameScene.h"
+#include "screens/OfflineRewardManager.h"
 
 namespace scene {
 
@@ -19,6 +22,22 @@ const char* StateName(StateManager::gameState s) {
     static const char* names[] = {"Title", "Charge", "Main", "Result", "Skin"};
     const int i = static_cast<int>(s);
     return i >= 0 && i < 5 ? names[i] : "?";
+}
+
+// The play line: what the flight made first (comparable across versions), then what the player
+// holds after collecting it.
+std::string PlayLine(int play, const Bot::PlayReport& r) {
+    std::ostringstream line;
+    line << "play " << play << ": score " << DoubleExtensions::ToReadableString(r.score) << ", sets "
+         << r.setsReached << ", bosses " << r.bossesBroken << ", perfect " << (r.perfect ? "yes" : "no")
+         << ", frames " << r.frames;
+    if (const SavePrefs* save = SavePrefs::instance) {
+        line << ", coins after " << DoubleExtensions::ToReadableString(save->coin)
+             << (r.tripled ? " (x3)" : "") << ", level " << save->level << ", statuses "
+             << save->strengthLevel << "/" << save->speedLevel << "/" << save->staminaLevel << "/"
+             << save->offlineLevel << ", upgrades " << r.upgrades;
+    }
+    return line.str();
 }
 
 }  // namespace
@@ -40,15 +59,27 @@ int RunHeadless(const HeadlessOptions& options) {
         sceneOptions.dataDirectory = options.dataDir;
     }
     const float frameTime = options.frameTime > 0.0f ? options.frameTime : 1.0f / 60.0f;
+    platform::ManualClock clock(platform::SystemClock().UtcNow());
+    sceneOptions.clock = &clock;
+    const auto frameDuration = std::chrono::duration_cast<platform::Clock::TimePoint::duration>(
+        std::chrono::duration<double>(frameTime));
 
     GameScene game(sceneOptions);
     if (!game.services().input) {
         platform::Log::Error("headless: the game scene has no touch input; nothing can be played");
         return 2;
     }
+    // Before the first frame, where the offline earnings take their measure.
+    if (options.offlineMinutes && OfflineRewardManager::instance) {
+        OfflineRewardManager::instance->SetAwayMinutes(*options.offlineMinutes);
+    }
+    auto step = [&] {
+        game.Step(frameTime);
+        clock.Advance(frameDuration);
+    };
 
     if (!options.bot) {
-        for (int i = 0; i < options.idleFrames; ++i) game.Step(frameTime);
+        for (int i = 0; i < options.idleFrames; ++i) step();
         const StateManager* state = game.stateManager();
         out << "idle: " << options.idleFrames << " frames, state "
             << (state ? StateName(state->currentState) : "none") << "\n";
@@ -56,17 +87,12 @@ int RunHeadless(const HeadlessOptions& options) {
     }
 
     Bot bot(game, seed ^ 0x5eedu);
-    // Until the result screen can hand back to the title, a run is one play.
-    const int plays = 1;
-    if (options.plays > plays) {
-        platform::Log::Info("headless: one play per run until the result screen hands back to the title");
-    }
     int hung = 0;
-    for (int play = 1; play <= plays; ++play) {
+    for (int play = 1; play <= options.plays; ++play) {
         bool ended = false;
         for (int frame = 0; frame < options.maxFramesPerPlay && !ended; ++frame) {
             bot.BeforeFrame();
-            game.Step(frameTime);
+            step();
             ended = bot.AfterFrame();
         }
         if (!ended) {
@@ -77,12 +103,7 @@ int RunHeadless(const HeadlessOptions& options) {
             ++hung;
             break;
         }
-        const Bot::PlayReport& r = bot.lastPlay();
-        out << "play " << play << ": score " << DoubleExtensions::ToReadableString(r.score) << ", sets "
-            << r.setsReached << ", bosses " << r.bossesBroken << ", perfect " << (r.perfect ? "yes" : "no")
-            << ", frames " << r.frames << "\n";
-        // Let the hand-off to the result run, so its errors count too.
-        game.Run(2.0f, frameTime);
+        out << PlayLine(play, bot.lastPlay()) << "\n";
     }
     return counter.errors() > 0 || hung > 0 ? 1 : 0;
 }

@@ -13,7 +13,8 @@ namespace scene {
 
 // A run of the real game scene with no window: frames are driven at a fixed step and nothing reads
 // the wall clock, so a run is reproducible from its seed. With the bot, the game is played through
-// touches only, as a person would play it.
+// touches only, as a person would play it. The clock the game reads starts at the wall clock's time
+// and then moves with the frames, so time away is measured in the run's own time.
 struct HeadlessOptions {
     bool bot = false;
     int plays = 1;                 // plays the bot finishes before the run ends
@@ -26,6 +27,8 @@ struct HeadlessOptions {
     // A play that has not ended after this many frames counts as a hang (about 10 minutes of play).
     int maxFramesPerPlay = 60 * 60 * 10;
     std::ostream* out = nullptr;  // one line per play; std::cout when null
+    // Starts as if the player had been away this many minutes (the stored end time is set back).
+    std::optional<int> offlineMinutes;
 };
 
 // Builds the game scene, runs it and returns the process exit code: 0 when every play ended and no

@@ -91,6 +91,11 @@ void OfflineRewardManager::SaveEndTime() {
     SavePrefs::instance->EndTimeSave(PrefText::FormatTime(Now()));
 }
 
+void OfflineRewardManager::SetAwayMinutes(int minutes) {
+    if (!SavePrefs::instance) return;
+    SavePrefs::instance->EndTimeSave(PrefText::FormatTime(Now() - std::chrono::minutes(minutes)));
+}
+
 bool OfflineRewardManager::WindowShowing() const {
     const OfflineRewardUI* window = Window();
     return window && window->active;

@@ -25,6 +25,9 @@ public:
     // Coins for the minutes last measured.
     double CalcOfflineEarning() const;
     void SaveEndTime();
+    // Stores an end time `minutes` before now, as if the game had been away that long (for trying
+    // the window by hand; the next start or return measures it).
+    void SetAwayMinutes(int minutes);
     void OnApplicationPause(bool paused);
 
     int32_t time = 0;
