@@ -195,11 +195,7 @@ int App::RunWindow() {
     // the window; the run fails if anything logged an error meanwhile.
     platform::LogErrorCounter errors;
     double botDoneAt = -1.0;
-    // As headless: one play until the result screen can hand a play back to the title.
-    const int botPlays = 1;
-    if (options_.bot && options_.plays > botPlays) {
-        platform::Log::Info("window bot: one play per run until the result screen hands back to the title");
-    }
+    const int botPlays = options_.plays;
     bool running = true;
     PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr;
     if (menu) {
