@@ -20,7 +20,10 @@ TEST(AppOptions, EachModeTakesOnlyItsOwnOptions) {
     const Case cases[] = {
         {{}, Mode::Window, ""},
         {{"--bot", "--data-dir", "/tmp/x"}, Mode::Window, ""},
-        {{"--plays", "3"}, std::nullopt, "--plays does not apply to a window run"},
+        {{"--plays", "3", "--offline-minutes", "90"}, Mode::Window, ""},
+        {{"--headless", "--offline-minutes", "-5"}, std::nullopt, "not a number of minutes"},
+        {{"--capture", "d", "--frames", "3", "--offline-minutes", "5"}, std::nullopt,
+         "--offline-minutes does not apply to --capture"},
         {{"--frames", "10"}, std::nullopt, "--frames does not apply to a window run"},
         {{"--headless", "--plays", "3", "--seed", "4"}, Mode::Headless, ""},
         {{"--headless", "--size", "540x960"}, std::nullopt, "--size does not apply to --headless"},
