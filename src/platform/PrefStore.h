@@ -22,6 +22,8 @@ public:
     virtual std::vector<std::string> Keys() const = 0;
     // Commits every staged change at once. False when the commit failed (the staged changes stay).
     virtual bool Save() = 0;
+    // False when nothing can be committed this run (already said once, when the store opened).
+    virtual bool Writable() const { return true; }
 };
 
 }  // namespace platform

@@ -2,9 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -29,16 +34,26 @@ SqlitePrefStore::SqlitePrefStore(std::string dataDirectory, std::string fileName
             fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::replace, ec);
         }
     }
+    // A save is moved aside only when SQLite says it is not a database or is damaged. A file that
+    // cannot be read right now (an I/O error, busy, out of memory) is left exactly as it is: the
+    // next start may read it fine, and a fresh store in its place would throw the player's
+    // progress away.
     OpenResult result = Open();
+    if (result == OpenResult::ReadOnly) result = OpenReadOnly();
     if (result == OpenResult::Broken) {
         Close();
         if (MoveAside()) result = Open();
     }
     if (result != OpenResult::Ok) {
-        const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        const std::string reason = failure_.empty() ? "out of memory" : failure_;
         Close();
         live_.clear();
-        Log::Error("Preferences: cannot open " + path_ + " (" + reason + "); nothing will be saved this run");
+        readOnly_ = false;
+        Log::Error("Preferences: cannot open " + path_ + " (" + reason +
+                   "); the file is left as it is and nothing will be saved this run");
+    } else if (readOnly_) {
+        Log::Warning("Preferences: " + path_ +
+                     " is read-only; the saved progress is loaded as it stands and nothing will be saved this run");
     }
 }
 
@@ -57,42 +72,118 @@ bool SqlitePrefStore::Step(sqlite3_stmt* statement) {
     return rc == SQLITE_DONE;
 }
 
-SqlitePrefStore::OpenResult SqlitePrefStore::Open() {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        return OpenResult::Failed;
+SqlitePrefStore::OpenResult SqlitePrefStore::Fail() {
+    const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
+    failure_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    switch (code & 0xFF) {
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: return OpenResult::Broken;
+        case SQLITE_READONLY: return OpenResult::ReadOnly;
+        default: return OpenResult::Failed;
     }
+}
+
+SqlitePrefStore::OpenResult SqlitePrefStore::Check() {
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) return Fail();
+    std::vector<std::string> rows;
+    int rc;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        rows.emplace_back(t ? t : "");
+    }
+    sqlite3_finalize(check);
+    // No rows is no verdict: the check itself could not read the file.
+    if (rc != SQLITE_DONE || rows.empty()) return Fail();
+    if (rows.size() == 1 && rows[0] == "ok") return OpenResult::Ok;
+    std::string text;
+    for (const std::string& row : rows) text += (text.empty() ? "" : "; ") + row;
+    // A page the check could not fetch is reported as a row with the reason's code. Unless that
+    // reason is damage, the disk failed to read, which says nothing about the file itself.
+    for (const std::string& row : rows) {
+        const size_t at = row.find("error code=");
+        if (at == std::string::npos) continue;
+        const int code = std::atoi(row.c_str() + at + 11);
+        if ((code & 0xFF) != SQLITE_CORRUPT && (code & 0xFF) != SQLITE_NOTADB) {
+            failure_ = "the check could not read it: " + std::string(sqlite3_errstr(code));
+            return OpenResult::Failed;
+        }
+    }
+    failure_ = "damaged: " + text;
+    return OpenResult::Broken;
+}
+
+SqlitePrefStore::OpenResult SqlitePrefStore::Open() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // WAL needs to write beside the file even to read it; a save we may not write is read as it is.
+    if (fs::exists(path_, ec) && (::access(path_.c_str(), W_OK) != 0 || ::access(directory_.c_str(), W_OK) != 0)) {
+        return OpenResult::ReadOnly;
+    }
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        return Fail();
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1) return OpenResult::ReadOnly;
     sqlite3_busy_timeout(db_, 2000);
     // WAL with NORMAL sync: a commit is one append to the log, and a killed process never loses
     // one; only a power cut may drop the newest commits, and the file stays consistent even then.
-    bool ok = Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL");
-    bool intact = true;
-    sqlite3_stmt* check = nullptr;
-    if (ok && sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK) {
-        const bool row = sqlite3_step(check) == SQLITE_ROW;
-        const auto* text = row ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : nullptr;
-        intact = text && std::string(text) == "ok";
-        ok = row;
-    } else {
-        ok = false;
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL")) return Fail();
+    if (const OpenResult checked = Check(); checked != OpenResult::Ok) return checked;
+    if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+              "ivalue INTEGER, svalue TEXT) WITHOUT ROWID")) {
+        return Fail();
     }
-    sqlite3_finalize(check);
-    ok = ok && intact &&
-         Exec(
-             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
-             "ivalue INTEGER, svalue TEXT) WITHOUT ROWID");
-    ok = ok && sqlite3_prepare_v2(db_,
-                                  "INSERT INTO prefs (key, kind, ivalue, svalue) VALUES (?1, ?2, ?3, ?4) "
-                                  "ON CONFLICT(key) DO UPDATE SET kind = ?2, ivalue = ?3, svalue = ?4",
-                                  -1, &upsert_, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) == SQLITE_OK;
-    ok = ok && LoadAll();
-    if (ok) return OpenResult::Ok;
-    // Only a file that is plainly not our store is moved; a busy, locked or unreadable one is not
-    // ours to touch.
-    const int code = sqlite3_errcode(db_);
-    const bool broken = !intact || code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR;
-    return broken ? OpenResult::Broken : OpenResult::Failed;
+    if (sqlite3_prepare_v2(db_,
+                           "INSERT INTO prefs (key, kind, ivalue, svalue) VALUES (?1, ?2, ?3, ?4) "
+                           "ON CONFLICT(key) DO UPDATE SET kind = ?2, ivalue = ?3, svalue = ?4",
+                           -1, &upsert_, nullptr) != SQLITE_OK) {
+        // A prefs table without our columns: a database, but plainly not our store.
+        if ((sqlite3_errcode(db_) & 0xFF) == SQLITE_ERROR) {
+            failure_ = std::string("not a preference store: ") + sqlite3_errmsg(db_);
+            return OpenResult::Broken;
+        }
+        return Fail();
+    }
+    if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK) return Fail();
+    if (!LoadAll()) return Fail();
+    return OpenResult::Ok;
+}
+
+namespace {
+
+// A path as the path part of an SQLite file: URI.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+SqlitePrefStore::OpenResult SqlitePrefStore::OpenReadOnly() {
+    Close();
+    // Read-only first, which sees the newest commits in a log beside the file; when even that
+    // cannot start (WAL wants its shared-memory file), as an immutable file.
+    for (const char* mode : {"mode=ro", "immutable=1"}) {
+        const std::string uri = "file:" + UriPath(path_) + "?" + mode;
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+            Check() == OpenResult::Ok && LoadAll()) {
+            readOnly_ = true;
+            return OpenResult::Ok;
+        }
+        if (db_) failure_ = sqlite3_errmsg(db_);
+        Close();
+    }
+    // A damaged save we may not move stays where it is.
+    return OpenResult::Failed;
 }
 
 bool SqlitePrefStore::LoadAll() {
@@ -146,7 +237,7 @@ bool SqlitePrefStore::MoveAside() {
     }
     movedAside_ = target;
     live_.clear();
-    Log::Error("Preferences: " + path_ + " is not a usable store; moved it to " + target +
+    Log::Error("Preferences: " + path_ + " is not a usable store (" + failure_ + "); moved it to " + target +
                " and started afresh");
     return true;
 }
@@ -198,7 +289,7 @@ std::vector<std::string> SqlitePrefStore::Keys() const {
 
 bool SqlitePrefStore::Save() {
     if (staged_.empty() && !stagedDeleteAll_) return true;
-    if (!db_) return false;
+    if (!db_ || readOnly_) return false;
     bool ok = Exec("BEGIN IMMEDIATE");
     if (ok && stagedDeleteAll_) ok = Exec("DELETE FROM prefs");
     for (auto it = staged_.begin(); ok && it != staged_.end(); ++it) {

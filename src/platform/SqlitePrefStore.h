@@ -14,8 +14,9 @@ namespace platform {
 
 // The preference store on disk: one SQLite file in the data directory, WAL journal. Writes are
 // staged in memory and Save commits them in one transaction, so a process killed at any moment
-// leaves the last committed state. A file that is not a usable store is renamed aside (never
-// deleted) with an error line, and a fresh store starts in its place.
+// leaves the last committed state. A file SQLite calls not a database or damaged is renamed aside
+// (never deleted) with an error line, and a fresh store starts in its place; a file that cannot be
+// read now is left alone and the run saves nothing; a read-only file is loaded and never written.
 class SqlitePrefStore : public PrefStore {
 public:
     explicit SqlitePrefStore(std::string dataDirectory, std::string fileName = "prefs.sqlite");
@@ -35,6 +36,9 @@ public:
 
     // False when no file could be opened at all; the store then works in memory and Save fails.
     bool IsOpen() const { return db_ != nullptr; }
+    // A save we may read but not write: loaded as it is; Save fails and changes nothing.
+    bool IsReadOnly() const { return readOnly_; }
+    bool Writable() const override { return db_ != nullptr && !readOnly_; }
     const std::string& FilePath() const { return path_; }
     // Where a broken file was moved, if it was; empty otherwise.
     const std::string& MovedAsidePath() const { return movedAside_; }
@@ -42,8 +46,12 @@ public:
 private:
     using Value = std::variant<int, std::string>;
 
-    enum class OpenResult { Ok, Broken, Failed };
+    enum class OpenResult { Ok, Broken, Failed, ReadOnly };
     OpenResult Open();
+    OpenResult OpenReadOnly();
+    OpenResult Check();
+    // What the last SQLite error means for the file (and failure_ says it in words).
+    OpenResult Fail();
     void Close();
     bool LoadAll();
     bool MoveAside();
@@ -53,6 +61,8 @@ private:
     std::string directory_;
     std::string path_;
     std::string movedAside_;
+    std::string failure_;
+    bool readOnly_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;

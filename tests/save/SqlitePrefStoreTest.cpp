@@ -8,11 +8,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
 
 #include "platform/SqlitePrefStore.h"
+#include "support/FaultyVfs.h"
 #include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +122,90 @@ TEST_F(SqlitePrefStoreTest, ADatabaseOfAnotherShapeIsMovedAsideToo) {
     EXPECT_TRUE(fs::exists(store.MovedAsidePath()));
     store.SetInt("level", 3);
     EXPECT_TRUE(store.Save());
+}
+
+// Every file in the save directory with a digest of its bytes, to show nothing there was touched.
+std::map<std::string, size_t> Snapshot(const std::string& dir) {
+    std::map<std::string, size_t> files;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        files[e.path().filename().string()] = std::hash<std::string>{}(
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+    return files;
+}
+
+void WriteSave(const std::string& dir) {
+    platform::SqlitePrefStore store(dir);
+    ASSERT_TRUE(store.IsOpen());
+    store.SetInt("level", 42);
+    store.SetString("coin", "123456");
+    ASSERT_TRUE(store.Save());
+}
+
+// A disk that fails reads past the first page once made the check return no verdict, and the good
+// save was moved aside and replaced by a fresh one. Such a file must be left alone.
+TEST_F(SqlitePrefStoreTest, AReadErrorLeavesTheSaveAloneAndSavesNothing) {
+    WriteSave(dir());
+    const auto before = Snapshot(dir());
+    {
+        testsupport::FaultyVfs failing(testsupport::FaultyVfs::Fault::ReadsFailPastFirstPage);
+        testsupport::LogCapture log;
+        platform::SqlitePrefStore store(dir());
+        EXPECT_TRUE(store.MovedAsidePath().empty());
+        EXPECT_FALSE(store.Writable());
+        EXPECT_TRUE(log.Contains(platform::Log::Level::Error, "left as it is"));
+        store.SetInt("level", 1);
+        EXPECT_FALSE(store.Save());
+    }
+    EXPECT_EQ(Snapshot(dir()), before);
+    platform::SqlitePrefStore again(dir());
+    EXPECT_EQ(again.GetInt("level"), 42);
+}
+
+// The other side of the line above: a page that reads fine but holds junk is damage, and the file
+// is still moved aside.
+TEST_F(SqlitePrefStoreTest, ADamagedPageStillMovesTheSaveAside) {
+    {
+        platform::SqlitePrefStore store(dir());
+        for (int k = 0; k < 400; ++k) store.SetString("key" + std::to_string(k), std::string(40, 'v'));
+        ASSERT_TRUE(store.Save());
+    }
+    const std::string file = dir() + "/prefs.sqlite";
+    ASSERT_GT(fs::file_size(file), 3 * 4096u);
+    {
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(2 * 4096);
+        const std::string junk(4096, '\xA5');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    testsupport::LogCapture log;
+    platform::SqlitePrefStore store(dir());
+    EXPECT_FALSE(store.MovedAsidePath().empty());
+    EXPECT_TRUE(log.Contains(platform::Log::Level::Error, "not a usable store"));
+    EXPECT_TRUE(store.Writable());
+}
+
+// A save the player may read but not write (WAL cannot make its shared-memory file beside it) was
+// shown as a fresh game. It is loaded as it stands, and nothing is written to it.
+TEST_F(SqlitePrefStoreTest, AReadOnlySaveIsLoadedAndNeverWritten) {
+    WriteSave(dir());
+    const auto before = Snapshot(dir());
+    {
+        testsupport::FaultyVfs readOnly(testsupport::FaultyVfs::Fault::ReadOnly);
+        testsupport::LogCapture log;
+        platform::SqlitePrefStore store(dir());
+        ASSERT_TRUE(store.IsOpen());
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_TRUE(store.MovedAsidePath().empty());
+        EXPECT_EQ(store.GetInt("level"), 42);
+        EXPECT_EQ(store.GetString("coin"), "123456");
+        EXPECT_TRUE(log.Contains(platform::Log::Level::Warning, "is read-only"));
+        EXPECT_EQ(log.Count(platform::Log::Level::Error), 0u);
+        store.SetInt("level", 43);
+        EXPECT_FALSE(store.Save());
+    }
+    EXPECT_EQ(Snapshot(dir()), before);
 }
 
 TEST_F(SqlitePrefStoreTest, NoUsableDirectoryMeansAStoreInMemoryThatSaysItCannotSave) {

@@ -1,0 +1,111 @@
+#include "support/FaultyVfs.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+sqlite3_vfs* real = nullptr;
+sqlite3_vfs shim;
+FaultyVfs::Fault active = FaultyVfs::Fault::ReadsFailPastFirstPage;
+
+// Our file wraps the real one, which lives right behind it in the same allocation.
+struct File {
+    sqlite3_file base;
+    sqlite3_file* inner;
+};
+sqlite3_file* Inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner; }
+
+int Close(sqlite3_file* f) {
+    const int rc = Inner(f)->pMethods ? Inner(f)->pMethods->xClose(Inner(f)) : SQLITE_OK;
+    return rc;
+}
+int Read(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
+    if (active == FaultyVfs::Fault::ReadsFailPastFirstPage && offset >= 4096) return SQLITE_IOERR_READ;
+    return Inner(f)->pMethods->xRead(Inner(f), out, amount, offset);
+}
+int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
+    return Inner(f)->pMethods->xWrite(Inner(f), data, amount, offset);
+}
+int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Inner(f)->pMethods->xTruncate(Inner(f), size); }
+int Sync(sqlite3_file* f, int flags) { return Inner(f)->pMethods->xSync(Inner(f), flags); }
+int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Inner(f)->pMethods->xFileSize(Inner(f), size); }
+int Lock(sqlite3_file* f, int level) { return Inner(f)->pMethods->xLock(Inner(f), level); }
+int Unlock(sqlite3_file* f, int level) { return Inner(f)->pMethods->xUnlock(Inner(f), level); }
+int CheckReserved(sqlite3_file* f, int* out) { return Inner(f)->pMethods->xCheckReservedLock(Inner(f), out); }
+int FileControl(sqlite3_file* f, int op, void* arg) { return Inner(f)->pMethods->xFileControl(Inner(f), op, arg); }
+int SectorSize(sqlite3_file* f) { return Inner(f)->pMethods->xSectorSize(Inner(f)); }
+int Device(sqlite3_file* f) { return Inner(f)->pMethods->xDeviceCharacteristics(Inner(f)); }
+int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    return Inner(f)->pMethods->xShmMap(Inner(f), region, size, extend, out);
+}
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return Inner(f)->pMethods->xShmLock(Inner(f), offset, n, flags);
+}
+void ShmBarrier(sqlite3_file* f) { Inner(f)->pMethods->xShmBarrier(Inner(f)); }
+int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Inner(f)->pMethods->xShmUnmap(Inner(f), deleteFlag); }
+
+// Version 2: no memory-mapped reads, so every read passes through Read above.
+const sqlite3_io_methods kMethods = {2,        Close, Read,          Write,       Truncate,    Sync,
+                                     FileSize, Lock,  Unlock,        CheckReserved, FileControl, SectorSize,
+                                     Device,   ShmMap, ShmLock,      ShmBarrier,  ShmUnmap,    nullptr,
+                                     nullptr};
+
+int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* file = reinterpret_cast<File*>(f);
+    file->inner = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->base.pMethods = nullptr;
+    if (active == FaultyVfs::Fault::ReadOnly && (flags & SQLITE_OPEN_READWRITE)) {
+        // What the file system does for a file without write permission: a new file cannot be
+        // made, an existing one opens for reading.
+        if (flags & SQLITE_OPEN_CREATE) {
+            sqlite3_int64 size = 0;
+            int exists = 0;
+            real->xAccess(real, name, SQLITE_ACCESS_EXISTS, &exists);
+            (void)size;
+            if (!exists) return SQLITE_CANTOPEN;
+        }
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    int innerOut = 0;
+    const int rc = real->xOpen(real, name, file->inner, flags, &innerOut);
+    if (outFlags) *outFlags = innerOut;
+    if (file->inner->pMethods) file->base.pMethods = &kMethods;
+    return rc;
+}
+
+int Access(sqlite3_vfs*, const char* name, int what, int* out) {
+    const int rc = real->xAccess(real, name, what, out);
+    if (active == FaultyVfs::Fault::ReadOnly && what == SQLITE_ACCESS_READWRITE) *out = 0;
+    return rc;
+}
+int Delete(sqlite3_vfs*, const char* name, int syncDir) { return real->xDelete(real, name, syncDir); }
+int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) { return real->xFullPathname(real, name, n, out); }
+
+}  // namespace
+
+FaultyVfs::FaultyVfs(Fault fault) {
+    if (!real) real = sqlite3_vfs_find(nullptr);
+    if (!real) throw std::runtime_error("no SQLite file system to wrap");
+    std::memcpy(&shim, real, sizeof shim);
+    shim.zName = "starvane-faulty";
+    shim.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+    shim.pNext = nullptr;
+    shim.xOpen = Open;
+    shim.xAccess = Access;
+    shim.xDelete = Delete;
+    shim.xFullPathname = FullPathname;
+    active = fault;
+    sqlite3_vfs_register(&shim, 1);
+}
+
+FaultyVfs::~FaultyVfs() {
+    sqlite3_vfs_unregister(&shim);
+    sqlite3_vfs_register(real, 1);
+}
+
+}  // namespace testsupport
