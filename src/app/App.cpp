@@ -113,6 +113,7 @@ bool App::OpenGraphics(bool hidden, int width, int height) {
     s.width = width;
     s.height = height;
     s.hidden = hidden;
+    if (!hidden) s.iconPath = assetRoot_ + "/icon/starvane.png";
     if (!window_->Open(s)) return false;
     ui_ = std::make_unique<UiLayer>();
     if (!ui_->Init(window_->window(), window_->context(), assetRoot_)) {

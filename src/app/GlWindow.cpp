@@ -1,5 +1,7 @@
 #include "app/GlWindow.h"
 
+#include <stb_image.h>
+
 #include "app/Gl.h"
 #include "platform/Log.h"
 
@@ -28,6 +30,7 @@ bool GlWindow::Open(const Settings& s) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
+    if (!s.iconPath.empty()) SetIcon(s.iconPath);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         platform::Log::Error(std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
@@ -43,6 +46,26 @@ bool GlWindow::Open(const Settings& s) {
     platform::Log::Info(std::string("OpenGL: ") + (version ? version : "?") + " / " + renderer_ + " / " +
                         (vendor ? vendor : "?"));
     return true;
+}
+
+void GlWindow::SetIcon(const std::string& path) {
+    // A missing icon costs the window nothing but the picture: a warning, and the desktop's default.
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        platform::Log::Warning("No window icon: cannot read " + path + ": " + stbi_failure_reason());
+        return;
+    }
+    // Bytes in memory are R, G, B, A whatever the machine's byte order.
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    } else {
+        platform::Log::Warning(std::string("No window icon: ") + SDL_GetError());
+    }
+    stbi_image_free(pixels);
 }
 
 void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }

@@ -15,6 +15,7 @@ public:
         int height = 960;
         bool hidden = false;  // off-screen capture: the window exists only to own the context
         std::string title = "Starvane";
+        std::string iconPath;  // a PNG for the title bar and task switcher; empty: none
     };
 
     GlWindow() = default;
@@ -37,6 +38,8 @@ public:
     const std::string& rendererName() const { return renderer_; }
 
 private:
+    void SetIcon(const std::string& path);
+
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::string renderer_;
