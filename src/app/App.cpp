@@ -17,6 +17,7 @@
 #include "bridges/AdManager.h"
 #include "bridges/DesktopCommonPlugin.h"
 #include "devtools/Gallery.h"
+#include "devtools/RewardTour.h"
 #include "devtools/ShotTour.h"
 #include "platform/AudioSystem.h"
 #include "platform/DeviceServices.h"
@@ -24,6 +25,7 @@
 #include "platform/NativeBridgeHost.h"
 #include "platform/SaveBackups.h"
 #include "play/StateManager.h"
+#include "presentation/OutRenderManager.h"
 #include "save/SaveTransfer.h"
 #include "scene/DataCheck.h"
 #include "economy/StatusManager.h"
@@ -132,6 +134,7 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
         devtools::BuildGallery(frame_, galleryPage_);
     else
         view_.Gather(game_.scene(), game_.elapsed(), dt, frame_);
+    if (galleryPage_ < 0) cost.drawCalls += DrawStages();
     ui_->BeginFrame(targetW, targetH, box, windowToPixels);
     if (galleryPage_ < 0) {
         hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
@@ -157,12 +160,37 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // GL viewports count from the bottom; the letterbox counts from the top.
-    cost.drawCalls = renderer_->Draw(frame_, box.x, targetH - box.y - box.h, box.w, box.h);
+    cost.drawCalls += renderer_->Draw(frame_, box.x, targetH - box.y - box.h, box.w, box.h);
     ui_->Render(ui);
     cost.drawCalls += UiLayer::CountDrawCalls(ui);
     lastDrawCalls_ = cost.drawCalls;
     cost.submitMs = MsSince(t1);
     return cost;
+}
+
+int App::DrawStages() {
+    const OutRenderManager* stages = OutRenderManager::instance;
+    if (!stages) return 0;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    int calls = 0;
+    const platform::SceneObject* objects[2] = {stages->LuckyBox, stages->ChestRoom};
+    // The sizes keep the aspect of the windows' views (900 x 700 and 1080 x 820 canvas pixels).
+    const int sizes[2][2] = {{720, 560}, {864, 656}};
+    const char* names[2] = {"RenderTexture/LuckyBox", "RenderTexture/ChestRoom"};
+    for (int i = 0; i < 2; ++i) {
+        if (!view_.GatherStage(objects[i], game_.elapsed(), stageFrame_)) continue;
+        auto& target = stageTargets_[i];
+        if (!target) {
+            target = std::make_unique<OffscreenTarget>();
+            if (!target->CreateSampled(sizes[i][0], sizes[i][1])) continue;
+            hud_.SetRenderTexture(names[i], target->texture());
+        }
+        target->Bind();
+        calls += renderer_->Draw(stageFrame_, 0, 0, target->width(), target->height());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return calls;
 }
 
 int App::RunWindow() {
@@ -413,6 +441,7 @@ int App::RunOffscreen() {
     }
     if (options_.shots == "tour" || options_.shots == "seasoned") return RunTour(target, box, step);
     if (options_.shots == "desktop") return RunDesktopShots(target, box, step);
+    if (options_.shots == "rewards") return RunRewardTour(target, box, step);
     devtools::FrameStats stats;
     int written = 0, bad = 0;
     FrameImage first;  // --check-frames: a play must move, so later frames must differ from it
@@ -469,6 +498,30 @@ int App::RunOffscreen() {
                     options_.height, stats.Report().c_str());
     }
     return 0;
+}
+
+int App::RunRewardTour(OffscreenTarget& target, const Letterbox& box, double step) {
+    devtools::RewardTour tour;
+    int taken = 0;
+    for (int i = 0; i < 60 * 120 && !tour.done(); ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        game_.Step(step);
+        const std::string shot = tour.Advance(static_cast<float>(step));
+        // Every frame is drawn: the stages' views are rendered as the frames go.
+        target.Bind();
+        DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
+        if (shot.empty()) continue;
+        char name[96];
+        std::snprintf(name, sizeof name, "%02d_%s.png", ++taken, shot.c_str());
+        if (!WritePng(options_.captureDir + "/" + name,
+                      ReadFramebuffer(0, 0, target.width(), target.height()))) {
+            return 1;
+        }
+        std::printf("%s at %.1f s\n", name, game_.elapsed());
+    }
+    return tour.done() ? 0 : 1;
 }
 
 int App::RunTour(OffscreenTarget& target, const Letterbox& box, double step) {

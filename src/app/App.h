@@ -40,6 +40,7 @@ private:
     int RunSaveCommand();  // --export-save, --import-save, --list-backups, --restore-backup
     int RunTour(OffscreenTarget& target, const Letterbox& box, double step);
     int RunDesktopShots(OffscreenTarget& target, const Letterbox& box, double step);
+    int RunRewardTour(OffscreenTarget& target, const Letterbox& box, double step);
 
     bool OpenGraphics(bool hidden, int width, int height);
     // Language, web pages, screen capture and background notices for the game's device services.
@@ -57,6 +58,8 @@ private:
         int drawCalls = 0;
     };
     FrameCost DrawFrame(float dt, int targetW, int targetH, const Letterbox& box, float windowToPixels);
+    // The reward stages that show, each into the texture its window draws; returns draw calls.
+    int DrawStages();
 
     AppOptions options_;
     std::string assetRoot_;
@@ -70,6 +73,8 @@ private:
     AdOverlay overlay_;
     MenuPainter menuPainter_;
     render::RenderFrame frame_;
+    render::RenderFrame stageFrame_;
+    std::unique_ptr<OffscreenTarget> stageTargets_[2];  // lucky box, chest room; made on first use
     int galleryPage_ = -1;
     int lastDrawnFrame_ = 0;
     bool showPanel_ = false;  // F3 in the window

@@ -93,7 +93,7 @@ const char* UsageText() {
            "plays its plays and closes it)\n"
            "  starvane --headless [--bot] [--plays N] [--seed S] [--data-dir D] [--offline-minutes M]\n"
            "  starvane --capture DIR --frames N [--every K] [--bot] [--seed S] [--size WxH]\n"
-           "  starvane --capture DIR --shots tour|seasoned|gallery|desktop [--seed S] [--size WxH]\n"
+           "  starvane --capture DIR --shots tour|seasoned|gallery|desktop|rewards [--seed S] [--size WxH]\n"
            "  starvane --stats [--frames N] [--seed S] [--size WxH]\n"
            "  starvane --export-save FILE [--data-dir D]   write every saved key to FILE as JSON\n"
            "  starvane --import-save FILE [--data-dir D]   replace the save with FILE (the old one is backed "
@@ -214,8 +214,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     // The tour needs someone playing to see anything past the title.
     if (o.shots == "tour" || o.shots == "seasoned" || o.shots == "desktop") o.bot = true;
     if (!o.shots.empty() && o.shots != "tour" && o.shots != "seasoned" && o.shots != "gallery" &&
-        o.shots != "desktop") {
-        error = "--shots: unknown set " + o.shots + " (tour, seasoned, gallery, desktop)";
+        o.shots != "desktop" && o.shots != "rewards") {
+        error = "--shots: unknown set " + o.shots + " (tour, seasoned, gallery, desktop, rewards)";
         return std::nullopt;
     }
     if (o.mode == AppOptions::Mode::Capture && o.captureDir.empty()) {

@@ -10,6 +10,7 @@
 
 #include "app/FontSet.h"
 #include "app/GameHost.h"
+#include "platform/AddressLoader.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/UiButton.h"
@@ -19,6 +20,8 @@
 #include "platform/UiImage.h"
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
+#include "platform/UiToggle.h"
+#include "scene/GameScene.h"
 
 namespace app {
 
@@ -135,6 +138,7 @@ float DrawOutlinedText(ImDrawList& list, ImFont* font, float size, platform::Vec
 void HudPainter::Paint(ImDrawList& list, const GameHost& game, const FontSet& fonts, const Letterbox& box) {
     list_ = &list;
     fonts_ = &fonts;
+    loader_ = game.game() ? game.game()->services().addressLoader : nullptr;
     box_ = box;
     drawn_ = 0;
     const platform::Scene* scene = game.scene();
@@ -211,6 +215,28 @@ void HudPainter::DrawImage(const platform::UiImage& image, const platform::Scene
     }
     if (p1.x - p0.x < 0.5f || p1.y - p0.y < 0.5f) return;
 
+    if (const auto tex = textures_.find(pic); tex != textures_.end()) {
+        // GL textures start at the bottom row.
+        list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex->second)), p0, p1, ImVec2(0, 1),
+                        ImVec2(1, 0), ToU32(colour, alpha));
+        return;
+    }
+    if (pic.rfind("Icon/", 0) == 0 && DrawIcon(pic, p0, p1, colour, alpha)) return;
+    if (Has(pic, "key")) {
+        // A key: a ring for the bow, a shaft and two teeth, dimmed while its toggle is off.
+        platform::Rgba k = colour;
+        if (const auto* toggle = object.GetComponent<platform::UiToggle>(); toggle && !toggle->IsInteractable()) {
+            k = {0.25f, 0.25f, 0.32f, colour.a * 0.8f};
+        }
+        const ImU32 kc = ToU32(k, alpha);
+        const float r = std::min(rx, ry);
+        const ImVec2 bow(c.x - r * 0.45f, c.y);
+        list_->AddCircle(bow, r * 0.38f, kc, 24, std::max(2.0f, r * 0.16f));
+        list_->AddRectFilled(ImVec2(bow.x + r * 0.3f, c.y - r * 0.08f), ImVec2(c.x + r * 0.9f, c.y + r * 0.08f), kc);
+        list_->AddRectFilled(ImVec2(c.x + r * 0.45f, c.y), ImVec2(c.x + r * 0.6f, c.y + r * 0.35f), kc);
+        list_->AddRectFilled(ImVec2(c.x + r * 0.72f, c.y), ImVec2(c.x + r * 0.87f, c.y + r * 0.28f), kc);
+        return;
+    }
     if (Has(pic, "coin")) {
         const float r = std::min(rx, ry);
         list_->AddCircleFilled(c, r, ToU32({0.75f, 0.5f, 0.05f, colour.a}, alpha), 32);
@@ -236,6 +262,55 @@ void HudPainter::DrawImage(const platform::UiImage& image, const platform::Scene
     }
     const float rounding = std::min(image.cornerRadius * s, std::min(rx, ry));
     list_->AddRectFilled(p0, p1, col, rounding);
+}
+
+bool HudPainter::DrawIcon(const std::string& address, ImVec2 p0, ImVec2 p1, const platform::Rgba& tint, float alpha) {
+    auto it = icons_.find(address);
+    if (it == icons_.end()) {
+        nlohmann::json descriptor;
+        if (loader_) {
+            const platform::LoadedAsset asset = loader_->LoadNow(address);
+            if (asset.ok) descriptor = asset.descriptor;
+        }
+        it = icons_.emplace(address, std::move(descriptor)).first;
+    }
+    const nlohmann::json& icon = it->second;
+    if (!icon.is_object()) return false;
+    auto colourOf = [&](const nlohmann::json& c) {
+        if (!c.is_array() || c.size() < 3) return ToU32(tint, alpha);
+        const float a = c.size() > 3 && c[3].is_number() ? c[3].get<float>() : 1.0f;
+        return ToU32(Mul({c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), a}, tint), alpha);
+    };
+    // Unit square, origin bottom left, onto the image's rectangle.
+    auto at = [&](const nlohmann::json& p) {
+        const float x = p.is_array() && p.size() > 1 ? p[0].get<float>() : 0.0f;
+        const float y = p.is_array() && p.size() > 1 ? p[1].get<float>() : 0.0f;
+        return ImVec2(p0.x + (p1.x - p0.x) * x, p1.y - (p1.y - p0.y) * y);
+    };
+    const float unit = std::min(p1.x - p0.x, p1.y - p0.y);
+    const float rounding = unit * 0.12f;
+    if (icon.contains("background")) list_->AddRectFilled(p0, p1, colourOf(icon["background"]), rounding);
+    if (!icon.contains("shapes") || !icon["shapes"].is_array()) return true;
+    for (const auto& shape : icon["shapes"]) {
+        const std::string type = shape.value("type", "");
+        const ImU32 col = colourOf(shape.value("color", nlohmann::json()));
+        if (type == "circle") {
+            list_->AddCircleFilled(at(shape.value("center", nlohmann::json())), shape.value("radius", 0.1f) * unit, col, 32);
+        } else if (type == "ring") {
+            list_->AddCircle(at(shape.value("center", nlohmann::json())), shape.value("radius", 0.1f) * unit, col, 40,
+                             std::max(1.0f, shape.value("width", 0.05f) * unit));
+        } else if (type == "rect") {
+            const ImVec2 a = at(shape.value("min", nlohmann::json()));
+            const ImVec2 b = at(shape.value("max", nlohmann::json()));
+            list_->AddRectFilled(ImVec2(std::min(a.x, b.x), std::min(a.y, b.y)), ImVec2(std::max(a.x, b.x), std::max(a.y, b.y)),
+                                 col);
+        } else if (type == "polygon" && shape.contains("points") && shape["points"].is_array()) {
+            std::vector<ImVec2> pts;
+            for (const auto& q : shape["points"]) pts.push_back(at(q));
+            if (pts.size() >= 3) list_->AddConvexPolyFilled(pts.data(), static_cast<int>(pts.size()), col);
+        }
+    }
+    return true;
 }
 
 void HudPainter::DrawText(const platform::UiText& text, const platform::UiRect::Box& b, float alpha) {

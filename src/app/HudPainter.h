@@ -1,13 +1,20 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "app/Letterbox.h"
 #include "platform/Types.h"
 #include "platform/UiRect.h"
 
+#include <nlohmann/json.hpp>
+
 struct ImDrawList;
+struct ImVec2;
 struct ImFont;
 
 namespace platform {
+class AddressLoader;
 class SceneObject;
 class UiImage;
 class UiFloatingStick;
@@ -26,10 +33,14 @@ class HudPainter {
 public:
     void Paint(ImDrawList& list, const GameHost& game, const FontSet& fonts, const Letterbox& box);
     int widgetsDrawn() const { return drawn_; }
+    // A texture drawn in place of images whose picture is `name` (an off-screen render's view).
+    void SetRenderTexture(const std::string& name, unsigned texture) { textures_[name] = texture; }
 
 private:
     void DrawImage(const platform::UiImage& image, const platform::SceneObject& object,
                    const platform::UiRect::Box& box, float alpha);
+    // A picture of the game's icons (content/icons), drawn from its shapes; false if there is none.
+    bool DrawIcon(const std::string& address, ImVec2 p0, ImVec2 p1, const platform::Rgba& tint, float alpha);
     void DrawText(const platform::UiText& text, const platform::UiRect::Box& box, float alpha);
     void DrawStick(const platform::UiFloatingStick& stick, float alpha);
 
@@ -37,6 +48,9 @@ private:
     const FontSet* fonts_ = nullptr;
     Letterbox box_;
     int drawn_ = 0;
+    std::map<std::string, unsigned> textures_;
+    std::map<std::string, nlohmann::json> icons_;  // null when the address has no icon
+    platform::AddressLoader* loader_ = nullptr;
 };
 
 // The outlined text used across the interface, shrunk to fit `maxWidth` x `maxHeight` pixels when

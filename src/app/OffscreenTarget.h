@@ -14,12 +14,15 @@ public:
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
     bool Create(int width, int height);
+    // The colour goes to a texture the interface can draw (the reward stages' views).
+    bool CreateSampled(int width, int height);
+    GLuint texture() const { return texture_; }
     void Bind() const;
     int width() const { return width_; }
     int height() const { return height_; }
 
 private:
-    GLuint fbo_ = 0, colour_ = 0, depth_ = 0;
+    GLuint fbo_ = 0, colour_ = 0, depth_ = 0, texture_ = 0;
     int width_ = 0, height_ = 0;
 };
 

@@ -83,7 +83,7 @@ void RewardStagePoser::PoseBox(int state, float t) {
             if (prize_) {
                 prizeShown = true;
                 const float rise = Ease(u * 1.4f);
-                prize_->node().localPosition = basePrize_ + platform::Vec3{0.0f, 1.0f * rise, 0.0f};
+                prize_->node().localPosition = basePrize_ + platform::Vec3{0.0f, 0.75f * rise, 0.0f};
                 prize_->node().localScale = basePrizeScale_ * (0.3f + 0.7f * rise);
                 prize_->node().localEulerAngles = platform::Vec3{0.0f, u * 90.0f, 0.0f};
             }

@@ -16,6 +16,7 @@
 #include "platform/Time.h"
 #include "platform/TrailView.h"
 #include "presentation/CameraRig.h"
+#include "presentation/OutRenderManager.h"
 
 namespace render {
 
@@ -105,6 +106,8 @@ void SceneView::Gather(const platform::Scene* scene, double elapsed, float realD
     views_.clear();
     rig_ = nullptr;
     seenBursts_.clear();
+    stages_[0] = OutRenderManager::instance ? OutRenderManager::instance->LuckyBox : nullptr;
+    stages_[1] = OutRenderManager::instance ? OutRenderManager::instance->ChestRoom : nullptr;
     const platform::Time* time = scene->services().time;
     const float gameDt = realDt * (time ? time->timeScale() : 1.0f);
     shake_ = glm::vec3(0.0f);
@@ -121,8 +124,39 @@ void SceneView::Gather(const platform::Scene* scene, double elapsed, float realD
     UpdateCamera(*scene, realDt, out);
 }
 
+bool SceneView::GatherStage(const platform::SceneObject* stage, double elapsed, RenderFrame& out) {
+    out.Clear();
+    out.time = static_cast<float>(elapsed);
+    if (!stage || !stage->activeInHierarchy()) return false;
+    // A room of its own: a dim backdrop instead of the play's sky.
+    out.sky.skyColor = {0.16f, 0.1f, 0.3f, 1.0f};
+    out.sky.spaceColor = {0.04f, 0.02f, 0.1f, 1.0f};
+    out.sky.changeSpace1 = 0.0f;
+    const std::vector<const platform::RenderView*> mainViews = views_;
+    views_.clear();
+    inStage_ = true;
+    Walk(*stage, out);
+    inStage_ = false;
+    const platform::RenderView* camera = views_.empty() ? nullptr : views_.front();
+    views_ = mainViews;
+    if (!camera) return false;
+    const glm::mat4 w = camera->gameObject().node().WorldMatrix();
+    glm::mat4 camToWorld(glm::mat3(glm::normalize(glm::vec3(w[0])), glm::normalize(glm::vec3(w[1])),
+                                   glm::normalize(glm::vec3(w[2]))));
+    camToWorld[3] = w[3];
+    out.camera.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camToWorld);
+    out.camera.position = glm::vec3(w[3]);
+    out.camera.fovYDegrees = camera->fieldOfView;
+    out.camera.nearClip = camera->nearClip;
+    out.camera.farClip = std::min(camera->farClip, 200.0f);
+    // Lit from the front and above, as seen from the stage's camera.
+    out.lightDirection = glm::normalize(glm::vec3(w[2]) * -0.6f + glm::vec3(0.3f, 0.9f, 0.0f));
+    return true;
+}
+
 void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
     if (!object.activeSelf()) return;
+    if (!inStage_ && (&object == stages_[0] || &object == stages_[1])) return;
     for (const auto& c : object.components()) {
         if (!c->enabled()) continue;
         const platform::Component* comp = c.get();

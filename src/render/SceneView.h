@@ -26,6 +26,9 @@ class SceneView {
 public:
     // `realDt` drives the camera blend; a capture passes its fixed step.
     void Gather(const platform::Scene* scene, double elapsed, float realDt, RenderFrame& out);
+    // An off-screen reward stage seen through its own camera, for the texture its window shows; the
+    // main view leaves the stages out. False (and an empty frame) when the stage is not showing.
+    bool GatherStage(const platform::SceneObject* stage, double elapsed, RenderFrame& out);
 
     static MeshKind KindOf(const std::string& mesh, int variant, float& style);
     static bool IsRinged(int planetStyle);
@@ -38,6 +41,9 @@ private:
                           const platform::MaterialHandle& material, RenderFrame& out);
     void UpdateCamera(const platform::Scene& scene, float realDt, RenderFrame& out);
 
+    // The reward stages, drawn only into their own textures.
+    const platform::SceneObject* stages_[2] = {nullptr, nullptr};
+    bool inStage_ = false;
     std::set<std::string> unknownMeshes_;
     // Break effects showing, with the game time since each appeared (read-only view of the game:
     // the age is ours, the game only switches the effect on and off).

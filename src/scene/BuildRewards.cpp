@@ -188,7 +188,7 @@ LuckyBoxWindow& BuildLuckyBox(GameScene& game, const Json& v, SceneObject& canva
     WindowPose& pose = Animated(game, root, "LuckyBoxWindow", w.WindowAnimator);
     Faded(pose, root, {1}, {6, 7});
 
-    Box(root, "Panel", {0, 20}, {960, 1500}, {0.12f, 0.08f, 0.26f, 0.96f}, 40);
+    Box(root, "Panel", {0, 20}, {960, 1500}, {0.12f, 0.08f, 0.26f, 1.0f}, 40);
     Label(root, "Title", {0, 680}, {900, 110}, "LUCKY BOX", 90, kGold);
     const Vec2 viewAt = Point(v, "/luckyBoxStageView/center", {0, 270});
     const Vec2 viewSize = Point(v, "/luckyBoxStageView/size", {900, 700});
@@ -316,7 +316,7 @@ ChestRoomWindow& BuildChestRoom(GameScene& game, const Json& v, SceneObject& can
     WindowPose& pose = Animated(game, root, "ChestRoomWindow", room.WindowAnimator);
     Faded(pose, root, {1}, {4});
 
-    Box(root, "Panel", {0, -155}, {1080, 1610}, {0.2f, 0.12f, 0.09f, 0.97f}, 0);
+    Box(root, "Panel", {0, -155}, {1080, 1610}, {0.2f, 0.12f, 0.09f, 1.0f}, 0);
     Label(root, "Title", {0, 575}, {900, 100}, "CHEST ROOM", 84, kGold);
     SceneObject& best = Node(root, "BestReward", {0, 455}, {900, 150});
     Image(best, {0.0f, 0.0f, 0.0f, 0.35f}, 30);

@@ -4,6 +4,7 @@
 #include "platform/RenderView.h"
 #include "platform/Renderer.h"
 #include "platform/SceneObject.h"
+#include "presentation/OutRenderManager.h"
 #include "render/SceneView.h"
 #include "support/EngineFixture.h"
 
@@ -94,3 +95,36 @@ TEST_F(SceneViewTest, TheLiveCameraIsTakenAsItIsOnTheFirstFrameThenBlendedToANew
 }
 
 }  // namespace
+
+// The reward stages: seen only through their own camera, and left out of the main view.
+TEST_F(SceneViewTest, ARewardStageIsDrawnThroughItsOwnCameraOnly) {
+    auto& stages = f.scene.CreateObject("Stages");
+    auto& manager = stages.AddComponent<OutRenderManager>();
+    auto& box = stages.CreateChild("LuckyBoxStage");
+    auto& room = stages.CreateChild("ChestRoomStage");
+    manager.LuckyBox = &box;
+    manager.ChestRoom = &room;
+    auto& camera = room.CreateChild("Camera");
+    camera.node().localPosition = {0.0f, 3.0f, 7.0f};
+    camera.AddComponent<platform::RenderView>().fieldOfView = 42.0f;
+    auto& chest = room.CreateChild("Chest").AddComponent<platform::Renderer>();
+    chest.mesh = "cube";
+    Body("rock", "meteorite", {0, 0, 0});
+
+    manager.SetRenderObject(OutRenderManager::RenderObject::ChestRoom);
+    Gather();
+    EXPECT_EQ(Count(MeshKind::Cube), 0u) << "the chest stays out of the play's view";
+    EXPECT_EQ(Count(MeshKind::Meteorite0) + Count(MeshKind::Meteorite1) + Count(MeshKind::Meteorite2) +
+                  Count(MeshKind::Meteorite3),
+              1u);
+
+    ASSERT_TRUE(view.GatherStage(manager.ChestRoom, 1.0, frame));
+    EXPECT_EQ(Count(MeshKind::Cube), 1u);
+    EXPECT_EQ(Count(MeshKind::Meteorite0) + Count(MeshKind::Meteorite1) + Count(MeshKind::Meteorite2) +
+                  Count(MeshKind::Meteorite3),
+              0u);
+    EXPECT_FLOAT_EQ(frame.camera.fovYDegrees, 42.0f);
+    EXPECT_FLOAT_EQ(frame.camera.position.z, 7.0f);
+
+    EXPECT_FALSE(view.GatherStage(manager.LuckyBox, 1.0, frame)) << "the box's stage is not showing";
+}

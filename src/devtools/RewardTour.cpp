@@ -1,0 +1,101 @@
+#include "devtools/RewardTour.h"
+
+#include "save/SavePrefs.h"
+#include "screens/BestItemGetWindow.h"
+#include "screens/ChestRoomItem.h"
+#include "screens/ChestRoomWindow.h"
+#include "screens/GoChestRoomWindow.h"
+#include "screens/LuckyBoxWindow.h"
+#include "screens/RewardItems.h"
+#include "screens/UIManager.h"
+
+namespace devtools {
+
+namespace {
+
+LuckyBoxWindow* Box() {
+    return UIManager::instance ? UIManager::instance->LuckyBoxWindow : nullptr;
+}
+ChestRoomWindow* Room() {
+    return UIManager::instance ? UIManager::instance->ChestRoomWindow : nullptr;
+}
+
+// The lucky box opened as a finished video opens it, with the draw steered to one kind of prize.
+void OpenBoxFor(int kind) {
+    LuckyBoxWindow* box = Box();
+    if (!box || !box->SkinUI) return;
+    RewardItems& items = *box->SkinUI;
+    items.Rebuild();
+    if (kind == 0) {
+        items.LuckyBoxSkinList.clear();
+        items.LuckyBoxActionList.clear();
+    } else {
+        box->nextPercent = 100;
+        (kind == 1 ? items.LuckyBoxActionList : items.LuckyBoxSkinList).clear();
+    }
+    box->OpenBox();
+}
+
+}  // namespace
+
+RewardTour::RewardTour() {
+    using WS = LuckyBoxWindow::WindowState;
+    auto open = [] {
+        if (LuckyBoxWindow* b = Box()) b->WindowChange(WS::In);
+    };
+    auto leave = [] {
+        if (LuckyBoxWindow* b = Box()) b->ContinueButton();
+    };
+    steps_.push_back({"", 1.0f, nullptr});
+    steps_.push_back({"luckybox_closed", 2.6f, open});
+    steps_.push_back({"luckybox_shaking", 1.2f, [] { OpenBoxFor(0); }});
+    steps_.push_back({"luckybox_coins", 1.6f, nullptr});
+    steps_.push_back({"", 1.0f, leave});
+    steps_.push_back({"", 1.0f, open});
+    steps_.push_back({"luckybox_skin", 2.8f, [] { OpenBoxFor(1); }});
+    steps_.push_back({"", 1.0f, leave});
+    steps_.push_back({"", 1.0f, open});
+    steps_.push_back({"luckybox_action", 2.8f, [] { OpenBoxFor(2); }});
+    steps_.push_back({"", 1.0f, leave});
+    steps_.push_back({"key_flying", 1.15f, [] {
+                          if (SavePrefs::instance) SavePrefs::instance->SetKeyCount(1);
+                          if (ChestRoomWindow* r = Room()) r->ActiveKeyGetAnimation(0);
+                      }});
+    steps_.push_back({"", 1.0f, nullptr});
+    steps_.push_back({"entry_window", 3.4f, [] {
+                          if (SavePrefs::instance) SavePrefs::instance->SetKeyCount(3);
+                          if (ChestRoomWindow* r = Room()) r->ActiveKeyGetAnimation(2);
+                      }});
+    steps_.push_back({"chestroom_before", 2.6f, [] {
+                          if (ChestRoomWindow* r = Room(); r && r->GoChestRoomWindow)
+                              r->GoChestRoomWindow->ChestRoomButton();
+                      }});
+    for (int i : {0, 4, 8}) {
+        steps_.push_back({i == 8 ? "chestroom_opening" : "", i == 8 ? 0.5f : 1.4f, [i] {
+                              if (ChestRoomWindow* r = Room()) r->OpenButton(i);
+                          }});
+    }
+    steps_.push_back({"", 1.5f, nullptr});
+    steps_.push_back({"chestroom_after", 0.6f, [] {
+                          if (ChestRoomWindow* r = Room(); r && r->BestItemGetWindow)
+                              r->BestItemGetWindow->OKButton();
+                      }});
+}
+
+std::string RewardTour::Advance(float dt) {
+    if (waiting_ > 0.0f) {
+        waiting_ -= dt;
+        if (waiting_ > 0.0f) return {};
+        std::string shot = std::move(pending_);
+        pending_.clear();
+        return shot;
+    }
+    if (next_ >= steps_.size()) return {};
+    Step& step = steps_[next_++];
+    if (step.action) step.action();
+    pending_ = step.shot;
+    waiting_ = step.wait > 0.0f ? step.wait : dt * 0.5f;
+    return {};
+}
+
+}  // namespace devtools
