@@ -9,6 +9,7 @@
 #include "field/Planet.h"
 #include "field/PlanetGroup.h"
 #include "field/PlanetStatus.h"
+#include "platform/AnimatorHandle.h"
 #include "platform/Input.h"
 #include "platform/SceneNode.h"
 #include "platform/SceneObject.h"
@@ -21,6 +22,11 @@
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "screens/ActionButton.h"
+#include "screens/BestItemGetWindow.h"
+#include "screens/ChestRoomItem.h"
+#include "screens/ChestRoomWindow.h"
+#include "screens/GoChestRoomWindow.h"
+#include "screens/LuckyBoxWindow.h"
 #include "screens/OfflineRewardUI.h"
 #include "screens/ResultUI.h"
 #include "screens/StatusButton.h"
@@ -82,7 +88,24 @@ std::string Bot::Describe() const {
     static const char* names[] = {
         "waiting at the title", "waiting for the charge", "working the gauges",     "flying",
         "watching the result",  "collecting the result",  "going back to the title"};
-    return names[static_cast<int>(phase_)];
+    std::string d = names[static_cast<int>(phase_)];
+    d += ", game state " + std::to_string(static_cast<int>(GameState())) + ", shot panel " +
+         std::to_string(static_cast<int>(ShotState()));
+    if (const UIManager* ui = UIManager::instance) {
+        auto shown = [&d](const platform::Component* w, const char* name) {
+            if (w && w->gameObject().activeInHierarchy()) d += std::string(", ") + name + " showing";
+        };
+        if (ui->ResultUI && ui->ResultUI->UIResult && ui->ResultUI->UIResult->gameObject().activeInHierarchy())
+            d += ", result showing";
+        shown(ui->LuckyBoxWindow, "lucky box");
+        shown(ui->ChestRoomWindow, "chest room");
+        if (ui->ChestRoomWindow) {
+            shown(ui->ChestRoomWindow->GoChestRoomWindow, "chest room entry");
+            shown(ui->ChestRoomWindow->BestItemGetWindow, "best item");
+        }
+        shown(ui->OfflineRewardUI, "offline earnings");
+    }
+    return d;
 }
 
 void Bot::StartPlayIfNeeded() {
@@ -312,6 +335,7 @@ bool Bot::AfterFrame() {
         phase_ = Phase::Result;
         settle_ = 0;
         videoTried_ = false;
+        boxVideoTried_ = false;
         return false;
     }
     if (phase_ != Phase::Back || GameState() != State::Title || ShotState() != Main::Disable) return false;
@@ -342,10 +366,95 @@ constexpr float kVideoChance = 0.3f;
 
 }  // namespace
 
+namespace {
+
+platform::UiButton* ButtonNamed(const platform::Component* window, const std::string& name) {
+    if (!window) return nullptr;
+    platform::SceneObject* o = window->gameObject().FindChild(name);
+    return o ? o->GetComponent<platform::UiButton>() : nullptr;
+}
+
+bool Showing(const platform::Component* window) {
+    return window && window->gameObject().activeInHierarchy();
+}
+
+constexpr float kLuckyBoxVideoChance = 0.7f;
+constexpr float kMoreKeysChance = 0.5f;
+
+}  // namespace
+
+bool Bot::RewardWindows() {
+    const UIManager* ui = UIManager::instance;
+    if (!ui) return false;
+    ChestRoomWindow* room = ui->ChestRoomWindow;
+    LuckyBoxWindow* box = ui->LuckyBoxWindow;
+    // The key flight to the top HUD comes first; nothing to touch while it lasts.
+    if (room && room->keyGetAnimation && room->keyGetAnimation->activeInHierarchy()) {
+        last_.key = true;
+        settle_ = 0;
+        return true;
+    }
+    // The order matters: the best-item notice lies over the room, the room over its entry window.
+    std::vector<platform::UiButton*> choices;
+    bool any = false;
+    using Best = BestItemGetWindow::WindowState;
+    using Entry = GoChestRoomWindow::WindowState;
+    using Room = ChestRoomWindow::WindowState;
+    using Box = LuckyBoxWindow::WindowState;
+    const BestItemGetWindow* best = room ? room->BestItemGetWindow : nullptr;
+    const GoChestRoomWindow* entry = room ? room->GoChestRoomWindow : nullptr;
+    if (Showing(best) && (best->windowState() == Best::In || best->windowState() == Best::Hold)) {
+        any = true;
+        choices.push_back(ButtonNamed(room->BestItemGetWindow, "OKButton"));
+    } else if (Showing(room) && room->windowState() != Room::Out && room->windowState() != Room::Disable) {
+        any = true;
+        last_.chestRoom = true;
+        if (room->keyCount > 0) {
+            std::vector<platform::UiButton*> closed;
+            for (::ChestRoomItem* chest : room->ChestRoomItem) {
+                if (chest && !chest->opened() && Usable(chest->openButton)) closed.push_back(chest->openButton);
+            }
+            if (!closed.empty()) {
+                choices.push_back(
+                    closed[std::uniform_int_distribution<size_t>(0, closed.size() - 1)(rng_)]);
+            }
+        }
+        platform::UiButton* more = ButtonNamed(room, "MovieButton");
+        if (Usable(more) && ChanceOf(kMoreKeysChance)) choices.push_back(more);
+        choices.push_back(ButtonNamed(room, "NextButton"));
+        choices.push_back(ButtonNamed(room, "NoThanksButton"));
+    } else if (Showing(entry) && (entry->windowState() == Entry::In || entry->windowState() == Entry::Hold)) {
+        any = true;
+        choices.push_back(ButtonNamed(entry, "ChestRoomButton"));
+    } else if (Showing(box) && box->windowState() != Box::Disable && box->windowState() != Box::Out &&
+               box->windowState() != Box::OutGet) {
+        any = true;
+        last_.luckyBox = true;
+        choices.push_back(ButtonNamed(box, "ContinueButton"));
+        platform::UiButton* open = ButtonNamed(box, "OpenBoxButton");
+        if (Usable(open) && !boxVideoTried_ && ChanceOf(kLuckyBoxVideoChance)) choices.push_back(open);
+        choices.push_back(ButtonNamed(box, "NoThanksButton"));
+    }
+    if (!any) return false;
+    if (++settle_ < kSettleFrames) return true;
+    for (platform::UiButton* b : choices) {
+        if (!Usable(b)) continue;
+        settle_ = 0;
+        // One try at the box's video a result; a failed one leaves "No thanks".
+        if (box && b == ButtonNamed(box, "OpenBoxButton")) boxVideoTried_ = true;
+        Press(*b);
+        return true;
+    }
+    // Nothing to press yet (a video plays, a chest opens): look again shortly.
+    settle_ = kSettleFrames - 10;
+    return true;
+}
+
 void Bot::Result() {
     const UIManager* ui = UIManager::instance;
     ResultUI* result = ui ? ui->ResultUI : nullptr;
     if (!result) return;
+    if (!result->collecting() && RewardWindows()) return;
     using R = ResultUI::UIResultState;
     const R state = result->state();
     // The screen may still stand in Out from the last play until this one's result comes in.
@@ -379,6 +488,8 @@ void Bot::Back() {
 bool Bot::Chores() {
     UIManager* ui = UIManager::instance;
     if (!ui) return false;
+    // A chest room notice may still come up over the title after the room has closed.
+    if (RewardWindows()) return true;
     if (OfflineRewardUI* offline = ui->OfflineRewardUI; offline && offline->active) {
         using O = OfflineRewardUI::UIOfflineRewardState;
         if (offline->state() != O::In && offline->state() != O::Hold) {

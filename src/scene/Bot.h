@@ -29,6 +29,10 @@ public:
         int frames = 0;        // from the title tap to the end of the flight
         bool tripled = false;  // the result was collected through a video
         int upgrades = 0;      // upgrades bought at the title before this play
+        // The reward windows this result passed through (a key, the lucky box, the chest room).
+        bool key = false;
+        bool luckyBox = false;
+        bool chestRoom = false;
     };
 
     Bot(GameScene& game, uint32_t seed);
@@ -51,6 +55,10 @@ private:
     void Flight();
     void Result();
     void Back();
+    // The lucky box, the chest room and their windows that come before the result screen: the bot
+    // opens the box by video most times, enters the room, opens chests until the keys are spent and
+    // leaves. True while one of them is showing.
+    bool RewardWindows();
     // Title chores before a play: the offline window, then upgrades. True while one is under way.
     bool Chores();
     // Presses a button with a touch that begins and ends on it (over two frames).
@@ -92,6 +100,7 @@ private:
     // Between plays.
     int settle_ = 0;           // frames a window or panel has been still before the bot acts on it
     bool videoTried_ = false;  // the triple video of this result was asked for already
+    bool boxVideoTried_ = false;  // the lucky box's video of this result was asked for already
     bool pressing_ = false;    // a button press is down; lift next frame
     int upgradesBought_ = 0;
 

@@ -9,6 +9,8 @@
 #include "platform/UiText.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
+#include "screens/ChestRoomWindow.h"
+#include "screens/LuckyBoxWindow.h"
 #include "screens/OfflineRewardManager.h"
 #include "screens/OfflineRewardUI.h"
 #include "screens/PanelPlacement.h"
@@ -214,6 +216,27 @@ OfflineRewardUI& BuildOfflineReward(SceneObject& canvas) {
     return window;
 }
 
+// The result screen paces the lucky box and the keys of the chest room and comes in when either
+// has closed; the collection screen's hooks are wired where that screen is built.
+void WireRewards(ResultUI& result, LuckyBoxWindow* box, ChestRoomWindow* room) {
+    ResultUI::Rewards& r = result.rewards;
+    if (box) {
+        r.LuckyBoxSpawnCount = [box] { return box->GetLuckyBoxSpawnCount(); };
+        r.OpenLuckyBox = [box] { box->WindowChange(LuckyBoxWindow::WindowState::In); };
+        r.GetLuckyBoxPatternNo = [box] { return box->GetPatternNo(); };
+        r.ResetLuckyBoxPatternNo = [box] { box->ResetPatternNo(); };
+        box->onClosed = [&result] { result.UIResultChange(ResultUI::UIResultState::In); };
+    }
+    if (room) {
+        r.GetKeySpawnLimit = [room](int keys) { return room->GetKeySpawnLimit(keys); };
+        r.ActiveKeyGetAnimation = [room](int keys) { room->ActiveKeyGetAnimation(keys); };
+        r.GetChestRoomPatternNo = [room] { return room->GetPatternNo(); };
+        room->onKeyLanded = [&result] { result.CheckOpenLuckyBoxWindow(); };
+        room->onThirdKey = [&result] { result.AddLuckyBoxCount(); };
+        room->onClosed = [&result] { result.UIResultChange(ResultUI::UIResultState::In); };
+    }
+}
+
 }  // namespace
 
 void BuildScreens(GameScene& game) {
@@ -222,6 +245,7 @@ void BuildScreens(GameScene& game) {
     SceneObject& canvas = game.Root("Interface");
     BuildStatusButtons(*ui);
     ui->ResultUI = &BuildResult(canvas);
+    WireRewards(*ui->ResultUI, ui->LuckyBoxWindow, ui->ChestRoomWindow);
     ui->OfflineRewardUI = &BuildOfflineReward(canvas);
     canvas.CreateChild("OfflineRewardManager").AddComponent<OfflineRewardManager>();
 }

@@ -37,6 +37,13 @@ std::string PlayLine(int play, const Bot::PlayReport& r) {
              << save->strengthLevel << "/" << save->speedLevel << "/" << save->staminaLevel << "/"
              << save->offlineLevel << ", upgrades " << r.upgrades;
     }
+    // Only when the result passed through them, so a plain play's line reads as before.
+    if (r.key || r.luckyBox || r.chestRoom) {
+        line << ", rewards";
+        if (r.key) line << " key";
+        if (r.luckyBox) line << " lucky-box";
+        if (r.chestRoom) line << " chest-room";
+    }
     return line.str();
 }
 

@@ -18,7 +18,9 @@
 #include "presentation/CameraManager.h"
 #include "presentation/PlayerAnimationManager.h"
 #include "save/SavePrefs.h"
+#include "screens/ChestRoomWindow.h"
 #include "screens/LevelUI.h"
+#include "screens/LuckyBoxWindow.h"
 #include "screens/TopUI.h"
 #include "screens/TutorialManager.h"
 #include "screens/UIManager.h"
@@ -76,6 +78,9 @@ void PanelsBack() {
 
 void ResultUI::OnEnable() {
     permanent_.push_back(GameManager::OnResultCheck.Subscribe([this] { CheckResult(); }));
+    permanent_.push_back(LuckyBoxWindow::OnLuckyBoxClose.Subscribe([this] { LuckyBoxWindow_OnLuckyBoxClose(); }));
+    permanent_.push_back(
+        ChestRoomWindow::OnChestRoomClose.Subscribe([this] { ChestRoomWindow_OnChestRoomClose(); }));
     videoToken_ = AdManager::RewardVideoComplete.Subscribe(
         [this](AdManager::RewardType type, bool success) { AdManager_RewardVideoComplete(type, success); });
     interToken_ = AdManager::InterAdClose.Subscribe(

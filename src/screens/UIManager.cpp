@@ -135,10 +135,13 @@ void UIManager::Listen() {
         if (instance == this && TopUI) TopUI->updateCoin(coin);
     });
     listening_.Add(SavePrefs::ParamSaved, [this](double coin) {
-        if (instance != this || !TopUI) return;
-        TopUI->SetLevelUpScore();
-        TopUI->HighScoreWindowSet();
-        TopUI->updateCoin(coin);
+        if (instance != this) return;
+        if (TopUI) {
+            TopUI->SetLevelUpScore();
+            TopUI->HighScoreWindowSet();
+        }
+        StatusButtonCheck();
+        if (TopUI) TopUI->updateCoin(coin);
     });
 }
 

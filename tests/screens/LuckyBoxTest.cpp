@@ -15,6 +15,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/OutRenderManager.h"
 #include "screens/RewardCoins.h"
+#include "screens/ResultUI.h"
 #include "screens/RewardItems.h"
 
 namespace rewardtest {
@@ -76,6 +77,12 @@ protected:
         box().CoinRandomPercent = {m, m, m};
     }
     void OpenWindow() {
+        // Every closing hands over to the result screen; the next visit comes once that has gone.
+        if (ResultUI* result = UIManager::instance->ResultUI;
+            result && result->UIResult && result->UIResult->gameObject().activeSelf()) {
+            result->UIResultChange(ResultUI::UIResultState::Out);
+            Run(1.1f);
+        }
         box().WindowChange(WS::In);
         ASSERT_TRUE(RunUntil([&] { return Offered(open()); }, 1.5f));
     }
