@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "economy/StatusManager.h"
 #include "platform/Log.h"
 #include "platform/MemoryPrefStore.h"
@@ -33,48 +36,131 @@ void FireStrongShot(GameManager& gm) {
     gm.ShotBeam(g.x, g.y);
 }
 
-// One simulated frame of the whole headless game during a long strong play. Reported as the
-// median frame and its share of the 16.67 ms a frame may take at 60 frames a second.
-void BM_GameFrameDuringStrongPlay(benchmark::State& state) {
-    platform::Log::SetConsoleLevel(platform::Log::Level::Error);
-    platform::MemoryPrefStore prefs;
-    prefs.SetInt("playCount", 5);  // a returning player: no guided play
-    prefs.Save();
-    scene::GameSceneOptions options;
-    options.prefs = &prefs;
-    options.randomSeed = 99;
-    scene::GameScene game(options);
-    game.Step(kFrame);
-    GameManager& gm = *GameManager::instance;
-    FireStrongShot(gm);
+// A long strong play in a headless game, frame by frame; a play that ends is followed by the next.
+class StrongPlay {
+public:
+    StrongPlay() {
+        platform::Log::SetConsoleLevel(platform::Log::Level::Error);
+        prefs_.SetInt("playCount", 5);  // a returning player: no guided play
+        prefs_.Save();
+        scene::GameSceneOptions options;
+        options.prefs = &prefs_;
+        options.randomSeed = 99;
+        game_ = std::make_unique<scene::GameScene>(options);
+        game_->Step(kFrame);
+        FireStrongShot(*GameManager::instance);
+    }
+    // Outside the timed part: once a flight ends, the stop and the result camera play out and a
+    // new strong shot leaves.
+    bool NeedsNewShot() const { return !GameManager::instance->beamStart; }
+    void NewShot() {
+        game_->Run(2.0f);
+        GameManager::instance->Reset();
+        FireStrongShot(*GameManager::instance);
+    }
+    scene::GameScene& game() { return *game_; }
 
+private:
+    platform::MemoryPrefStore prefs_;
+    std::unique_ptr<scene::GameScene> game_;
+};
+
+struct Percentiles {
+    double median = 0.0, p99 = 0.0;
+};
+Percentiles Summarise(std::vector<double> v) {
+    if (v.empty()) return {};
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)]};
+}
+
+// One simulated frame of the whole headless game during a long strong play, with warm caches.
+// Reported as the median frame, its share of the 16.67 ms a frame may take at 60 frames a second
+// and of the 15 us the simulation may take, and the heap allocations a frame makes.
+void BM_GameFrameDuringStrongPlay(benchmark::State& state) {
+    StrongPlay play;
     std::vector<double> micros;
     micros.reserve(1 << 16);
+    uint64_t allocations = 0;
     for (auto _ : state) {
-        if (!gm.beamStart) {
+        if (play.NeedsNewShot()) {
             state.PauseTiming();
-            game.Run(2.0f);  // let the stop and the result camera play out
-            gm.Reset();
-            FireStrongShot(gm);
+            play.NewShot();
             state.ResumeTiming();
         }
+        const uint64_t before = bench::AllocationCount();
         const auto start = std::chrono::steady_clock::now();
-        game.Step(kFrame);
+        play.game().Step(kFrame);
+        const auto end = std::chrono::steady_clock::now();
+        allocations += bench::AllocationCount() - before;
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    if (micros.empty()) return;
+    const Percentiles p = Summarise(micros);
+    GameManager& gm = *GameManager::instance;
+    state.counters["median_us"] = p.median;
+    state.counters["p99_us"] = p.p99;
+    state.counters["budget_share_pct"] = 100.0 * p.median / kBudgetMicros;
+    state.counters["of_goal"] = p.median / 15.0;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(micros.size());
+    state.counters["sets_reached"] = gm.planetCreateCount - 1;
+    state.counters["components"] = static_cast<double>(play.game().scene().ComponentCount());
+    state.counters["volumes"] = static_cast<double>(play.game().services().triggers->VolumeCount());
+}
+BENCHMARK(BM_GameFrameDuringStrongPlay)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+// The same frames as the program runs them: between two frames the renderer has been through the
+// caches, so every frame starts cold. A buffer of 1.5 times the last-level cache is written over
+// before each frame (outside the timing). of_goal is the median against the 50 us the simulation
+// may take in the program's own loop.
+void BM_GameFrameDuringStrongPlayColdCache(benchmark::State& state) {
+    StrongPlay play;
+    std::vector<unsigned char> evict(48u << 20);
+    unsigned char round = 0;
+    std::vector<double> micros;
+    micros.reserve(1 << 14);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (play.NeedsNewShot()) play.NewShot();
+        std::memset(evict.data(), ++round, evict.size());
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        play.game().Step(kFrame);
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
     if (micros.empty()) return;
-    std::sort(micros.begin(), micros.end());
-    const double median = micros[micros.size() / 2];
-    const double p99 = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
-    state.counters["median_us"] = median;
-    state.counters["p99_us"] = p99;
-    state.counters["budget_share_pct"] = 100.0 * median / kBudgetMicros;
-    state.counters["sets_reached"] = gm.planetCreateCount - 1;
-    state.counters["components"] = static_cast<double>(game.scene().ComponentCount());
-    state.counters["volumes"] = static_cast<double>(game.services().triggers->VolumeCount());
+    const Percentiles p = Summarise(micros);
+    state.counters["median_us"] = p.median;
+    state.counters["p99_us"] = p.p99;
+    state.counters["of_goal"] = p.median / 50.0;
 }
-BENCHMARK(BM_GameFrameDuringStrongPlay)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameDuringStrongPlayColdCache)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+
+// Building the whole game scene headless, from the data files to the first frame's readiness.
+// of_goal: the median against the 5 ms a build may take.
+void BM_GameSceneBuild(benchmark::State& state) {
+    platform::Log::SetConsoleLevel(platform::Log::Level::Error);
+    std::vector<double> millis;
+    for (auto _ : state) {
+        platform::MemoryPrefStore prefs;
+        scene::GameSceneOptions options;
+        options.prefs = &prefs;
+        const auto start = std::chrono::steady_clock::now();
+        auto game = std::make_unique<scene::GameScene>(options);
+        const auto end = std::chrono::steady_clock::now();
+        millis.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+    const Percentiles p = Summarise(millis);
+    state.counters["median_ms"] = p.median;
+    state.counters["of_goal"] = p.median / 5.0;
+}
+BENCHMARK(BM_GameSceneBuild)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // The same game idle at the title: the steady cost of the scene (trigger test over all targets,
 // component walks, the interface) without a flight.

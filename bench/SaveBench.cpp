@@ -42,9 +42,10 @@ void BM_SqlitePrefStoreCommitOneKey(benchmark::State& state) {
     state.counters["p99_us"] = at(0.99);
     state.counters["p999_us"] = at(0.999);
     state.counters["max_us"] = micros.back();
-    // Below 1 means the 1 ms budget for a commit holds at the 99th percentile.
+    // Below 1 means the 1 ms budget for a commit holds at the 99th and the 99.9th percentile.
     state.counters["p99_of_budget"] = at(0.99) / 1000.0;
+    state.counters["p999_of_budget"] = at(0.999) / 1000.0;
 }
-BENCHMARK(BM_SqlitePrefStoreCommitOneKey)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqlitePrefStoreCommitOneKey)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -231,7 +231,9 @@ int App::RunWindow() {
         menu->onToggleFullscreen = [this, menu] { menu->fullscreen = window_->ToggleFullscreen(); };
         menu->onQuit = [&running] { running = false; };
     }
+    int framesShown = 0;
     while (running) {
+        if (options_.windowFrames > 0 && framesShown >= options_.windowFrames) break;
         if (options_.bot && botDoneAt < 0.0 && game_.playsEnded() >= botPlays) botDoneAt = game_.elapsed();
         if (botDoneAt >= 0.0 && game_.elapsed() - botDoneAt > 2.0) running = false;
         InputMapper::Geometry g;
@@ -270,6 +272,7 @@ int App::RunWindow() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         DrawFrame(static_cast<float>(dt), g.drawableW, g.drawableH, g.box, g.windowToPixels);
         window_->Swap();
+        ++framesShown;
     }
     if (options_.bot) {
         std::printf("bot: %d play(s) in the window, %d error line(s)\n", game_.playsEnded(), errors.errors());

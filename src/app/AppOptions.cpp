@@ -55,7 +55,7 @@ std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std:
     std::set<std::string> allowed;
     switch (m) {
         case AppOptions::Mode::Window:
-            allowed = {"--bot", "--plays", "--data-dir", "--seed", "--assets", "--offline-minutes"};
+            allowed = {"--bot", "--plays", "--data-dir", "--seed", "--assets", "--offline-minutes", "--frames"};
             break;
         case AppOptions::Mode::Headless:
             allowed = {"--bot", "--plays", "--seed", "--data-dir", "--assets", "--offline-minutes"};
@@ -89,7 +89,7 @@ std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std:
 
 const char* UsageText() {
     return "usage:\n"
-           "  starvane [--bot] [--plays N] [--data-dir D] [--offline-minutes M]   play in a window (the bot "
+           "  starvane [--bot] [--plays N] [--data-dir D] [--offline-minutes M] [--frames N]  play in a window (the bot "
            "plays its plays and closes it)\n"
            "  starvane --headless [--bot] [--plays N] [--seed S] [--data-dir D] [--offline-minutes M]\n"
            "  starvane --capture DIR --frames N [--every K] [--bot] [--seed S] [--size WxH]\n"
@@ -209,6 +209,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         error = *refused + " does not apply to " + ModeName(o.mode);
         return std::nullopt;
     }
+    if (o.mode == AppOptions::Mode::Window && given.count("--frames")) o.windowFrames = o.frames;
     // Measurements mean most under a real play's load.
     if (o.mode == AppOptions::Mode::Stats) o.bot = true;
     // The tour needs someone playing to see anything past the title.

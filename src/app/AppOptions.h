@@ -31,9 +31,10 @@ struct AppOptions {
     // The data folder; empty: STARVANE_ASSET_DIR, then beside the program, then the source tree.
     std::string assets;
     std::string captureDir;
-    int frames = 600;  // capture and stats: frames to run
-    int every = 1;     // capture: write one PNG per this many frames
-    int width = 540;   // capture and stats: size of the rendered canvas in pixels
+    int frames = 600;      // capture and stats: frames to run
+    int windowFrames = 0;  // window: close after this many frames (--frames); 0: when the player does
+    int every = 1;         // capture: write one PNG per this many frames
+    int width = 540;       // capture and stats: size of the rendered canvas in pixels
     int height = 960;
     bool checkFrames = false;  // capture: fail unless the written frames show a picture
     std::string shots;         // capture: named screenshot set instead of numbered frames
