@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "platform/Services.h"
 
 namespace platform {
@@ -54,6 +56,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    size_t slot_ = 0;             // index in the scene's walk order, while registered
 };
 
 }  // namespace platform

@@ -40,20 +40,35 @@ SceneObject* Scene::Find(const std::string& name) const {
 
 void Scene::Register(Component* c) {
     ++structureEpoch_;
+    c->slot_ = components_.size();
     components_.push_back(c);
-    walkFlags_.push_back(0);
+    walkFlags_.push_back(c->isActiveAndEnabled() ? 0 : kDormant);
 }
 
 void Scene::Unregister(Component* c) {
     ++structureEpoch_;
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it == components_.end()) return;
+    const size_t i = c->slot_;
+    if (i >= components_.size() || components_[i] != c) return;
     if (walking_ > 0 || tearingDown_) {
-        *it = nullptr;
+        components_[i] = nullptr;
+        walkFlags_[i] = kDormant;
         holes_ = true;
     } else {
-        walkFlags_.erase(walkFlags_.begin() + (it - components_.begin()));
-        components_.erase(it);
+        walkFlags_.erase(walkFlags_.begin() + static_cast<std::ptrdiff_t>(i));
+        components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
+        for (size_t j = i; j < components_.size(); ++j) {
+            if (components_[j]) components_[j]->slot_ = j;
+        }
+    }
+}
+
+void Scene::NoteActivity(const Component& c) {
+    const size_t i = c.slot_;
+    if (i >= components_.size() || components_[i] != &c) return;
+    if (c.isActiveAndEnabled()) {
+        walkFlags_[i] &= static_cast<unsigned char>(~kDormant);
+    } else {
+        walkFlags_[i] |= kDormant;
     }
 }
 
@@ -63,6 +78,7 @@ void Scene::Compact() {
     size_t kept = 0;
     for (size_t i = 0; i < components_.size(); ++i) {
         if (!components_[i]) continue;
+        components_[i]->slot_ = kept;
         components_[kept] = components_[i];
         walkFlags_[kept] = walkFlags_[i];
         ++kept;
@@ -79,9 +95,11 @@ void Scene::ForEachActive(unsigned char skipWhen, Fn fn) {
     ++walking_;
     const size_t count = components_.size();
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        if (skipWhen != 0 && (walkFlags_[i] & skipWhen) == skipWhen) continue;
+        const unsigned char flags = walkFlags_[i];
+        if ((flags & kDormant) != 0) continue;
+        if (skipWhen != 0 && (flags & skipWhen) == skipWhen) continue;
         Component* c = components_[i];
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c) continue;
         fn(*c);
         // The call may have destroyed the component (its slot is then null).
         if (components_[i] == c) {
@@ -124,7 +142,8 @@ void Scene::RunLateUpdate() {
 }
 
 size_t Scene::ComponentCount() const {
-    return static_cast<size_t>(std::count_if(components_.begin(), components_.end(), [](auto* c) { return c; }));
+    return static_cast<size_t>(
+        std::count_if(components_.begin(), components_.end(), [](auto* c) { return c; }));
 }
 
 }  // namespace platform

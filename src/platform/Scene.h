@@ -42,8 +42,11 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Component;
     void Register(Component* c);
     void Unregister(Component* c);
+    // Keeps the component's dormant flag in step with its enabled flag and its object's activity.
+    void NoteActivity(const Component& c);
     void Compact();
     template <typename Fn>
     void ForEachActive(unsigned char skipWhen, Fn fn);
@@ -55,12 +58,12 @@ private:
     // (learnt the first time each ran), so a walk skips those without touching the component.
     std::vector<unsigned char> walkFlags_;
     static constexpr unsigned char kStarted = 8;
+    // Not active and enabled (or removed): a walk passes over it without touching the component,
+    // so most of a scene of pooled, inactive objects costs a byte each per walk.
+    static constexpr unsigned char kDormant = 16;
     bool holes_ = false;  // a slot was nulled since the last compaction
     int walking_ = 0;
     bool tearingDown_ = false;
-    // Bumped whenever an object's own activity or its parent changes, so each object can keep
-    // its hierarchy activity until the next such change instead of walking to the root per call.
-    uint64_t activationEpoch_ = 1;
     uint64_t structureEpoch_ = 1;
 };
 

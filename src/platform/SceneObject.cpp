@@ -20,6 +20,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (owner_) owner_->scene().NoteActivity(*this);
     if (!owner_ || !owner_->activeInHierarchy()) return;
     if (enabled) {
         owner_->ActivateComponent(*this);
@@ -29,7 +30,11 @@ void Component::SetEnabled(bool enabled) {
 }
 
 SceneObject::SceneObject(Scene& scene, std::string name, SceneObject* parent)
-    : scene_(scene), name_(std::move(name)), parent_(parent), node_(*this) {}
+    : scene_(scene),
+      name_(std::move(name)),
+      parent_(parent),
+      node_(*this),
+      activeCache_(!parent || parent->activeCache_) {}
 
 SceneObject::~SceneObject() {
     alive_.reset();
@@ -55,8 +60,8 @@ void SceneObject::SetParent(SceneObject* newParent) {
     self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
-    ++scene_.activationEpoch_;
     ++scene_.structureEpoch_;
+    RefreshActivity();
     auto& to = parent_ ? parent_->children_ : scene_.roots_;
     to.push_back(std::move(self));
     const bool nowActive = activeInHierarchy();
@@ -73,20 +78,19 @@ SceneObject* SceneObject::FindChild(const std::string& name) const {
     return nullptr;
 }
 
-bool SceneObject::activeInHierarchy() const {
-    if (activeEpoch_ == scene_.activationEpoch_) return activeCache_;
-    bool active = activeSelf_;
-    if (active && parent_) active = parent_->activeInHierarchy();
-    activeCache_ = active;
-    activeEpoch_ = scene_.activationEpoch_;
-    return active;
+void SceneObject::RefreshActivity() {
+    const bool now = activeSelf_ && (!parent_ || parent_->activeCache_);
+    if (now == activeCache_) return;  // then nothing below changes either
+    activeCache_ = now;
+    for (const auto& c : components_) scene_.NoteActivity(*c);
+    for (const auto& child : children_) child->RefreshActivity();
 }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
-    ++scene_.activationEpoch_;
+    RefreshActivity();
     if (parentActive) PropagateActivation(active);
 }
 

@@ -43,7 +43,7 @@ public:
     SceneObject* FindChild(const std::string& name) const;
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeCache_; }
     void SetActive(bool active);
 
     template <typename T, typename... Args>
@@ -94,6 +94,8 @@ private:
     void Attach(std::unique_ptr<Component> component);
     // Runs Awake/OnEnable or OnDisable on this subtree after its hierarchy activity changed.
     void PropagateActivation(bool nowActive);
+    // Works activeCache_ out again for this subtree after its own activity or its parent changed.
+    void RefreshActivity();
     void ActivateComponent(Component& c);
     void DeactivateComponent(Component& c);
     void DestroyComponents();
@@ -104,8 +106,9 @@ private:
     SceneObject* parent_;
     SceneNode node_;
     bool activeSelf_ = true;
-    mutable uint64_t activeEpoch_ = 0;  // the scene's activation epoch activeCache_ was worked out in
-    mutable bool activeCache_ = false;
+    // Active in the hierarchy: kept up to date whenever this object's or an ancestor's own activity
+    // or parent changes, before any hook hears of the change.
+    bool activeCache_ = true;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
