@@ -1,5 +1,7 @@
 #include "platform/SceneNode.h"
 
+#include <atomic>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/euler_angles.hpp>
@@ -24,10 +26,41 @@ glm::mat4 SceneNode::LocalMatrix() const {
     return m;
 }
 
+namespace {
+
+// Stamps are unique across all nodes, so a node that takes the place (and address) of a destroyed
+// parent can never be mistaken for it.
+std::atomic<uint64_t> nextStamp{1};
+
+// Bit for bit, so even a change of the sign of a zero counts.
+bool Same(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+
+}  // namespace
+
+const SceneNode::WorldCache& SceneNode::CachedWorld() const {
+    const SceneObject* parentObject = owner_.parent();
+    const WorldCache* parent = parentObject ? &parentObject->node().CachedWorld() : nullptr;
+    const SceneNode* parentNode = parentObject ? &parentObject->node() : nullptr;
+    const uint64_t parentStamp = parent ? parent->stamp : 0;
+    if (cache_.stamp != 0 && cache_.parent == parentNode && cache_.parentStamp == parentStamp &&
+        Same(cache_.position, localPosition) && Same(cache_.eulerAngles, localEulerAngles) &&
+        Same(cache_.scale, localScale)) {
+        return cache_;
+    }
+    cache_.world = parent ? parent->world * LocalMatrix() : LocalMatrix();
+    cache_.position = localPosition;
+    cache_.eulerAngles = localEulerAngles;
+    cache_.scale = localScale;
+    cache_.parent = parentNode;
+    cache_.parentStamp = parentStamp;
+    cache_.stamp = nextStamp.fetch_add(1, std::memory_order_relaxed);
+    return cache_;
+}
+
 glm::mat4 SceneNode::WorldMatrix() const {
-    const SceneObject* parent = owner_.parent();
-    if (!parent) return LocalMatrix();
-    return parent->node().WorldMatrix() * LocalMatrix();
+    return CachedWorld().world;
 }
 
 Vec3 SceneNode::position() const {

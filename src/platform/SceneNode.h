@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 
 #include "platform/Types.h"
@@ -31,7 +32,21 @@ public:
     Vec3 InverseTransformPoint(const Vec3& world) const;
 
 private:
+    // The world matrix as last worked out, with what it was worked out from: the local placement
+    // and the parent's matrix (known by the parent node and the number it gave that matrix). While
+    // none of them has changed the matrix is handed back as it is: most of a scene stands still
+    // between fixed steps, and a deep chain is otherwise multiplied out again on every call.
+    struct WorldCache {
+        glm::mat4 world{1.0f};
+        Vec3 position{0.0f}, eulerAngles{0.0f}, scale{0.0f};
+        const SceneNode* parent = nullptr;
+        uint64_t parentStamp = 0;
+        uint64_t stamp = 0;  // 0: nothing worked out yet
+    };
+    const WorldCache& CachedWorld() const;
+
     SceneObject& owner_;
+    mutable WorldCache cache_;
 };
 
 }  // namespace platform
