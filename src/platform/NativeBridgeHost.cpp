@@ -31,14 +31,18 @@ void NativeBridgeHost::QueueMessage(std::string objectName, std::string method, 
 }
 
 void NativeBridgeHost::Pump(float realDeltaSeconds) {
-    // Copied: a class may register another while it advances.
-    std::vector<std::shared_ptr<NativeBridgeClass>> classes;
-    classes.reserve(classes_.size());
+    // Copied: a class may register another while it advances (taken out of the member, so a pump
+    // from inside an advance works on a list of its own).
+    std::vector<std::shared_ptr<NativeBridgeClass>> classes = std::move(advancing_);
+    classes.clear();
     for (const auto& [name, cls] : classes_) {
         if (cls) classes.push_back(cls);
     }
     for (const auto& cls : classes) cls->Advance(realDeltaSeconds);
+    classes.clear();
+    advancing_ = std::move(classes);
 
+    if (queue_.empty()) return;
     std::deque<Message> due;
     due.swap(queue_);
     for (const Message& message : due) Deliver(message);

@@ -49,6 +49,8 @@ private:
     std::map<std::string, std::shared_ptr<NativeBridgeClass>> classes_;
     std::deque<Message> queue_;
     std::vector<NativeBridgeReceiver*> receivers_;
+    // The classes a pump advances, kept between pumps so a pump with nothing queued allocates nothing.
+    std::vector<std::shared_ptr<NativeBridgeClass>> advancing_;
 };
 
 }  // namespace platform

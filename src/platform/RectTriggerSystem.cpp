@@ -23,31 +23,35 @@ void RectTriggerSystem::LateUpdate() {
         FindAll(scene(), found_);
         foundAt_ = scene().structureEpoch();
     }
-    Step(found_);
+    // Moved out while in use, in case a handler steps the triggers of a scene itself.
+    Scratch scratch = std::move(scratch_);
+    Step(found_, scratch);
+    scratch_ = std::move(scratch);
 }
 
 void RectTriggerSystem::Step(Scene& scene) {
     std::vector<RectTrigger*> all;
     FindAll(scene, all);
-    Step(all);
+    Scratch scratch;
+    Step(all, scratch);
 }
 
-void RectTriggerSystem::Step(const std::vector<RectTrigger*>& all) {
-    std::vector<RectTrigger*> triggers;
+void RectTriggerSystem::Step(const std::vector<RectTrigger*>& all, Scratch& scratch) {
+    std::vector<RectTrigger*>& triggers = scratch.triggers;
+    triggers.clear();
     for (RectTrigger* t : all) {
         if (t->isActiveAndEnabled()) triggers.push_back(t);
     }
 
-    std::vector<UiRect::Box> boxes;
-    boxes.reserve(triggers.size());
+    std::vector<UiRect::Box>& boxes = scratch.boxes;
+    boxes.clear();
     for (RectTrigger* t : triggers) boxes.push_back(t->canvasBox());
 
     // Leaves first, then enters, so a handler that reads contacts sees this step's state.
-    struct Pair {
-        RectTrigger* a;
-        RectTrigger* b;
-    };
-    std::vector<Pair> entered, left;
+    std::vector<Pair>& entered = scratch.entered;
+    std::vector<Pair>& left = scratch.left;
+    entered.clear();
+    left.clear();
     for (size_t i = 0; i < triggers.size(); ++i) {
         for (size_t j = i + 1; j < triggers.size(); ++j) {
             const bool overlap = boxes[i].Overlaps(boxes[j]);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/UiRect.h"
 
 namespace platform {
 
@@ -19,7 +20,18 @@ public:
     static void Step(Scene& scene);
 
 private:
-    static void Step(const std::vector<RectTrigger*>& all);
+    struct Pair {
+        RectTrigger* a;
+        RectTrigger* b;
+    };
+    // Working lists of a step, kept by the system between its steps so steady play allocates nothing.
+    struct Scratch {
+        std::vector<RectTrigger*> triggers;
+        std::vector<UiRect::Box> boxes;
+        std::vector<Pair> entered, left;
+    };
+    static void Step(const std::vector<RectTrigger*>& all, Scratch& scratch);
+    Scratch scratch_;
     // Every rectangle trigger in the scene, in tree order, as of `foundAt_` (a structure epoch).
     std::vector<RectTrigger*> found_;
     uint64_t foundAt_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -14,13 +15,11 @@ namespace platform {
 
 namespace {
 
-struct Shape {
-    bool sphere = true;
-    Vec3 c{0.0f};
-    float r = 0.0f;  // sphere radius, or bounding-sphere radius of the box
-    Vec3 axes[3];
-    Vec3 half{0.0f};
-};
+using Shape = TriggerWorld::Shape;
+
+bool Contains(const std::vector<uint64_t>& sorted, uint64_t key) {
+    return std::binary_search(sorted.begin(), sorted.end(), key);
+}
 
 Shape WorldShape(const TriggerVolume& v) {
     Shape s;
@@ -83,14 +82,16 @@ uint64_t TriggerWorld::Key(unsigned a, unsigned b) {
 void TriggerWorld::Register(TriggerVolume& volume) {
     if (volume.id_ != 0) return;
     volume.id_ = ++nextId_;
-    volumes_.emplace(volume.id_, &volume);
+    volumes_.emplace_back(volume.id_, &volume);
 }
 
 void TriggerWorld::Unregister(TriggerVolume& volume) {
     if (volume.id_ == 0) return;
     const unsigned id = volume.id_;
     volume.id_ = 0;
-    volumes_.erase(id);
+    auto it = std::lower_bound(volumes_.begin(), volumes_.end(), id,
+                               [](const auto& entry, unsigned key) { return entry.first < key; });
+    if (it != volumes_.end() && it->first == id) volumes_.erase(it);
     // Its contacts end here, without exit events.
     std::erase_if(contacts_, [id](uint64_t key) {
         return static_cast<unsigned>(key >> 32) == id || static_cast<unsigned>(key & 0xffffffffu) == id;
@@ -102,12 +103,13 @@ size_t TriggerWorld::VolumeCount() const {
 }
 
 bool TriggerWorld::InContact(const TriggerVolume& a, const TriggerVolume& b) const {
-    return a.id_ != 0 && b.id_ != 0 && contacts_.count(Key(a.id_, b.id_)) > 0;
+    return a.id_ != 0 && b.id_ != 0 && Contains(contacts_, Key(a.id_, b.id_));
 }
 
 TriggerVolume* TriggerWorld::Find(unsigned id) const {
-    auto it = volumes_.find(id);
-    return it == volumes_.end() ? nullptr : it->second;
+    auto it = std::lower_bound(volumes_.begin(), volumes_.end(), id,
+                               [](const auto& entry, unsigned key) { return entry.first < key; });
+    return it != volumes_.end() && it->first == id ? it->second : nullptr;
 }
 
 void TriggerWorld::Dispatch(unsigned selfId, unsigned otherId, Kind kind) {
@@ -142,18 +144,14 @@ void TriggerWorld::DispatchPair(uint64_t key, Kind kind) {
 }
 
 void TriggerWorld::Step() {
-    struct Item {
-        unsigned id;
-        Shape shape;
-    };
-    std::vector<Item> items;
-    items.reserve(volumes_.size());
+    std::vector<Item>& items = items_;
+    items.clear();
     Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (const auto& [id, volume] : volumes_) {
         Item item{id, WorldShape(*volume)};
         // A volume with no finite place or size can meet nothing (and would upset the sweep).
-        if (!std::isfinite(item.shape.r) || !std::isfinite(item.shape.c.x) || !std::isfinite(item.shape.c.y) ||
-            !std::isfinite(item.shape.c.z)) {
+        if (!std::isfinite(item.shape.r) || !std::isfinite(item.shape.c.x) ||
+            !std::isfinite(item.shape.c.y) || !std::isfinite(item.shape.c.z)) {
             continue;
         }
         lo = glm::min(lo, item.shape.c);
@@ -168,7 +166,8 @@ void TriggerWorld::Step() {
     std::sort(items.begin(), items.end(), [axis](const Item& a, const Item& b) {
         return a.shape.c[axis] - a.shape.r < b.shape.c[axis] - b.shape.r;
     });
-    std::vector<uint64_t> now;
+    std::vector<uint64_t>& now = now_;
+    now.clear();
     for (size_t i = 0; i < items.size(); ++i) {
         const float end = items[i].shape.c[axis] + items[i].shape.r;
         for (size_t j = i + 1; j < items.size() && items[j].shape.c[axis] - items[j].shape.r <= end; ++j) {
@@ -177,24 +176,25 @@ void TriggerWorld::Step() {
     }
     std::sort(now.begin(), now.end());
 
-    std::vector<uint64_t> exits;
-    for (uint64_t key : contacts_) {
-        if (!std::binary_search(now.begin(), now.end(), key)) exits.push_back(key);
-    }
-    std::sort(exits.begin(), exits.end());
-    std::vector<uint64_t> enters;
-    for (uint64_t key : now) {
-        if (!contacts_.count(key)) enters.push_back(key);
-    }
-    contacts_ = std::unordered_set<uint64_t>(now.begin(), now.end());
+    std::vector<uint64_t>& exits = exits_;
+    exits.clear();
+    std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(),
+                        std::back_inserter(exits));
+    std::vector<uint64_t>& enters = enters_;
+    enters.clear();
+    std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(),
+                        std::back_inserter(enters));
+    contacts_.assign(now.begin(), now.end());
 
     // Leaving first, so a volume that moves from one target into the next ends held by the new one.
+    // Handlers may leave the world or join it (which ends contacts, never adds any), so each pair is
+    // looked up again before it is told.
     for (uint64_t key : exits) DispatchPair(key, Kind::Exit);
     for (uint64_t key : enters) {
-        if (contacts_.count(key)) DispatchPair(key, Kind::Enter);
+        if (Contains(contacts_, key)) DispatchPair(key, Kind::Enter);
     }
     for (uint64_t key : now) {
-        if (contacts_.count(key)) DispatchPair(key, Kind::Stay);
+        if (Contains(contacts_, key)) DispatchPair(key, Kind::Stay);
     }
 }
 

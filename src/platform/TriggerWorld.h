@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/Types.h"
 
 namespace platform {
 
@@ -22,6 +24,13 @@ public:
 
     size_t VolumeCount() const;
     size_t ContactCount() const { return contacts_.size(); }
+    struct Shape {
+        bool sphere = true;
+        Vec3 c{0.0f};
+        float r = 0.0f;  // sphere radius, or bounding-sphere radius of the box
+        Vec3 axes[3];
+        Vec3 half{0.0f};
+    };
     bool InContact(const TriggerVolume& a, const TriggerVolume& b) const;
 
 private:
@@ -31,10 +40,19 @@ private:
     void Dispatch(unsigned selfId, unsigned otherId, Kind kind);
     void DispatchPair(uint64_t key, Kind kind);
 
-    // Ordered by id, i.e. by when each volume was enabled, so event order is reproducible.
-    std::map<unsigned, TriggerVolume*> volumes_;
-    std::unordered_set<uint64_t> contacts_;
+    // Ordered by id, i.e. by when each volume was enabled, so event order is reproducible. Ids only
+    // grow, so a new volume goes at the end.
+    std::vector<std::pair<unsigned, TriggerVolume*>> volumes_;
+    std::vector<uint64_t> contacts_;  // sorted
     unsigned nextId_ = 0;
+
+    // Kept from step to step so a step in steady play allocates nothing.
+    struct Item {
+        unsigned id;
+        Shape shape;
+    };
+    std::vector<Item> items_;
+    std::vector<uint64_t> now_, exits_, enters_;
 };
 
 }  // namespace platform

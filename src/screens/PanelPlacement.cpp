@@ -37,8 +37,8 @@ void UiBurst::Update() {
     const float t = lifetime > 0.0f ? std::min(age_ / lifetime, 1.0f) : 1.0f;
     const float s = 1.0f + growth * t;
     gameObject().node().localScale = platform::Vec3{s, s, 1.0f};
-    std::vector<platform::UiImage*> images;
-    gameObject().GetComponentsInChildren<platform::UiImage>(images);
-    for (platform::UiImage* image : images) image->color.a = 1.0f - t;
+    images_.clear();
+    gameObject().GetComponentsInChildren<platform::UiImage>(images_);
+    for (platform::UiImage* image : images_) image->color.a = 1.0f - t;
     if (t >= 1.0f) gameObject().SetActive(false);
 }

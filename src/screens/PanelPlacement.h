@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Types.h"
@@ -46,4 +47,5 @@ public:
 
 private:
     float age_ = 0.0f;
+    std::vector<platform::UiImage*> images_;  // kept between frames: a burst allocates once
 };
