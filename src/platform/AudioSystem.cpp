@@ -112,4 +112,35 @@ void AudioSystem::Mix(float* out, int frames) {
     for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+float AudioSystem::Advance(int frames) {
+    if (frames <= 0) return 0.0f;
+    std::lock_guard lock(mutex_);
+    float loudest = 0.0f;
+    for (auto& channel : channels_) {
+        AudioChannel& c = *channel;
+        if (!c.playing_) continue;
+        if (!c.clip_ || c.clip_->frameCount() == 0) {
+            c.playing_ = false;
+            continue;
+        }
+        const int64_t length = c.clip_->frameCount();
+        int done = 0;
+        while (done < frames) {
+            if (c.position_ >= length) {
+                if (!c.loop_) {
+                    c.playing_ = false;
+                    break;
+                }
+                c.position_ = 0;
+            }
+            const int64_t n = std::min<int64_t>(frames - done, length - c.position_);
+            done += static_cast<int>(n);
+            c.position_ += n;
+        }
+        if (done > 0) loudest = std::max(loudest, c.clip_->peak() * c.volume_ * masterVolume_);
+        if (!c.loop_ && c.position_ >= length) c.playing_ = false;
+    }
+    return std::min(loudest, 1.0f);
+}
+
 }  // namespace platform

@@ -42,6 +42,10 @@ public:
     // Fills `out` with `frames` mixed samples (mono, -1..1) and advances every playing channel.
     // Thread-safe: this is what a device callback calls.
     void Mix(float* out, int frames);
+    // Advances every playing channel by `frames` samples exactly as Mix would, without summing
+    // anything: for an output nobody hears. Returns the loudest any channel could have sounded
+    // meanwhile (its clip's peak times its gain, at most 1), 0 when none sounded.
+    float Advance(int frames);
 
     float masterVolume() const;
     void SetMasterVolume(float volume);  // clamped to 0..1

@@ -24,12 +24,9 @@ void SilentAudioOutput::Update(float realDt) {
     // A stall of many seconds is still mixed in full, chunk by chunk, so channels end on time.
     long long frames = static_cast<long long>(whole);
     constexpr long long kChunk = 4096;
-    scratch_.resize(kChunk);
     while (frames > 0) {
         const int n = static_cast<int>(std::min(frames, kChunk));
-        system_->Mix(scratch_.data(), n);
-        for (int i = 0; i < n; ++i)
-            lastPeak_ = std::max(lastPeak_, std::fabs(scratch_[static_cast<size_t>(i)]));
+        lastPeak_ = std::max(lastPeak_, system_->Advance(n));
         frames -= n;
         framesMixed_ += n;
     }

@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// An output with no device: each frame it mixes as much sound as the frame's real time lasts and
-// throws it away, keeping only its loudest sample so tests can tell sound from silence.
+// An output with no device: each frame it advances the channels by as much sound as the frame's
+// real time lasts, without mixing it (nobody would hear it), and keeps how loud it could have been
+// so tests can tell sound from silence.
 class SilentAudioOutput : public AudioOutput {
 public:
     bool Start(AudioSystem& system) override;
@@ -15,7 +16,7 @@ public:
     void Update(float realDt) override;
     const char* name() const override { return "silent"; }
 
-    // Largest absolute sample mixed during the last Update.
+    // The loudest a channel could have sounded during the last Update (AudioSystem::Advance).
     float lastPeak() const { return lastPeak_; }
     // Sample frames mixed since Start.
     long long framesMixed() const { return framesMixed_; }
@@ -23,7 +24,6 @@ public:
 private:
     AudioSystem* system_ = nullptr;
     double carry_ = 0.0;  // fraction of a sample frame left over from earlier frames
-    std::vector<float> scratch_;
     float lastPeak_ = 0.0f;
     long long framesMixed_ = 0;
 };

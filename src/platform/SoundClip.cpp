@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <map>
+#include <mutex>
 #include <numbers>
 
 namespace platform {
@@ -143,7 +146,42 @@ void RenderLayer(const SoundClipDef::Layer& l, uint32_t seed, std::vector<float>
 }  // namespace
 
 SoundClip::SoundClip(std::string name, std::vector<float> samples, bool loopable)
-    : name_(std::move(name)), samples_(std::move(samples)), loopable_(loopable) {}
+    : name_(std::move(name)), samples_(std::move(samples)), loopable_(loopable) {
+    for (float s : samples_) peak_ = std::max(peak_, std::fabs(s));
+}
+
+std::shared_ptr<const SoundClip> SoundClip::Shared(const SoundClipDef& def) {
+    // The description as bytes: equal descriptions, and only they, give equal keys.
+    std::string key = def.name;
+    key.push_back('\0');
+    key.push_back(def.loopable ? '1' : '0');
+    for (const SoundClipDef::Layer& l : def.layers) {
+        const float fields[] = {static_cast<float>(l.wave),
+                                l.startHz,
+                                l.endHz,
+                                l.delay,
+                                l.length,
+                                l.attack,
+                                l.decay,
+                                l.sustain,
+                                l.release,
+                                l.volume,
+                                l.vibratoHz,
+                                l.vibratoDepth};
+        key.append(reinterpret_cast<const char*>(fields), sizeof fields);
+    }
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const SoundClip>> made;
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = made.find(key); it != made.end()) return it->second;
+    }
+    // Rendered outside the lock, so threads asking for other clips need not wait; if two threads
+    // render the same clip, the first to finish is kept (both results are equal).
+    auto clip = Synthesize(def);
+    std::lock_guard lock(mutex);
+    return made.emplace(std::move(key), std::move(clip)).first->second;
+}
 
 std::shared_ptr<const SoundClip> SoundClip::Synthesize(const SoundClipDef& def) {
     double end = 0.0;

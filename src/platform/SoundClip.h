@@ -19,6 +19,9 @@ public:
     // Renders a description into samples. The same description always gives the same samples.
     // A description without layers gives an empty clip of length 0.
     static std::shared_ptr<const SoundClip> Synthesize(const SoundClipDef& def);
+    // The same, rendered once per process: every later ask with an equal description (from any
+    // thread, any scene) gets the clip made the first time.
+    static std::shared_ptr<const SoundClip> Shared(const SoundClipDef& def);
 
     const std::string& name() const { return name_; }
     const std::vector<float>& samples() const { return samples_; }
@@ -26,11 +29,14 @@ public:
     // Seconds.
     float length() const { return static_cast<float>(samples_.size()) / static_cast<float>(kSampleRate); }
     bool loopable() const { return loopable_; }
+    // The largest absolute sample.
+    float peak() const { return peak_; }
 
 private:
     std::string name_;
     std::vector<float> samples_;
     bool loopable_;
+    float peak_ = 0.0f;
 };
 
 }  // namespace platform

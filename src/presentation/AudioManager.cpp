@@ -57,7 +57,16 @@ void AudioManager::CreateChannels(int shotCount, int loopCount) {
 void AudioManager::LoadClips() {
     clips_.clear();
     if (!AudioList) return;
-    for (const platform::SoundClipDef& def : AudioList->clip) clips_.push_back(platform::SoundClip::Synthesize(def));
+    // Each clip is rendered when it first plays (once per process): a start renders none.
+    clips_.resize(AudioList->clip.size());
+}
+
+const platform::SoundClip* AudioManager::Clip(size_t index) {
+    if (index >= clips_.size()) return nullptr;
+    if (!clips_[index] && AudioList && index < AudioList->clip.size()) {
+        clips_[index] = platform::SoundClip::Shared(AudioList->clip[index]);
+    }
+    return clips_[index].get();
 }
 
 std::vector<platform::AudioChannel*>* AudioManager::Pool(SEPattern pattern) {
@@ -84,7 +93,7 @@ int AudioManager::GetNullSESourceNo(SEPattern pattern) const {
 int AudioManager::PlaySE(SE name, SEPattern pattern, float vol) {
     if (Mute) return -1;
     const auto index = static_cast<size_t>(name);
-    if (static_cast<int>(name) < 0 || index >= clips_.size() || !clips_[index]) {
+    if (static_cast<int>(name) < 0 || !Clip(index)) {
         platform::Log::Warning("AudioManager: no clip for sound " + std::to_string(static_cast<int>(name)));
         return -1;
     }

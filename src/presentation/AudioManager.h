@@ -50,8 +50,8 @@ public:
     void StopSE(int no, SEPattern pattern);
     void SoundEnableChange(bool set);
 
-    // Makes the pools' channels (loop channels set to loop) and synthesises one clip per entry of
-    // the clip list. Called by the scene before the first sound.
+    // Makes the pools' channels (loop channels set to loop) and readies one clip per entry of the
+    // clip list (synthesised when it first plays). Called by the scene before the first sound.
     void CreateChannels(int shotCount, int loopCount);
     void LoadClips();
 
@@ -68,6 +68,8 @@ private:
     std::vector<platform::AudioChannel*>* Pool(SEPattern pattern);
     const std::vector<platform::AudioChannel*>* Pool(SEPattern pattern) const;
 
+    // The clip for a sound, made on first use; nullptr when the list has none at that index.
+    const platform::SoundClip* Clip(size_t index);
     std::vector<std::shared_ptr<const platform::SoundClip>> clips_;
     // The pending free of each one-shot channel; a manual StopSE cancels it so the stale call
     // cannot cut off a sound that took the channel afterwards.

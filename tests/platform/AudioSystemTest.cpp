@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "platform/AudioSystem.h"
 #include "platform/SilentAudioOutput.h"
@@ -51,6 +52,48 @@ TEST(AudioSystem, SynthesisedClipHasItsLengthAndSound) {
                       SoundClipDef::Wave::Noise}) {
         EXPECT_GT(Rms(SoundClip::Synthesize(Blip(0.1f, wave))->samples()), 0.01) << static_cast<int>(wave);
     }
+}
+
+TEST(AudioSystem, SharedClipIsRenderedOncePerDescription) {
+    const auto a = SoundClip::Shared(Blip(0.2f));
+    EXPECT_EQ(SoundClip::Shared(Blip(0.2f)), a) << "an equal description gets the same clip";
+    EXPECT_EQ(a->samples(), SoundClip::Synthesize(Blip(0.2f))->samples());
+    EXPECT_NE(SoundClip::Shared(Blip(0.25f)), a) << "a different length is another clip";
+    SoundClipDef renamed = Blip(0.2f);
+    renamed.name = "other";
+    EXPECT_NE(SoundClip::Shared(renamed), a) << "the name seeds the noise";
+    SoundClipDef looped = Blip(0.2f);
+    looped.loopable = true;
+    EXPECT_NE(SoundClip::Shared(looped)->frameCount(), a->frameCount());
+}
+
+// Advancing without mixing (the silent output) must keep every channel exactly where mixing would.
+TEST(AudioSystem, AdvanceMovesChannelsAsMixDoes) {
+    AudioSystem mixed, advanced;
+    std::vector<AudioChannel*> m, a;
+    for (AudioSystem* audio : {&mixed, &advanced}) {
+        auto& list = audio == &mixed ? m : a;
+        for (int i = 0; i < 3; ++i) list.push_back(&audio->CreateChannel());
+        list[0]->SetClip(SoundClip::Shared(Blip(0.01f)));  // 720 samples
+        list[1]->SetClip(SoundClip::Shared(Blip(0.02f)));
+        list[1]->SetLoop(true);
+        list[2]->SetClip(SoundClip::Shared(Blip(0.005f)));
+        for (AudioChannel* c : list) c->Play();
+    }
+    std::vector<float> out(4096);
+    for (int frames : {1, 719, 1, 100, 4096, 7, 3000, 360, 361}) {
+        mixed.Mix(out.data(), frames);
+        advanced.Advance(frames);
+        for (size_t i = 0; i < m.size(); ++i) {
+            EXPECT_EQ(m[i]->isPlaying(), a[i]->isPlaying()) << "channel " << i << " after " << frames;
+            EXPECT_EQ(m[i]->time(), a[i]->time()) << "channel " << i << " after " << frames;
+        }
+        if (frames == 4096) m[2]->Play(), a[2]->Play();  // a one-shot that ended plays again
+    }
+    EXPECT_TRUE(a[1]->isPlaying());
+    EXPECT_GT(advanced.Advance(10), 0.0f);
+    a[1]->Stop();
+    EXPECT_EQ(advanced.Advance(10), 0.0f);
 }
 
 TEST(AudioSystem, OneShotEndsAfterItsLengthInRealTimeAndLoopsRunOn) {
