@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <glm/gtc/matrix_access.hpp>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,115 @@ TEST(SceneObject, WorldPositionComposesParentPlacement) {
     EXPECT_FLOAT_EQ(p.z, -990.0f);
     child.node().SetPosition({0.0f, 0.0f, 0.0f});
     EXPECT_FLOAT_EQ(child.node().localPosition.y, -50.0f);
+}
+
+// What one component does to others during a walk shows at once: a walk calls exactly those that
+// are active and enabled when it reaches them.
+TEST(SceneObject, WalkSeesActivityChangedDuringIt) {
+    struct Hook : platform::Component {
+        std::function<void()> onUpdate;
+        int updates = 0;
+        void Update() override {
+            ++updates;
+            if (onUpdate) onUpdate();
+        }
+    };
+    platform::Scene scene;
+    auto& first = scene.CreateObject("first").AddComponent<Hook>();
+    auto& box = scene.CreateObject("box");
+    auto& inBox = box.CreateChild("inBox").AddComponent<Hook>();
+    auto& disabled = scene.CreateObject("disabled").AddComponent<Hook>();
+    auto& moved = scene.CreateObject("moved").AddComponent<Hook>();
+    auto& closed = scene.CreateObject("closed");
+    closed.SetActive(false);
+    disabled.SetEnabled(false);
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int first, inBox, disabled, moved;  // updates each has after the walk
+    };
+    const Case cases[] = {
+        {"nothing changes", [] {}, 1, 1, 0, 1},
+        {"parent closed by an earlier component", [&] { box.SetActive(false); }, 2, 1, 0, 2},
+        {"parent opened again", [&] { box.SetActive(true); }, 3, 2, 0, 3},
+        {"one enabled", [&] { disabled.SetEnabled(true); }, 4, 3, 1, 4},
+        {"moved under a closed parent", [&] { moved.gameObject().SetParent(&closed); }, 5, 4, 2, 4},
+        {"the closed parent opened", [&] { closed.SetActive(true); }, 6, 5, 3, 5},
+        {"the child closed itself, the parent stays", [&] { inBox.gameObject().SetActive(false); }, 7, 5, 4,
+         6},
+        {"the closed child under a reopened parent",
+         [&] {
+             box.SetActive(false);
+             box.SetActive(true);
+         },
+         8, 5, 5, 7},
+    };
+    for (const Case& c : cases) {
+        first.onUpdate = c.act;
+        scene.RunUpdate();
+        EXPECT_EQ(first.updates, c.first) << c.what;
+        EXPECT_EQ(inBox.updates, c.inBox) << c.what;
+        EXPECT_EQ(disabled.updates, c.disabled) << c.what;
+        EXPECT_EQ(moved.updates, c.moved) << c.what;
+        EXPECT_EQ(inBox.isActiveAndEnabled(), inBox.gameObject().activeSelf() && box.activeSelf()) << c.what;
+    }
+}
+
+// World matrices are kept between calls: every change anywhere up the chain must still show.
+TEST(SceneObject, WorldMatrixFollowsChangesUpTheChain) {
+    platform::Scene scene;
+    auto& top = scene.CreateObject("top");
+    auto& mid = top.CreateChild("mid");
+    auto& leaf = mid.CreateChild("leaf");
+    auto& other = scene.CreateObject("other");
+    other.node().localPosition = {5.0f, 0.0f, 0.0f};
+    leaf.node().localPosition = {1.0f, 2.0f, 3.0f};
+    auto expected = [&] {
+        glm::mat4 m = leaf.node().LocalMatrix();
+        for (auto* p = leaf.parent(); p; p = p->parent()) m = p->node().LocalMatrix() * m;
+        return m;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"first read", [] {}},
+        {"top moved",
+         [&] {
+             top.node().localPosition = {10.0f, 0.0f, -4.0f};
+         }},
+        {"mid turned",
+         [&] {
+             mid.node().localEulerAngles = {0.0f, 90.0f, 0.0f};
+         }},
+        {"top scaled",
+         [&] {
+             top.node().localScale = {2.0f, 3.0f, 1.0f};
+         }},
+        {"leaf moved", [&] { leaf.node().localPosition.x = -1.0f; }},
+        {"a zero turns negative",
+         [&] {
+             mid.node().localPosition = {-0.0f, 0.0f, 0.0f};
+         }},
+        {"mid moved under other", [&] { mid.SetParent(&other); }},
+        {"other moved", [&] { other.node().localPosition.y = 7.0f; }},
+        {"mid made a root", [&] { mid.SetParent(nullptr); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_EQ(leaf.node().WorldMatrix(), expected()) << what;
+        EXPECT_EQ(leaf.node().WorldMatrix(), expected()) << what << ", read again";
+    }
+    // A parent destroyed and another made in its place (maybe at its address) is a new parent.
+    auto& holder = scene.CreateObject("holder");
+    auto& first = holder.CreateChild("first");
+    first.node().localPosition = {100.0f, 0.0f, 0.0f};
+    mid.SetParent(&first);
+    (void)leaf.node().WorldMatrix();
+    mid.SetParent(nullptr);
+    holder.DestroyChild(first);
+    auto& second = holder.CreateChild("second");
+    second.node().localPosition = {-100.0f, 0.0f, 0.0f};
+    mid.SetParent(&second);
+    EXPECT_EQ(leaf.node().WorldMatrix(), expected()) << "a new parent";
 }
 
 }  // namespace
