@@ -210,6 +210,11 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         return std::nullopt;
     }
     if (o.mode == AppOptions::Mode::Window && given.count("--frames")) o.windowFrames = o.frames;
+    // Only the bot counts its plays; a player's run ends when the player quits.
+    if (given.count("--plays") && !o.bot) {
+        error = "--plays needs --bot: only the bot plays a number of plays";
+        return std::nullopt;
+    }
     // Measurements mean most under a real play's load.
     if (o.mode == AppOptions::Mode::Stats) o.bot = true;
     // The tour needs someone playing to see anything past the title.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -77,6 +78,55 @@ void Star(ImDrawList& l, ImVec2 c, float r, ImU32 col) {
     l.Flags &= ~ImDrawListFlags_AntiAliasedFill;
     for (int i = 0; i < 10; ++i) l.AddTriangleFilled(c, pts[i], pts[(i + 1) % 10], col);
     l.Flags = flags;
+}
+
+// An arrow filling the box along its first direction (degrees, 0 right, 90 up), with a second head
+// at the tail when a second direction is given; outlined so it reads on any background.
+void Arrow(ImDrawList& l, ImVec2 c, float rx, float ry, const std::vector<float>& degrees, ImU32 fill,
+           ImU32 edge, float edgePx) {
+    if (degrees.empty()) return;
+    const float a = degrees[0] * kPi / 180.0f;
+    const ImVec2 d(std::cos(a), -std::sin(a));  // screen y grows downwards
+    const ImVec2 p(-d.y, d.x);
+    const float half = std::fabs(d.x) * rx + std::fabs(d.y) * ry;
+    const float across = std::fabs(p.x) * rx + std::fabs(p.y) * ry;
+    const bool twoHeads = degrees.size() > 1;
+    const float head = std::min(half * (twoHeads ? 0.45f : 0.7f), across * 1.4f);
+    const float headW = across * 0.95f, shaftW = across * 0.4f;
+    auto at = [&](float along, float side) {
+        return ImVec2(c.x + d.x * along + p.x * side, c.y + d.y * along + p.y * side);
+    };
+    const float tail = twoHeads ? -half + head : -half;
+    std::vector<ImVec2> outline = {at(tail, shaftW),      at(half - head, shaftW), at(half - head, headW),
+                                   at(half, 0.0f),        at(half - head, -headW), at(half - head, -shaftW),
+                                   at(tail, -shaftW)};
+    if (twoHeads) {
+        for (const ImVec2 q : {at(tail, -headW), at(-half, 0.0f), at(tail, headW)}) outline.push_back(q);
+    }
+    l.AddPolyline(outline.data(), static_cast<int>(outline.size()), edge, ImDrawFlags_Closed, edgePx * 2.0f);
+    l.AddQuadFilled(at(tail, shaftW), at(half - head, shaftW), at(half - head, -shaftW), at(tail, -shaftW), fill);
+    l.AddTriangleFilled(at(half - head, headW), at(half, 0.0f), at(half - head, -headW), fill);
+    if (twoHeads) l.AddTriangleFilled(at(tail, -headW), at(-half, 0.0f), at(tail, headW), fill);
+}
+
+// A lightning bolt, the sign of the beam's strength: two slanted blades meeting in the middle.
+void Bolt(ImDrawList& l, ImVec2 p0, ImVec2 p1, ImU32 fill) {
+    auto at = [&](float x, float y) { return ImVec2(p0.x + (p1.x - p0.x) * x, p0.y + (p1.y - p0.y) * y); };
+    l.AddTriangleFilled(at(0.72f, 0.0f), at(0.12f, 0.6f), at(0.6f, 0.52f), fill);
+    l.AddTriangleFilled(at(0.4f, 0.48f), at(0.88f, 0.4f), at(0.28f, 1.0f), fill);
+}
+
+std::vector<float> ArrowDirections(const std::string& picture) {
+    std::vector<float> out;
+    const char* p = picture.c_str() + std::strlen("arrow:");
+    while (*p) {
+        char* end = nullptr;
+        const float v = std::strtof(p, &end);
+        if (end == p) break;
+        out.push_back(v);
+        p = *end == ',' ? end + 1 : end;
+    }
+    return out;
 }
 
 }  // namespace
@@ -254,6 +304,15 @@ void HudPainter::DrawImage(const platform::UiImage& image, const platform::Scene
     }
     if (Has(pic, "circle") || Has(pic, "dot") || Has(pic, "round")) {
         list_->AddCircleFilled(c, std::min(rx, ry), col, 40);
+        return;
+    }
+    if (pic.rfind("arrow:", 0) == 0) {
+        Arrow(*list_, c, rx, ry, ArrowDirections(pic), col, ToU32({0.0f, 0.0f, 0.0f, 0.85f * colour.a}, alpha),
+              std::max(1.5f, 4.0f * s));
+        return;
+    }
+    if (pic == "bolt") {
+        Bolt(*list_, p0, p1, col);
         return;
     }
     if (Has(pic, "arrow")) {

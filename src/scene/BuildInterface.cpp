@@ -172,10 +172,14 @@ TopUI& BuildTopUI(SceneObject& canvas, const Values& v, UIManager& ui) {
     auto& panel = level.AddComponent<LevelUI>();
     panel.levelNo = &Label(level, "Level", {-110, 0}, {150, 80}, "1", 60, kWhite, UiText::Alignment::Center);
     Label(level, "LvCaption", {-110, 42}, {150, 30}, "LEVEL", 24, {0.7f, 0.8f, 1.0f, 1.0f});
-    panel.strengthPercent = &Label(level, "Strength", {70, 22}, {200, 40}, "0%", 32, {1.0f, 0.6f, 0.5f, 1.0f},
-                                   UiText::Alignment::Left);
+    // Each level bonus carries its sign: a bolt for the beam's strength, a coin for the earnings.
+    const Rgba strength{1.0f, 0.6f, 0.5f, 1.0f};
+    Image(Node(level, "StrengthIcon", {-8, 22}, {30, 36}), strength).picture = "bolt";
+    panel.strengthPercent =
+        &Label(level, "Strength", {112, 22}, {200, 40}, "0%", 32, strength, UiText::Alignment::Left);
+    CoinIcon(level, "EarningsIcon", {-8, -22}, 30, coin);
     panel.earningsPercent =
-        &Label(level, "Earnings", {70, -22}, {200, 40}, "0%", 32, coin, UiText::Alignment::Left);
+        &Label(level, "Earnings", {112, -22}, {200, 40}, "0%", 32, coin, UiText::Alignment::Left);
     ui.LevelUI = &panel;
     return hud;
 }
@@ -190,11 +194,12 @@ void BuildLowerPanel(SceneObject& canvas, const Values& v, UIManager& ui) {
 }
 
 void BuildGauges(SceneObject& canvas, const Values& v, UIManager& ui) {
-    SceneObject& pull = Node(canvas, "PowerGauge", v.Point("/layout/powerGauge", {440, -160}), {64, 600});
+    // Both gauges stand left of the player model, which fills the lower right while it charges.
+    SceneObject& pull = Node(canvas, "PowerGauge", v.Point("/layout/powerGauge", {-470, -170}), {64, 440});
     auto& power = pull.AddComponent<powerGauge>();
     power.powerAnimator = &pull.AddComponent<platform::AnimatorHandle>();
     Image(pull, {0.08f, 0.08f, 0.15f, 0.85f}, 32);
-    UiImage& fill = Box(pull, "Fill", {0, 0}, {48, 584}, v.Color("/colors/power", {1, 0.55f, 0.15f, 1}), 24);
+    UiImage& fill = Box(pull, "Fill", {0, 0}, {48, 424}, v.Color("/colors/power", {1, 0.55f, 0.15f, 1}), 24);
     fill.fillMethod = UiImage::FillMethod::Vertical;
     fill.fillOrigin = 0;
     auto& fillFrom = pull.AddComponent<FillFrom>();
@@ -202,29 +207,29 @@ void BuildGauges(SceneObject& canvas, const Values& v, UIManager& ui) {
     std::string parameter = power.animatorPoint;
     fillFrom.source = [animator, parameter] { return animator->GetFloat(parameter); };
     fillFrom.image = &fill;
-    Label(pull, "Caption", {0, -340}, {200, 50}, "POWER", 34, v.Color("/colors/power", {1, 0.55f, 0.15f, 1}));
+    Label(pull, "Caption", {0, -260}, {200, 50}, "POWER", 34, v.Color("/colors/power", {1, 0.55f, 0.15f, 1}));
     ui.powerGauge = &power;
     pull.SetActive(false);
 
     SceneObject& ringObject =
-        Node(canvas, "CircleGauge", v.Point("/layout/circleGauge", {0, -420}), {400, 400});
+        Node(canvas, "CircleGauge", v.Point("/layout/circleGauge", {-250, -600}), {360, 360});
     auto& circle = ringObject.AddComponent<circleGauge>();
     circle.circleAnimator = &ringObject.AddComponent<platform::AnimatorHandle>();
     circle.mainSweepSeconds = v.Float("/circleGauge/mainSweepSeconds", 1.2f);
     circle.tutorialSweepSeconds = v.Float("/circleGauge/tutorialSweepSeconds", 2.4f);
-    Ring(ringObject, "Track", {0, 0}, 400, {0.1f, 0.12f, 0.22f, 0.85f});
+    Ring(ringObject, "Track", {0, 0}, 360, {0.1f, 0.12f, 0.22f, 0.85f});
     // The perfect window: the last stretch of the sweep, just left of the top.
     UiImage& perfect =
-        Ring(ringObject, "PerfectZone", {0, 0}, 400, v.Color("/colors/perfect", {1, 0.86f, 0.2f, 1}));
+        Ring(ringObject, "PerfectZone", {0, 0}, 360, v.Color("/colors/perfect", {1, 0.86f, 0.2f, 1}));
     perfect.fillClockwise = false;
     perfect.SetFillAmount(0.05f);
-    UiImage& sweep = Ring(ringObject, "Sweep", {0, 0}, 360, v.Color("/colors/circle", {0.4f, 0.95f, 1, 1}));
+    UiImage& sweep = Ring(ringObject, "Sweep", {0, 0}, 324, v.Color("/colors/circle", {0.4f, 0.95f, 1, 1}));
     auto& sweepFrom = ringObject.AddComponent<FillFrom>();
     circleGauge* gauge = &circle;
     sweepFrom.source = [gauge] { return gauge->point; };
     sweepFrom.image = &sweep;
-    Box(ringObject, "Hub", {0, 0}, {250, 250}, {0.05f, 0.06f, 0.14f, 0.95f}, 125);
-    Label(ringObject, "Caption", {0, 0}, {240, 60}, "RELEASE!", 44, kWhite);
+    Box(ringObject, "Hub", {0, 0}, {226, 226}, {0.05f, 0.06f, 0.14f, 0.95f}, 113);
+    Label(ringObject, "Caption", {0, 0}, {216, 56}, "RELEASE!", 40, kWhite);
     ui.circleGauge = &circle;
     ringObject.SetActive(false);
 
@@ -305,13 +310,14 @@ void BuildPopUps(SceneObject& canvas, const Values& v, UIManager& ui) {
     const Vec2 offset = v.Point("/popUp/offset", {0, 0});
     ui.offset = Vec3{offset.x, offset.y, 0.0f};
 
-    // The drop burst plays at the coin counter, where the coins go.
+    // The drop burst plays at the coin counter, where the coins go: they come in from the free side
+    // (left and below the icon) and shrink into it, so the count beside it stays readable.
     SceneObject& burst = Node(canvas, "CoinFx", {-470, 900}, {120, 120});
-    for (int i = 0; i < 6; ++i) {
-        const float a = static_cast<float>(i) * 1.0472f;
-        CoinIcon(burst, "Coin" + std::to_string(i), {50.0f * std::cos(a), 50.0f * std::sin(a)}, 34, coin);
+    for (int i = 0; i < 5; ++i) {
+        const float a = (165.0f + 25.0f * static_cast<float>(i)) * 0.0174533f;
+        CoinIcon(burst, "Coin" + std::to_string(i), {60.0f * std::cos(a), 60.0f * std::sin(a)}, 34, coin);
     }
-    burst.AddComponent<UiBurst>();
+    burst.AddComponent<UiBurst>().growth = -0.7f;
     ui.CoinFx = &burst;
     burst.SetActive(false);
 
@@ -326,32 +332,40 @@ void BuildPopUps(SceneObject& canvas, const Values& v, UIManager& ui) {
     buttonBurst.SetActive(false);
 }
 
-TutorialUI& BuildTutorial(SceneObject& canvas, TutorialManager& guide) {
+// The guided play's shade dims the field and the top strip but lies under the gauges, the ACTION
+// button and the hints, which it is there to point out: they keep their full contrast.
+UiImage& BuildTutorialShade(SceneObject& canvas) {
+    SceneObject& black = Node(canvas, "BgBlack", {0, 0}, {1080, 1920});
+    UiImage& shade = Image(black, {0.0f, 0.0f, 0.03f, 0.55f});
+    black.SetActive(false);
+    return shade;
+}
+
+TutorialUI& BuildTutorial(SceneObject& canvas, TutorialManager& guide, UiImage& shade) {
     SceneObject& root = Node(canvas, "TutorialUI", {0, 0}, {1080, 1920});
     auto& hints = root.AddComponent<TutorialUI>();
     hints.TutorialAnimator = &root.AddComponent<platform::AnimatorHandle>();
-    SceneObject& black = Node(root, "BgBlack", {0, 0}, {1080, 1920});
-    hints.BgBlack = &Image(black, {0.0f, 0.0f, 0.03f, 0.55f});
-    black.SetActive(false);
+    hints.BgBlack = &shade;
 
     const Rgba accent{1.0f, 0.9f, 0.35f, 1.0f};
+    // The marks are drawn arrows ("arrow:" and the directions in degrees, 0 right, 90 up).
     auto hint = [&](int no, const std::string& name, Vec2 at, const std::string& line,
-                    const std::string& mark, Vec2 markAt) {
+                    const std::string& arrow, Vec2 markAt, Vec2 markSize) {
         SceneObject& h = Node(root, name, at, {1000, 300});
         Label(h, "Text", {0, 0}, {1000, 90}, line, 60, kWhite);
-        Label(h, "Mark", markAt, {300, 160}, mark, 140, accent);
+        Image(Node(h, "Mark", markAt, markSize), accent).picture = arrow;
         hints.hints[static_cast<size_t>(no)] = &h;
         h.SetActive(false);
     };
-    hint(1, "PowerSwipe", {0, 80}, "Touch, then drag down to charge", "v", {0, -140});
-    hint(2, "CircleRelease", {0, 160}, "Let go when the ring is full!", "^", {0, -150});
-    hint(3, "BeamMove", {0, 200}, "Drag anywhere to steer the beam", "< >", {0, -140});
-    hint(4, "ActionTap", {0, -300}, "Tap ACTION to blast!", ">", {230, -320});
+    hint(1, "PowerSwipe", {0, 80}, "Touch, then drag down to charge", "arrow:270", {0, -150}, {110, 150});
+    hint(2, "CircleRelease", {0, 160}, "Let go when the ring is full!", "arrow:270", {-250, -330}, {110, 150});
+    hint(3, "BeamMove", {0, 200}, "Drag anywhere to steer the beam", "arrow:0,180", {0, -140}, {300, 100});
+    hint(4, "ActionTap", {0, -300}, "Tap ACTION to blast!", "arrow:-45", {110, -200}, {150, 150});
     guide.TutorialUI = &hints;
 
     SceneObject& tap = Node(canvas, "TapImage", {0, -620}, {600, 120});
     Label(tap, "Text", {0, 0}, {600, 80}, "Upgrade here!", 56, accent);
-    Label(tap, "Mark", {0, -90}, {200, 100}, "v", 90, accent);
+    Image(Node(tap, "Mark", {0, -100}, {80, 100}), accent).picture = "arrow:270";
     guide.TapImage = &tap;
     tap.SetActive(false);
     return hints;
@@ -384,10 +398,11 @@ void BuildInterface(GameScene& game) {
 
     BuildLowerPanel(canvas, v, ui);
     ui.TopUI = &BuildTopUI(canvas, v, ui);
+    UiImage& shade = BuildTutorialShade(canvas);
     BuildGauges(canvas, v, ui);
     BuildActionButton(canvas, v, ui);
     BuildPopUps(canvas, v, ui);
-    ui.TutorialUI = &BuildTutorial(canvas, guide);
+    ui.TutorialUI = &BuildTutorial(canvas, guide, shade);
     ui.ActiveJoystick(false);
 }
 

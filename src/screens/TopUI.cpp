@@ -1,5 +1,8 @@
 #include "screens/TopUI.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "economy/DoubleExtensions.h"
 #include "economy/StatusManager.h"
 #include "platform/AnimatorHandle.h"
@@ -7,6 +10,7 @@
 #include "platform/SceneObject.h"
 #include "platform/TweenService.h"
 #include "platform/UiImage.h"
+#include "platform/UiRect.h"
 #include "platform/UiText.h"
 #include "save/SavePrefs.h"
 
@@ -67,20 +71,22 @@ void TopUI::MovingCoinSet(double current) {
 void TopUI::SetCurrentWindow(double score) {
     Show(currentScore, score);
     movingTempScore = score;
-    if (currentScoreWindow) currentScoreWindow->localPosition = calcWindowPosition(score);
+    PlaceMarkers();
     const double end = LevelUpScore();
     if (gauge) gauge->SetFillAmount(score > end ? 1.0f : static_cast<float>(score / end));
 }
 
 void TopUI::SetHighScoreWindow(double score) {
     Show(highScore, score);
-    if (highScoreWindow) highScoreWindow->localPosition = calcWindowPosition(score);
+    bestShown_ = score;
+    PlaceMarkers();
 }
 
 void TopUI::HighScoreWindowSet() {
     const double saved = SavePrefs::instance ? SavePrefs::instance->highScore : 0.0;
-    if (highScoreWindow) highScoreWindow->localPosition = calcWindowPosition(saved);
     Show(highScore, saved);
+    bestShown_ = saved;
+    PlaceMarkers();
 }
 
 void TopUI::SetLevelUpScore() { Show(levelUpScore, LevelUpScore()); }
@@ -93,7 +99,8 @@ void TopUI::SetEndPoint() {
 void TopUI::currentScoreUIReset() {
     if (StatusManager::instance) StatusManager::instance->ChangeCurrentScore(0.0);
     if (currentScore) currentScore->text.assign(1, '0');
-    if (currentScoreWindow && pointStart) currentScoreWindow->localPosition = pointStart->localPosition;
+    movingTempScore = 0.0;
+    PlaceMarkers();
 }
 
 void TopUI::SetCoin() {
@@ -112,6 +119,39 @@ platform::Vec3 TopUI::calcWindowPosition(double score) const {
     return {x, ey, 0.0f};
 }
 
+TopUI::MarkerPlaces TopUI::SpreadMarkers(float scoreX, float bestX, bool scoreAhead, float apart, float lo,
+                                         float hi) {
+    if (std::fabs(scoreX - bestX) >= apart) return {scoreX, bestX};
+    const float mid = (scoreX + bestX) * 0.5f;
+    float left = mid - apart * 0.5f;
+    // Past an end the pair slides back in as one, so neither leaves the bar.
+    if (left < lo) left = lo;
+    if (left + apart > hi) left = std::max(lo, hi - apart);
+    const float right = left + apart;
+    return scoreAhead ? MarkerPlaces{right, left} : MarkerPlaces{left, right};
+}
+
+void TopUI::PlaceMarkers() {
+    const platform::Vec3 scoreAt = calcWindowPosition(movingTempScore);
+    const platform::Vec3 bestAt = calcWindowPosition(bestShown_);
+    if (!currentScoreWindow || !highScoreWindow || !highScoreWindow->gameObject().activeSelf()) {
+        if (currentScoreWindow) currentScoreWindow->localPosition = scoreAt;
+        if (highScoreWindow) highScoreWindow->localPosition = bestAt;
+        return;
+    }
+    // The wider of the two decides how far apart they must stand.
+    float apart = markerGap;
+    for (const platform::SceneNode* window : {currentScoreWindow, highScoreWindow}) {
+        if (const auto* rect = window->gameObject().GetComponent<platform::UiRect>())
+            apart = std::max(apart, rect->size.x + markerGap);
+    }
+    const float end = pointEnd ? pointEnd->localPosition.x : 0.0f;
+    const MarkerPlaces at = SpreadMarkers(scoreAt.x, bestAt.x, movingTempScore > bestShown_, apart, -end, end);
+    currentScoreWindow->localPosition = {at.score, scoreAt.y, scoreAt.z};
+    highScoreWindow->localPosition = {at.best, bestAt.y, bestAt.z};
+}
+
 void TopUI::activeChangeHighScoreWindow(bool set) {
     if (highScoreWindow) highScoreWindow->gameObject().SetActive(set);
+    PlaceMarkers();
 }

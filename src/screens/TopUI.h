@@ -30,6 +30,14 @@ public:
     void currentScoreUIReset();
     void SetCoin();
     platform::Vec3 calcWindowPosition(double score) const;
+    // Where the two markers are drawn, given where their scores lie on the bar: as they are while
+    // they do not overlap, else parted round their midpoint just far enough to stand side by side
+    // (the play's marker on the left until its score passes BEST) and kept within the bar's ends.
+    struct MarkerPlaces {
+        float score = 0.0f;
+        float best = 0.0f;
+    };
+    static MarkerPlaces SpreadMarkers(float scoreX, float bestX, bool scoreAhead, float apart, float lo, float hi);
     void activeChangeHighScoreWindow(bool set);
 
     void Start() override;
@@ -48,4 +56,10 @@ public:
     double movingTempCoin = 0.0;
     double movingTempScore = 0.0;
     double endPoint = 0.0;
+    float markerGap = 12.0f;  // canvas units between the markers when they stand side by side
+
+private:
+    void PlaceMarkers();
+
+    double bestShown_ = 0.0;
 };

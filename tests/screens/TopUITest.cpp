@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "economy/DoubleExtensions.h"
@@ -9,6 +11,7 @@
 #include "platform/SceneObject.h"
 #include "platform/UiGroupAlpha.h"
 #include "platform/UiImage.h"
+#include "platform/UiRect.h"
 #include "platform/UiText.h"
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
@@ -64,6 +67,49 @@ TEST_F(Hud, MarkersRunAlongTheBarAndStopAtItsEnd) {
     hud_->HighScoreWindowSet();
     EXPECT_FLOAT_EQ(hud_->highScoreWindow->localPosition.x, 300.0f) << "a high score past the level sits at the end";
     EXPECT_EQ(hud_->highScore->text, Text(E * 4.0));
+}
+
+TEST(HudMarkers, CloseMarkersStandSideBySideInScoreOrderWithinTheBar) {
+    // Bar from -400 to 400, markers 200 apart when they would overlap.
+    const struct {
+        float score, best;
+        bool ahead;
+        float wantScore, wantBest;
+    } cases[] = {
+        {-300.0f, 100.0f, false, -300.0f, 100.0f},  // far apart: where their scores are
+        {0.0f, 200.0f, false, 0.0f, 200.0f},        // exactly one width apart still fits
+        {0.0f, 50.0f, false, -75.0f, 125.0f},       // parted round the midpoint, play on the left
+        {60.0f, 50.0f, true, 155.0f, -45.0f},       // past BEST the play's marker goes right
+        {-400.0f, -400.0f, false, -400.0f, -200.0f},  // at the start: slid back onto the bar
+        {400.0f, 400.0f, false, 200.0f, 400.0f},      // at the end
+        {400.0f, 400.0f, true, 400.0f, 200.0f},
+    };
+    for (const auto& c : cases) {
+        const auto at = TopUI::SpreadMarkers(c.score, c.best, c.ahead, 200.0f, -400.0f, 400.0f);
+        EXPECT_FLOAT_EQ(at.score, c.wantScore) << c.score << " / " << c.best;
+        EXPECT_FLOAT_EQ(at.best, c.wantBest) << c.score << " / " << c.best;
+    }
+}
+
+TEST_F(Hud, TheScoreMarkerNeverCoversBestWhileItCountsPastIt) {
+    SavePrefs::instance->highScore = E * 0.5;
+    hud_->HighScoreWindowSet();
+    const float end = hud_->pointEnd->localPosition.x;
+    const float width = hud_->currentScoreWindow->gameObject().GetComponent<platform::UiRect>()->size.x;
+    for (int i = 0; i <= 40; ++i) {
+        const double score = E * 0.025 * i;
+        hud_->SetCurrentWindow(score);
+        const float s = hud_->currentScoreWindow->localPosition.x;
+        const float b = hud_->highScoreWindow->localPosition.x;
+        ASSERT_GE(std::fabs(s - b), width) << "score " << score;
+        EXPECT_EQ(s < b, score <= E * 0.5) << "score " << score;
+        EXPECT_GE(std::min(s, b), -end);
+        EXPECT_LE(std::max(s, b), end);
+    }
+    // Apart again, each stands at its own score.
+    hud_->SetCurrentWindow(E);
+    EXPECT_NEAR(hud_->currentScoreWindow->localPosition.x, hud_->calcWindowPosition(E).x, 1e-3f);
+    EXPECT_NEAR(hud_->highScoreWindow->localPosition.x, hud_->calcWindowPosition(E * 0.5).x, 1e-3f);
 }
 
 TEST_F(Hud, CoinCountUpsOverlapAndEndOnTheLaterTotal) {
