@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 
 #include "app/AdOverlay.h"
 #include "app/DataDir.h"
@@ -20,6 +22,8 @@
 #include "devtools/RewardTour.h"
 #include "devtools/ShotTour.h"
 #include "platform/AudioSystem.h"
+#include "devtools/DebugManager.h"
+#include "devtools/Replay.h"
 #include "platform/DeviceServices.h"
 #include "platform/Log.h"
 #include "platform/NativeBridgeHost.h"
@@ -38,6 +42,8 @@
 #include "platform/SceneObject.h"
 #include "platform/UiButton.h"
 #include "platform/UiRect.h"
+#include "platform/UiText.h"
+#include "scene/ReplayRun.h"
 
 namespace app {
 
@@ -143,6 +149,7 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
         }
     }
     if (showPanel_) DrawPanel(dt);
+    if (DebugManager::instance && DebugManager::instance->shown()) DrawDebugPanel();
     if (const DesktopCommonPlugin* plugin = game_.plugin(); galleryPage_ < 0 && AdOverlay::Showing(plugin)) {
         overlay_.Paint(*ImGui::GetForegroundDrawList(), *plugin, ui_->fonts(), box,
                        static_cast<float>(game_.elapsed()));
@@ -194,6 +201,16 @@ int App::DrawStages() {
 }
 
 int App::RunWindow() {
+    const bool replaying = !options_.replayPath.empty();
+    std::optional<Replay> replay;
+    if (replaying) {
+        std::string error;
+        replay = Replay::Load(options_.replayPath, error);
+        if (!replay) {
+            platform::Log::Error("replay: " + error);
+            return scene::kReplayUnreadable;
+        }
+    }
     // Without a display SDL would fail late and obscurely, or not at all with a dummy driver.
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -201,9 +218,13 @@ int App::RunWindow() {
         std::fputs(kNoDisplay, stderr);
         return 2;
     }
-    const std::string saveDir = PrepareDataDir(options_.dataDir);
-    if (saveDir.empty()) return 1;
-    BackUpDaily(saveDir);
+    // A replay never touches the player's save: it brings its own.
+    std::string saveDir;
+    if (!replaying) {
+        saveDir = PrepareDataDir(options_.dataDir);
+        if (saveDir.empty()) return 1;
+        BackUpDaily(saveDir);
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         // A display that is named but cannot be reached is no display either.
         std::fputs(kNoDisplay, stderr);
@@ -211,7 +232,7 @@ int App::RunWindow() {
     }
     sdlUp_ = true;
     if (!OpenGraphics(false, 540, 960)) return 1;
-    if (!game_.Build(options_, assetRoot_, saveDir)) return 1;
+    if (replaying ? !game_.BuildReplay(*replay, assetRoot_) : !game_.Build(options_, assetRoot_, saveDir)) return 1;
     if (platform::AudioSystem* audio = game_.audio()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
     // Pads plugged in now or later arrive as device events; without the subsystem there are none.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
@@ -234,6 +255,14 @@ int App::RunWindow() {
     int framesShown = 0;
     while (running) {
         if (options_.windowFrames > 0 && framesShown >= options_.windowFrames) break;
+        if (replaying && game_.replayOver()) {
+            // The last frame of the replay stays on screen for a second.
+            const double now = SDL_GetTicks() / 1000.0;
+            if (replayEndShown_ <= 0.0)
+                replayEndShown_ = now;
+            else if (now - replayEndShown_ > 1.0)
+                running = false;
+        }
         if (options_.bot && botDoneAt < 0.0 && game_.playsEnded() >= botPlays) botDoneAt = game_.elapsed();
         if (botDoneAt >= 0.0 && game_.elapsed() - botDoneAt > 2.0) running = false;
         InputMapper::Geometry g;
@@ -248,20 +277,23 @@ int App::RunWindow() {
             if (e.type == SDL_QUIT) running = false;
             // The developer panel keeps the mouse while it is under it; the game gets the rest.
             if (ui_->ProcessEvent(e)) continue;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) showPanel_ = !showPanel_;
+            // A replay is its own input: the window only shows it.
+            if (replaying) continue;
             // A running advertisement covers the game and takes every touch, as on the phone.
             if (DesktopCommonPlugin* plugin = game_.plugin(); AdOverlay::Showing(plugin) && !view.menuOpen) {
                 if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-                    AdOverlay::PressClose(*plugin,
-                                          g.box.ToCanvas(static_cast<float>(e.button.x) * g.windowToPixels,
-                                                         static_cast<float>(e.button.y) * g.windowToPixels));
+                    const bool video = plugin->overlay().kind == DesktopCommonPlugin::Overlay::Kind::RewardedVideo;
+                    if (AdOverlay::PressClose(*plugin, g.box.ToCanvas(static_cast<float>(e.button.x) * g.windowToPixels,
+                                                                      static_cast<float>(e.button.y) * g.windowToPixels))) {
+                        game_.NoteAdClosed(video);
+                    }
                 }
                 if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
                     e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION) {
                     continue;
                 }
             }
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0)
-                showPanel_ = !showPanel_;
             mapper.Handle(e, g, game_.input(), view);
             // A command may open or close the menu, which changes what the next event means.
             if (RunCommands(mapper, running)) view = ViewForInput();
@@ -274,9 +306,21 @@ int App::RunWindow() {
         window_->Swap();
         ++framesShown;
     }
+    const bool recorded = game_.FinishRecording();
+    if (replaying) {
+        std::string line;
+        const int code = game_.ReplayResult(line);
+        if (!game_.replayOver()) {
+            std::printf("replay: the window was closed before the end\n");
+            return scene::kReplayDiffers;
+        }
+        std::printf("%s\n", line.c_str());
+        return code;
+    }
     if (options_.bot) {
         std::printf("bot: %d play(s) in the window, %d error line(s)\n", game_.playsEnded(), errors.errors());
     }
+    if (!recorded) return 1;
     return options_.bot && errors.errors() > 0 ? 1 : 0;
 }
 
@@ -334,6 +378,69 @@ bool App::RunCommands(InputMapper& mapper, bool& running) {
     return isOpen != wasOpen;
 }
 
+void App::DrawDebugPanel() {
+    const DebugManager& d = *DebugManager::instance;
+    auto text = [](const platform::UiText* t) { return t ? t->text.c_str() : "-"; };
+    ImGui::SetNextWindowPos(ImVec2(8, 120), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(0.85f);
+    bool open = true;
+    if (ImGui::Begin("Debug (F1)", &open,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing)) {
+        if (ImGui::BeginTable("beam", 3, ImGuiTableFlags_SizingFixedFit)) {
+            auto row = [&](const char* name, const platform::UiText* set, const platform::UiText* calc) {
+                ImGui::TableNextRow();
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(name);
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(text(set));
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(calc ? text(calc) : "");
+            };
+            ImGui::TableSetupColumn("beam");
+            ImGui::TableSetupColumn("set");
+            ImGui::TableSetupColumn("calc");
+            ImGui::TableHeadersRow();
+            row("power", d.powerNum, d.cPowerNum);
+            row("size", d.sizeNum, d.cSizeNum);
+            row("speed", d.speedNum, d.cSpeedNum);
+            row("lifetime", d.lifetimeNum, d.cLifetimeNum);
+            row("count", d.countNum, nullptr);
+            ImGui::EndTable();
+        }
+        ImGui::Text("level %s   plays %s", text(d.levelNum), text(d.playCountNum));
+        ImGui::Text("strength %s   earnings %s", text(d.strengthNum), text(d.earningsNum));
+        ImGui::Separator();
+        using B = DebugManager::Button;
+        auto press = [this](B b, int status = 0) { game_.PressDebug(static_cast<int>(b), status); };
+        if (ImGui::Button("+2000000 coins")) press(B::btAddCoin);
+        ImGui::SameLine();
+        if (ImGui::Button("all items")) press(B::btGetAllItem);
+        ImGui::SameLine();
+        if (ImGui::Button("no items")) press(B::btLostAllItem);
+        if (ImGui::Button("level +1")) press(B::LevelUp);
+        ImGui::SameLine();
+        if (ImGui::Button("level -1")) press(B::LevelDown);
+        ImGui::SameLine();
+        if (ImGui::Button("high score")) press(B::SetHighScore);
+        static const char* statuses[] = {"strength", "speed", "stamina", "offline"};
+        for (int i = 0; i < 4; ++i) {
+            ImGui::PushID(i);
+            if (ImGui::Button("+")) press(B::StatusChangeUp, i);
+            ImGui::SameLine();
+            if (ImGui::Button("-")) press(B::StatusChangeDown, i);
+            ImGui::SameLine();
+            ImGui::TextUnformatted(statuses[i]);
+            ImGui::PopID();
+        }
+        if (ImGui::Button(text(d.gaugeText))) press(B::DisableGauge);
+        ImGui::SameLine();
+        if (ImGui::Button(text(d.actionText))) press(B::DisableAction);
+        if (ImGui::Button("reset save")) press(B::AllReset);
+    }
+    ImGui::End();
+    if (!open) game_.PressDebug(static_cast<int>(DebugManager::Button::DebugOn), 0);
+}
+
 void App::DrawPanel(float dt) {
     // F3: what the frame costs, for a developer at the window.
     panelMs_ = panelMs_ * 0.95f + dt * 1000.0f * 0.05f;
@@ -375,7 +482,9 @@ void App::InstallDevice(InputMapper& mapper) {
         glReadBuffer(GL_BACK);
         return WritePng(path, img);
     });
-    mapper.SetFocusHandler([device](bool focused) { device->NotifyPause(!focused); });
+    // A replay brings its own background notices.
+    if (options_.replayPath.empty())
+        mapper.SetFocusHandler([device](bool focused) { device->NotifyPause(!focused); });
 }
 
 int App::RunOffscreen() {
@@ -392,6 +501,8 @@ int App::RunOffscreen() {
     // Captures and measurements play on a fresh in-memory save: repeatable, and the player's own
     // progress is never touched.
     if (!game_.Build(options_, assetRoot_, {})) return 1;
+    // Captures with the developer tools show their panel.
+    if (options_.dev && DebugManager::instance) DebugManager::instance->DebugOn();
     OffscreenTarget target;
     if (!target.Create(options_.width, options_.height)) return 1;
     const Letterbox box = Letterbox::Fit(options_.width, options_.height);
@@ -614,7 +725,10 @@ int App::RunDesktopShots(OffscreenTarget& target, const Letterbox& box, double s
 }
 
 int App::RunHeadless() {
+    if (!options_.replayPath.empty()) return scene::RunReplayFile(options_.replayPath, std::cout, assetRoot_);
     scene::HeadlessOptions h;
+    h.recordPath = options_.recordPath;
+    h.devTools = options_.dev;
     h.bot = options_.bot;
     h.plays = options_.plays;
     h.seed = options_.seed;

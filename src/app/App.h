@@ -50,6 +50,8 @@ private:
     InputMapper::View ViewForInput() const;
     // Carries out the mapper's commands; true when the pause menu opened or closed.
     bool RunCommands(InputMapper& mapper, bool& running);
+    // The developer panel (--dev, F1): live beam values and the save buttons.
+    void DrawDebugPanel();
     // Builds and draws one frame into the bound framebuffer; fills the timings of the stats.
     struct FrameCost {
         double buildMs = 0.0;
@@ -79,7 +81,9 @@ private:
     int lastDrawnFrame_ = 0;
     bool showPanel_ = false;  // F3 in the window
     float panelMs_ = 16.7f;
-    int lastDrawCalls_ = 0;  // >= 0: draw the renderer's gallery page instead of the game
+    int lastDrawCalls_ = 0;
+    double replayEndShown_ = 0.0;  // seconds of SDL time when a replay's end showed  // >= 0: draw the
+                                   // renderer's gallery page instead of the game
 };
 
 }  // namespace app

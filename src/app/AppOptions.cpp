@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 
@@ -55,10 +56,12 @@ std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std:
     std::set<std::string> allowed;
     switch (m) {
         case AppOptions::Mode::Window:
-            allowed = {"--bot", "--plays", "--data-dir", "--seed", "--assets", "--offline-minutes", "--frames"};
+            allowed = {"--bot",   "--plays", "--data-dir", "--seed",  "--assets",
+                       "--offline-minutes", "--frames", "--dev", "--record", "--replay"};
             break;
         case AppOptions::Mode::Headless:
-            allowed = {"--bot", "--plays", "--seed", "--data-dir", "--assets", "--offline-minutes"};
+            allowed = {"--bot",    "--plays",  "--seed",   "--data-dir", "--assets",
+                       "--offline-minutes", "--dev", "--record", "--replay"};
             break;
         case AppOptions::Mode::Capture:
             allowed = {"--frames", "--every",        "--bot",   "--seed",
@@ -101,7 +104,11 @@ const char* UsageText() {
            "  starvane --list-backups [--data-dir D]\n"
            "  starvane --restore-backup NAME [--data-dir D]\n"
            "  starvane --check-data                      check every data file and exit\n"
-           "every mode that plays takes --assets DIR (or STARVANE_ASSET_DIR) for another data folder\n";
+           "  starvane --replay FILE [--headless]          play a replay back and check its state hashes\n"
+           "every mode that plays takes --assets DIR (or STARVANE_ASSET_DIR) for another data folder\n"
+           "a window or headless run also takes:\n"
+           "  --dev            developer tools: F1 debug panel, D/S capture keys, Q/W preview keys\n"
+           "  --record FILE    write a replay of the run to FILE\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -148,6 +155,12 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             o.assets = *v;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--dev") {
+            o.dev = true;
+        } else if (a == "--record" || a == "--replay") {
+            const auto* v = value("a file");
+            if (!v) return std::nullopt;
+            (a == "--record" ? o.recordPath : o.replayPath) = *v;
         } else if (a == "--check-frames") {
             o.checkFrames = true;
         } else if (a == "--capture") {
@@ -223,6 +236,18 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         o.shots != "desktop" && o.shots != "rewards") {
         error = "--shots: unknown set " + o.shots + " (tour, seasoned, gallery, desktop, rewards)";
         return std::nullopt;
+    }
+    if (!o.recordPath.empty() && o.mode != AppOptions::Mode::Window && o.mode != AppOptions::Mode::Headless) {
+        error = "--record works with a window or --headless run";
+        return std::nullopt;
+    }
+    if (!o.replayPath.empty()) {
+        const bool others = std::any_of(given.begin(), given.end(),
+                                        [](const std::string& g) { return g != "--replay" && g != "--assets"; });
+        if (others || (o.mode != AppOptions::Mode::Window && o.mode != AppOptions::Mode::Headless)) {
+            error = "--replay takes only --headless: the seed, the save and every input come from the replay";
+            return std::nullopt;
+        }
     }
     if (o.mode == AppOptions::Mode::Capture && o.captureDir.empty()) {
         error = "--capture needs a directory";

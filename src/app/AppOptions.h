@@ -41,6 +41,9 @@ struct AppOptions {
     std::string saveFile;      // export and import: the JSON file
     std::string backupName;    // restore: one of the names --list-backups prints
     std::optional<int> offlineMinutes;  // start as if away this many minutes
+    bool dev = false;          // the developer tools: debug panel (F1), capture keys D and S, preview keys Q and W
+    std::string recordPath;    // window or headless: write a replay of the run here
+    std::string replayPath;    // play this replay back instead of live input (window, or --headless)
 };
 
 // Parses argv; on a bad command line returns nothing and fills `error` with one line for the user.

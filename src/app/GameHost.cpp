@@ -2,6 +2,13 @@
 
 #include "bridges/DesktopCommonPlugin.h"
 #include "platform/DataAssetLoader.h"
+#include "devtools/DebugManager.h"
+#include "devtools/Replay.h"
+#include "devtools/ReplayClock.h"
+#include "devtools/ReplayDriver.h"
+#include "devtools/ReplayRecorder.h"
+#include "platform/DeviceServices.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/SqlitePrefStore.h"
@@ -9,12 +16,16 @@
 #include "scene/Bot.h"
 #include "scene/GameScene.h"
 #include "screens/OfflineRewardManager.h"
+#include "scene/ReplayRun.h"
+#include "save/SavePrefs.h"
 
 namespace app {
 
 GameHost::GameHost() = default;
 // The scene goes before the store its components save into.
 GameHost::~GameHost() {
+    driver_.reset();
+    recorder_.reset();
     bot_.reset();
     game_.reset();
 }
@@ -49,6 +60,10 @@ bool GameHost::Build(const AppOptions& options, const std::string& assetRoot, co
         o.prefs = prefs_.get();
     }
     if (options.seed) o.randomSeed = *options.seed;
+    if (options.dev) {
+        o.devTools = true;
+        if (!saveDir.empty()) o.capturesDirectory = saveDir + "/captures";
+    }
     if (options.shots == "tour" || options.shots == "seasoned") {
         // The tour must see an advertisement: let one follow the very first result.
         platform::DataAssetLoader assets(o.assetRoot);
@@ -58,10 +73,30 @@ bool GameHost::Build(const AppOptions& options, const std::string& assetRoot, co
         plugin.interstitialEvery = 1;
         o.plugin = plugin;
     }
+    // The save as the game will find it when it wakes: everything in the store before it is built.
+    std::map<std::string, platform::PrefStore::Value> startSave;
+    int64_t startMs = 0;
+    if (!options.recordPath.empty()) {
+        startMs = ReplayClock::NowMs();
+        clock_ = std::make_unique<ReplayClock>(startMs);
+        o.clock = clock_.get();
+        if (prefs_) startSave = prefs_->Snapshot();
+    }
     game_ = std::make_unique<scene::GameScene>(o);
     // Before the first frame, where the offline earnings take their measure.
     if (options.offlineMinutes && OfflineRewardManager::instance) {
         OfflineRewardManager::instance->SetAwayMinutes(*options.offlineMinutes);
+    }
+    if (!options.recordPath.empty()) {
+        // The time away is part of the save the replay starts from.
+        if (options.offlineMinutes && SavePrefs::instance) startSave["endTime"] = SavePrefs::instance->endTime;
+        recorder_ = std::make_unique<ReplayRecorder>();
+        std::string error;
+        if (!recorder_->Open(options.recordPath, o.randomSeed, startMs, o.devTools, startSave, error)) {
+            platform::Log::Error(error);
+            return false;
+        }
+        if (game_->services().input) recorder_->Attach(*game_->services().input, game_->services().device);
     }
     if (options.bot) {
         // The same seed mix as the headless runner, so a capture replays what a headless run played.
@@ -70,13 +105,72 @@ bool GameHost::Build(const AppOptions& options, const std::string& assetRoot, co
     return true;
 }
 
+bool GameHost::BuildReplay(const Replay& replay, const std::string& assetRoot) {
+    replay_ = std::make_unique<Replay>(replay);
+    scene::ReplayGame g = scene::ReplayGameFor(*replay_, assetRoot);
+    prefs_ = std::move(g.store);
+    clock_ = std::move(g.clock);
+    game_ = std::make_unique<scene::GameScene>(g.options);
+    if (!game_->services().input) return false;
+    driver_ = std::make_unique<ReplayDriver>(*replay_, *game_->services().input, game_->services().device,
+                                             game_->plugin());
+    return true;
+}
+
+bool GameHost::replayOver() const {
+    return driver_ && (driver_->done() || replayDiffers_);
+}
+
+int GameHost::ReplayResult(std::string& line) const {
+    if (!driver_) return 0;
+    if (replayDiffers_) {
+        line = "replay: the state differs at " + driver_->Describe();
+        return scene::kReplayDiffers;
+    }
+    line = "replay: " + std::to_string(driver_->frame()) + " frames, " +
+           std::to_string(driver_->hashesChecked()) + " state hashes the same";
+    return scene::kReplaySame;
+}
+
+void GameHost::PressDebug(int button, int status) {
+    if (!DebugManager::instance) return;
+    const auto b = static_cast<DebugManager::Button>(button);
+    if (recorder_) recorder_->Dev(b, status);
+    DebugManager::instance->Press(b, status);
+}
+
+void GameHost::NoteAdClosed(bool video) {
+    if (recorder_) recorder_->Ad(video ? Replay::Ad::Kind::CancelVideo : Replay::Ad::Kind::CloseInterstitial);
+}
+
+bool GameHost::FinishRecording() {
+    if (!recorder_ || !game_) return true;
+    const bool ok = recorder_->Finish(game_->scene());
+    recorder_.reset();
+    return ok;
+}
+
 void GameHost::Step(double realSeconds) {
-    elapsed_ += realSeconds;
     if (!game_) return;
+    if (driver_) {
+        // A replay steps by the recorded frame times, whatever the display does meanwhile.
+        if (replayOver()) return;
+        const float dt = driver_->BeforeFrame();
+        elapsed_ += dt;
+        clock_->Advance(dt);
+        game_->Step(dt);
+        if (!driver_->AfterFrame(game_->scene())) replayDiffers_ = true;
+        return;
+    }
     // The bot is a player too: it waits while the game stands still.
     if (game_->frozen()) return;
+    elapsed_ += realSeconds;
     if (bot_) bot_->BeforeFrame();
-    game_->Step(static_cast<float>(realSeconds));
+    const float dt = static_cast<float>(realSeconds);
+    if (recorder_) recorder_->BeforeFrame(dt);
+    if (clock_) clock_->Advance(dt);
+    game_->Step(dt);
+    if (recorder_) recorder_->AfterFrame(game_->scene());
     if (bot_ && bot_->AfterFrame()) {
         ++playsEnded_;
         const auto& r = bot_->lastPlay();

@@ -19,6 +19,10 @@ class Bot;
 class GameScene;
 }  // namespace scene
 class DesktopCommonPlugin;
+class ReplayClock;
+class ReplayDriver;
+class ReplayRecorder;
+struct Replay;
 
 namespace app {
 
@@ -32,9 +36,23 @@ public:
     GameHost& operator=(const GameHost&) = delete;
 
     // `saveDir` empty: an in-memory store (captures and measurements never touch the player's save).
+    // With options.recordPath the run is recorded from its first frame.
     bool Build(const AppOptions& options, const std::string& assetRoot, const std::string& saveDir);
-    // One frame of the game with this much real time passed.
+    // Builds the game a replay was recorded in; Step then plays the replay instead of live input.
+    bool BuildReplay(const Replay& replay, const std::string& assetRoot);
+    // One frame of the game with this much real time passed (a replay hands its own).
     void Step(double realSeconds);
+    // Presses a developer panel button (recorded when recording).
+    void PressDebug(int button, int status);
+    // The player closed an advertisement on the overlay: `video` true for a rewarded video.
+    void NoteAdClosed(bool video);
+    // Ends a recording with its final state; true when the file is complete.
+    bool FinishRecording();
+    bool replaying() const { return driver_ != nullptr; }
+    // A replay that has run to its end, or stopped at a difference.
+    bool replayOver() const;
+    // The replay's outcome line and exit code once it is over.
+    int ReplayResult(std::string& line) const;
     // The frame rate the game asked for; 60 when it leaves it to the platform.
     int targetFrameRate() const;
     double elapsed() const { return elapsed_; }
@@ -50,7 +68,12 @@ public:
 private:
     std::unique_ptr<platform::PrefStore> prefs_;
     std::unique_ptr<scene::GameScene> game_;
-    std::unique_ptr<scene::Bot> bot_;  // plays through touches when the run asks for it
+    std::unique_ptr<scene::Bot> bot_;     // plays through touches when the run asks for it
+    std::unique_ptr<ReplayClock> clock_;  // recording or replaying: time moves with the frames
+    std::unique_ptr<ReplayRecorder> recorder_;
+    std::unique_ptr<Replay> replay_;
+    std::unique_ptr<ReplayDriver> driver_;
+    bool replayDiffers_ = false;
     int playsEnded_ = 0;
     double elapsed_ = 0.0;
 };

@@ -73,10 +73,12 @@ bool Input::Apply(const PendingEvent& event) {
 }
 
 void Input::BeginTouch(Vec2 position, int fingerId) {
+    Tell(Fed::Kind::Begin, fingerId, position);
     pending_.push_back({EventKind::Begin, fingerId, position});
 }
 
 void Input::MoveTouch(Vec2 position, int fingerId) {
+    Tell(Fed::Kind::Move, fingerId, position);
     // Consecutive moves of one finger collapse into the last, so a fast mouse does not spread one
     // drag over many frames.
     if (!pending_.empty() && pending_.back().kind == EventKind::Move &&
@@ -88,22 +90,27 @@ void Input::MoveTouch(Vec2 position, int fingerId) {
 }
 
 void Input::EndTouch(Vec2 position, int fingerId) {
+    Tell(Fed::Kind::End, fingerId, position);
     pending_.push_back({EventKind::End, fingerId, position});
 }
 
 void Input::EndTouch(int fingerId) {
+    Tell(Fed::Kind::EndInPlace, fingerId);
     pending_.push_back({EventKind::End, fingerId, std::nullopt});
 }
 
 void Input::CancelTouch(int fingerId) {
+    Tell(Fed::Kind::Cancel, fingerId);
     pending_.push_back({EventKind::Cancel, fingerId, std::nullopt});
 }
 
 void Input::PressKey(Key key) {
+    Tell(Fed::Kind::Key, 0, Vec2{0.0f}, key);
     pendingKeys_.push_back(key);
 }
 
 void Input::Clear() {
+    Tell(Fed::Kind::Clear, 0);
     touches_.clear();
     pending_.clear();
     keysDown_.clear();

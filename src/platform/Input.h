@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -40,6 +41,27 @@ public:
     // Called once per frame by the frame loop, before anything reads input.
     void BeginFrame();
 
+    // One call a feeder made, as it made it; what a replay must say again to get the same frames.
+    struct Fed {
+        enum class Kind : int {
+            Begin = 0,
+            Move = 1,
+            End = 2,
+            EndInPlace = 3,
+            Cancel = 4,
+            Key = 5,
+            Clear = 6
+        };
+        Kind kind = Kind::Begin;
+        int fingerId = 0;
+        Vec2 position{0.0f};
+        Key key = Key::A;
+        int frame = 0;  // frames begun when it was fed: it is first seen by frame + 1
+    };
+    using FeedObserver = std::function<void(const Fed&)>;
+    // Told of every feeding call; one observer at a time (nullptr removes it).
+    void SetFeedObserver(FeedObserver observer) { observer_ = std::move(observer); }
+
     // Feeding.
     void BeginTouch(Vec2 position, int fingerId = 0);
     void MoveTouch(Vec2 position, int fingerId = 0);
@@ -77,6 +99,11 @@ private:
     std::vector<Key> keysDown_;
     std::vector<Key> pendingKeys_;
     int frame_ = 0;
+    FeedObserver observer_;
+
+    void Tell(Fed::Kind kind, int fingerId, Vec2 position = Vec2{0.0f}, Key key = Key::A) const {
+        if (observer_) observer_(Fed{kind, fingerId, position, key, frame_});
+    }
 };
 
 }  // namespace platform

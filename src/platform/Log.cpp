@@ -14,6 +14,7 @@ struct LogState {
     Log::Sink sink;
     Log::Level consoleLevel = Log::Level::Info;
     bool muted = false;
+    Log::ConsoleFilter consoleFilter;
 };
 
 LogState& State() {
@@ -51,7 +52,10 @@ void Log::Write(Level level, std::string_view text) {
         std::lock_guard<std::mutex> lock(state.mutex);
         if (state.muted) return;
         if (static_cast<int>(level) >= static_cast<int>(state.consoleLevel)) {
-            std::cerr << Prefix(level) << text << '\n';
+            if (state.consoleFilter)
+                std::cerr << Prefix(level) << state.consoleFilter(text) << '\n';
+            else
+                std::cerr << Prefix(level) << text << '\n';
         }
         if (state.file.is_open()) {
             state.file << Prefix(level) << text << '\n';
@@ -91,6 +95,12 @@ void Log::SetConsoleLevel(Level level) {
     LogState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.consoleLevel = level;
+}
+
+void Log::SetConsoleFilter(ConsoleFilter filter) {
+    LogState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.consoleFilter = std::move(filter);
 }
 
 }  // namespace platform

@@ -24,6 +24,10 @@ public:
     static Sink SetSink(Sink sink);
     // Lines below this level are not written to stderr (the file and the sink still get them).
     static void SetConsoleLevel(Level level);
+    // Rewrites each line on its way to stderr only (a terminal may show markup as colours); the
+    // file and the sink get the line as written. nullptr removes it.
+    using ConsoleFilter = std::function<std::string(std::string_view)>;
+    static void SetConsoleFilter(ConsoleFilter filter);
     // While muted, lines go nowhere at all. Returns the previous state.
     static bool SetMuted(bool muted);
 };

@@ -12,8 +12,6 @@ namespace platform {
 // whether a change was committed.
 class MemoryPrefStore : public PrefStore {
 public:
-    using Value = std::variant<int, std::string>;
-
     void SetInt(const std::string& key, int value) override;
     int GetInt(const std::string& key, int defaultValue = 0) const override;
     void SetString(const std::string& key, const std::string& value) override;
@@ -23,6 +21,7 @@ public:
     void DeleteAll() override;
     std::vector<std::string> Keys() const override;
     bool Save() override;
+    std::map<std::string, Value> Snapshot() const override { return live_; }
 
     const std::map<std::string, Value>& Committed() const { return committed_; }
     int SaveCount() const { return saveCount_; }

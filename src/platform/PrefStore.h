@@ -1,7 +1,9 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
+#include <variant>
 
 namespace platform {
 
@@ -9,6 +11,8 @@ namespace platform {
 // either an int or a string, and writing one kind replaces the other.
 class PrefStore {
 public:
+    using Value = std::variant<int, std::string>;
+
     virtual ~PrefStore() = default;
 
     virtual void SetInt(const std::string& key, int value) = 0;
@@ -24,6 +28,8 @@ public:
     virtual bool Save() = 0;
     // False when nothing can be committed this run (already said once, when the store opened).
     virtual bool Writable() const { return true; }
+    // Every key with its value as a reader would see it now (staged changes included).
+    virtual std::map<std::string, Value> Snapshot() const = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/Random.h"
 
+#include <sstream>
+
 namespace platform {
 
 int Random::Range(int min, int max) {
@@ -17,6 +19,13 @@ float Random::Range(float min, float max) {
     std::uniform_int_distribution<uint32_t> dist(0, 1u << 24);
     const float t = static_cast<float>(dist(engine_)) / static_cast<float>(1u << 24);
     return min + (max - min) * t;
+}
+
+std::string Random::State() const {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << engine_;
+    return out.str();
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string>
 
 namespace platform {
 
@@ -19,6 +20,8 @@ public:
     // A fresh seed for a generator of its own (the gold shuffle seeds from the clock on a phone;
     // here the seed comes from this source so runs repeat).
     uint64_t NextSeed() { return engine_(); }
+    // The generator's whole state as text: two sources that print the same draw the same from now on.
+    std::string State() const;
 
 private:
     std::mt19937_64 engine_;

@@ -33,6 +33,7 @@ public:
     void DeleteAll() override;
     std::vector<std::string> Keys() const override;
     bool Save() override;
+    std::map<std::string, Value> Snapshot() const override { return live_; }
 
     // False when no file could be opened at all; the store then works in memory and Save fails.
     bool IsOpen() const { return db_ != nullptr; }

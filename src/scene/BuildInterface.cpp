@@ -193,7 +193,10 @@ void BuildLowerPanel(SceneObject& canvas, const Values& v, UIManager& ui) {
     Label(lower, "Hint", {0, 290}, {900, 50}, "then drag down and let go", 36, {0.75f, 0.85f, 1.0f, 1.0f});
 }
 
-void BuildGauges(SceneObject& canvas, const Values& v, UIManager& ui) {
+void BuildGauges(SceneObject& screen, const Values& v, UIManager& ui) {
+    // The two gauges fade together (the developer panel hides them for clean recordings).
+    SceneObject& canvas = Node(screen, "Gauges", {0, 0}, {1080, 1920});
+    canvas.AddComponent<platform::UiGroupAlpha>();
     // Both gauges stand left of the player model, which fills the lower right while it charges.
     SceneObject& pull = Node(canvas, "PowerGauge", v.Point("/layout/powerGauge", {-470, -170}), {64, 440});
     auto& power = pull.AddComponent<powerGauge>();
@@ -233,7 +236,7 @@ void BuildGauges(SceneObject& canvas, const Values& v, UIManager& ui) {
     ui.circleGauge = &circle;
     ringObject.SetActive(false);
 
-    SceneObject& text = canvas.CreateChild("PerfectText");
+    SceneObject& text = screen.CreateChild("PerfectText");
     const Vec2 at = v.Point("/layout/perfectText", {0, 260});
     text.node().localPosition = Vec3{at.x, at.y, 0};
     text.AddComponent<platform::UiRect>(Vec2{900, 180});
@@ -252,6 +255,7 @@ void BuildActionButton(SceneObject& canvas, const Values& v, UIManager& ui) {
     SceneObject& root =
         Node(canvas, "ActionButton", v.Point("/layout/actionButton", {330, -690}), {300, 300});
     auto& action = root.AddComponent<ActionButton>();
+    root.AddComponent<platform::UiGroupAlpha>();  // faded by the developer panel
     action.enableColor = v.Color("/actionButton/enableColor", action.enableColor);
     action.disableColor = v.Color("/actionButton/disableColor", action.disableColor);
     Ring(root, "StaminaTrack", {0, 0}, 280, {0.1f, 0.12f, 0.22f, 0.85f});

@@ -73,6 +73,8 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
     BuildRewards(*this);
     BuildScreens(*this);
     pause_ = &scene_->CreateObject("PauseMenu").AddComponent<PauseMenu>();
+    pause_->followsBackground = !options_.replaying;
+    if (options_.devTools) BuildDevTools(*this);
 }
 
 GameScene::~GameScene() {

@@ -43,6 +43,12 @@ struct GameSceneOptions {
     // The desktop plug-in; unset: assets/scene/plugin.json (or its defaults). A non-empty
     // dataDirectory above replaces the settings' own.
     std::optional<DesktopPluginSettings> plugin;
+    // The developer tools (debug panel, capture and preview keys); off in a player's game.
+    bool devTools = false;
+    // Where the capture keys write their pictures; empty: nowhere.
+    std::string capturesDirectory;
+    // The run plays a replay: the pause menu never opens by itself.
+    bool replaying = false;
 };
 
 // The composition root: owns the engine services, the scene and the frame, and builds the whole game

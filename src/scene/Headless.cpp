@@ -1,9 +1,13 @@
 #include "scene/Headless.h"
 
+#include <algorithm>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 
+#include "devtools/ReplayClock.h"
+#include "devtools/ReplayRecorder.h"
 #include "economy/DoubleExtensions.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -65,11 +69,25 @@ int RunHeadless(const HeadlessOptions& options) {
         sceneOptions.prefs = store.get();
         sceneOptions.dataDirectory = options.dataDir;
     }
+    sceneOptions.devTools = options.devTools;
     const float frameTime = options.frameTime > 0.0f ? options.frameTime : 1.0f / 60.0f;
     platform::ManualClock clock(platform::SystemClock().UtcNow());
     sceneOptions.clock = &clock;
     const auto frameDuration = std::chrono::duration_cast<platform::Clock::TimePoint::duration>(
         std::chrono::duration<double>(frameTime));
+
+    // A recording plays on a clock that moves with the frames by the very time each frame hands
+    // on, so its replay sees the same time.
+    std::unique_ptr<ReplayClock> replayClock;
+    std::map<std::string, platform::PrefStore::Value> startSave;
+    int64_t startMs = 0;
+    if (!options.recordPath.empty()) {
+        startMs = options.clockMs.value_or(ReplayClock::NowMs());
+        replayClock = std::make_unique<ReplayClock>(startMs);
+        sceneOptions.clock = replayClock.get();
+        // The save as the game will find it when it wakes: everything in the store before it is built.
+        if (sceneOptions.prefs) startSave = sceneOptions.prefs->Snapshot();
+    }
 
     GameScene game(sceneOptions);
     if (!game.services().input) {
@@ -80,9 +98,28 @@ int RunHeadless(const HeadlessOptions& options) {
     if (options.offlineMinutes && OfflineRewardManager::instance) {
         OfflineRewardManager::instance->SetAwayMinutes(*options.offlineMinutes);
     }
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (!options.recordPath.empty()) {
+        // The time away is part of the save the replay starts from.
+        if (options.offlineMinutes && SavePrefs::instance) startSave["endTime"] = SavePrefs::instance->endTime;
+        recorder = std::make_unique<ReplayRecorder>();
+        std::string error;
+        if (!recorder->Open(options.recordPath, seed, startMs, options.devTools, startSave, error)) {
+            platform::Log::Error("headless: " + error);
+            return 2;
+        }
+        recorder->Attach(*game.services().input, game.services().device);
+    }
     auto step = [&] {
+        if (recorder) recorder->BeforeFrame(frameTime);
+        if (replayClock) replayClock->Advance(frameTime);
         game.Step(frameTime);
-        clock.Advance(frameDuration);
+        if (!replayClock) clock.Advance(frameDuration);
+        if (recorder) recorder->AfterFrame(game.scene());
+    };
+    auto finish = [&](int code) {
+        if (recorder && !recorder->Finish(game.scene())) return code == 0 ? 1 : code;
+        return code;
     };
 
     if (!options.bot) {
@@ -90,7 +127,7 @@ int RunHeadless(const HeadlessOptions& options) {
         const StateManager* state = game.stateManager();
         out << "idle: " << options.idleFrames << " frames, state "
             << (state ? StateName(state->currentState) : "none") << "\n";
-        return counter.errors() > 0 ? 1 : 0;
+        return finish(counter.errors() > 0 ? 1 : 0);
     }
 
     Bot bot(game, seed ^ 0x5eedu);
@@ -112,7 +149,7 @@ int RunHeadless(const HeadlessOptions& options) {
         }
         out << PlayLine(play, bot.lastPlay()) << "\n";
     }
-    return counter.errors() > 0 || hung > 0 ? 1 : 0;
+    return finish(counter.errors() > 0 || hung > 0 ? 1 : 0);
 }
 
 }  // namespace scene

@@ -29,6 +29,11 @@ struct HeadlessOptions {
     std::ostream* out = nullptr;  // one line per play; std::cout when null
     // Starts as if the player had been away this many minutes (the stored end time is set back).
     std::optional<int> offlineMinutes;
+    bool devTools = false;        // build the developer tools (no keys reach them headless but a replay's)
+    // Records the run as a replay into this file; empty: no recording.
+    std::string recordPath;
+    // The UTC start time a recording plays from (ms since 1970); unset: now.
+    std::optional<int64_t> clockMs;
 };
 
 // Builds the game scene, runs it and returns the process exit code: 0 when every play ended and no

@@ -14,5 +14,7 @@ void BuildPresentation(
 void BuildInterface(GameScene& game);  // shot input, HUD, tutorial, sound               (BuildInterface.cpp)
 void BuildRewards(GameScene& game);    // lucky box, chest room and their windows          (BuildRewards.cpp)
 void BuildScreens(GameScene& game);    // result, upgrade buttons, offline earnings      (BuildScreens.cpp)
+// Only when the run asks for the developer tools: debug panel, capture and preview keys.
+void BuildDevTools(GameScene& game);  // (BuildDevTools.cpp)
 
 }  // namespace scene

@@ -28,7 +28,7 @@ void PauseMenu::Awake() {
         audio->SetMasterVolume(static_cast<float>(volume_) / 100.0f);
     if (platform::DeviceServices* device = services().device) {
         backgroundToken_ = device->ApplicationPause.Subscribe([this](bool paused) {
-            if (paused) Open(Reason::Background);
+            if (paused && followsBackground) Open(Reason::Background);
         });
     }
 }

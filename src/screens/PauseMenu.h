@@ -67,6 +67,8 @@ public:
     std::function<void()> onToggleFullscreen;
     std::function<void()> onQuit;
     bool fullscreen = false;
+    // Opens when the game goes to the background (a replay turns it off: it plays what ran).
+    bool followsBackground = true;
 
 private:
     void Freeze(bool frozen);

@@ -41,6 +41,12 @@ TEST(AppOptions, EachModeTakesOnlyItsOwnOptions) {
         {{"--headless", "--stats"}, std::nullopt, "choose one of"},
         {{"--export-save"}, std::nullopt, "--export-save needs a file"},
         {{"--help", "--bot"}, std::nullopt, "--bot does not apply to --help"},
+        {{"--dev", "--record", "r.replay"}, Mode::Window, ""},
+        {{"--headless", "--bot", "--plays", "3", "--record", "r.replay"}, Mode::Headless, ""},
+        {{"--replay", "r.replay", "--headless", "--assets", "a"}, Mode::Headless, ""},
+        {{"--replay", "r.replay", "--headless", "--seed", "2"}, std::nullopt, "come from the replay"},
+        {{"--replay", "r.replay", "--dev"}, std::nullopt, "come from the replay"},
+        {{"--capture", "d", "--frames", "3", "--record", "r"}, std::nullopt, "--record does not apply"},
     };
     for (const auto& c : cases) {
         std::string error;
