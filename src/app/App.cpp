@@ -16,6 +16,7 @@
 #include "app/OffscreenTarget.h"
 #include "app/PngCapture.h"
 #include "app/SdlAudioOutput.h"
+#include "app/Simulator.h"
 #include "bridges/AdManager.h"
 #include "bridges/DesktopCommonPlugin.h"
 #include "devtools/Gallery.h"
@@ -88,6 +89,17 @@ int App::Run() {
         }
     }
     switch (options_.mode) {
+        case AppOptions::Mode::Simulate: {
+            SimulateRequest r;
+            r.players = options_.players;
+            r.plays = options_.plays;
+            r.seed = options_.seed.value_or(1u);
+            r.out = options_.outDir;
+            r.sheets = options_.sheets;
+            r.assetRoot = assetRoot_;
+            r.workers = options_.workers;
+            return RunSimulation(r);
+        }
         case AppOptions::Mode::Help:
             std::fputs(UsageText(), stdout);
             return 0;

@@ -47,6 +47,8 @@ const char* ModeName(AppOptions::Mode m) {
             return "--restore-backup";
         case AppOptions::Mode::CheckData:
             return "--check-data";
+        case AppOptions::Mode::Simulate:
+            return "--simulate";
     }
     return "this mode";
 }
@@ -72,6 +74,9 @@ std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std:
             break;
         case AppOptions::Mode::CheckData:
             allowed = {"--assets"};
+            break;
+        case AppOptions::Mode::Simulate:
+            allowed = {"--players", "--plays", "--seed", "--out", "--sheets", "--workers", "--assets"};
             break;
         case AppOptions::Mode::Help:
             break;
@@ -105,6 +110,8 @@ const char* UsageText() {
            "  starvane --restore-backup NAME [--data-dir D]\n"
            "  starvane --check-data                      check every data file and exit\n"
            "  starvane --replay FILE [--headless]          play a replay back and check its state hashes\n"
+           "  starvane --simulate --players P --plays N --out DIR [--seed S] [--sheets DIR] [--workers W]\n"
+           "                                             balance run: plays.csv of P simulated players\n"
            "every mode that plays takes --assets DIR (or STARVANE_ASSET_DIR) for another data folder\n"
            "a window or headless run also takes:\n"
            "  --dev            developer tools: F1 debug panel, D/S capture keys, Q/W preview keys\n"
@@ -149,6 +156,12 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             o.backupName = *v;
         } else if (a == "--check-data") {
             setMode(AppOptions::Mode::CheckData);
+        } else if (a == "--simulate") {
+            setMode(AppOptions::Mode::Simulate);
+        } else if (a == "--out" || a == "--sheets") {
+            const auto* v = value("a directory");
+            if (!v) return std::nullopt;
+            (a == "--out" ? o.outDir : o.sheets) = *v;
         } else if (a == "--assets") {
             const auto* v = value("a directory");
             if (!v) return std::nullopt;
@@ -176,7 +189,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             const auto* v = value("a set name");
             if (!v) return std::nullopt;
             o.shots = *v;
-        } else if (a == "--plays" || a == "--frames" || a == "--every" || a == "--seed") {
+        } else if (a == "--plays" || a == "--frames" || a == "--every" || a == "--seed" || a == "--players" ||
+                   a == "--workers") {
             const auto* v = value("a number");
             if (!v) return std::nullopt;
             const long long hi = a == "--seed" ? 0xFFFFFFFFLL : 10000000LL;
@@ -188,6 +202,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             if (a == "--frames") o.frames = static_cast<int>(n);
             if (a == "--every") o.every = static_cast<int>(n);
             if (a == "--seed") o.seed = static_cast<uint32_t>(n);
+            if (a == "--players") o.players = static_cast<int>(n);
+            if (a == "--workers") o.workers = static_cast<int>(n);
         } else if (a == "--offline-minutes") {
             const auto* v = value("a number of minutes");
             if (!v) return std::nullopt;
@@ -210,12 +226,12 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         }
         if (a != "--headless" && a != "--stats" && a != "--help" && a != "-h" && a != "--capture" &&
             a.rfind("--export", 0) != 0 && a.rfind("--import", 0) != 0 && a != "--list-backups" &&
-            a != "--restore-backup" && a != "--check-data") {
+            a != "--restore-backup" && a != "--check-data" && a != "--simulate") {
             given.insert(a);
         }
     }
     if (modes > 1) {
-        error = "choose one of --headless, --capture, --stats, --check-data, --help and the save options";
+        error = "choose one of --headless, --capture, --stats, --simulate, --check-data, --help and the save options";
         return std::nullopt;
     }
     if (const auto refused = RefusedOption(o.mode, given)) {
@@ -248,6 +264,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             error = "--replay takes only --headless: the seed, the save and every input come from the replay";
             return std::nullopt;
         }
+    }
+    if (o.mode == AppOptions::Mode::Simulate && o.outDir.empty()) {
+        error = "--simulate needs --out DIR";
+        return std::nullopt;
     }
     if (o.mode == AppOptions::Mode::Capture && o.captureDir.empty()) {
         error = "--capture needs a directory";

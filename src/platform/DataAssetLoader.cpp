@@ -1,5 +1,6 @@
 #include "platform/DataAssetLoader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -11,6 +12,13 @@ namespace platform {
 DataAssetLoader::DataAssetLoader(std::string root) : root_(std::move(root)) {}
 
 std::string DataAssetLoader::FilePath(const std::string& path) const {
+    if (!replacements_.empty()) {
+        const auto slash = path.rfind('/');
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        std::string replaced = replacements_ + "/" + name + ".json";
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(replaced, ec)) return replaced;
+    }
     return root_ + "/" + path + ".json";
 }
 

@@ -40,6 +40,12 @@ public:
     const std::string& root() const { return root_; }
     std::string FilePath(const std::string& path) const;
 
+    // A folder whose files stand in for the shipped data files of the same name ("levelUpScore.json"
+    // for "Sheets/levelUpScore"), so a designer can try changed sheets without touching the shipped
+    // ones. Empty: none. Set before the first Load.
+    void SetReplacements(std::string folder) { replacements_ = std::move(folder); }
+    const std::string& replacements() const { return replacements_; }
+
     // The asset at `path` turned into a T by `parse` (which throws DataAssetError or a json
     // exception on a bad field); nullptr when it could not be loaded.
     template <typename T>
@@ -72,6 +78,7 @@ private:
                                            const ErasedParse& parse);
 
     std::string root_;
+    std::string replacements_;
     mutable std::mutex mutex_;  // the asynchronous loader may ask from its worker
     std::map<std::pair<std::string, std::type_index>, std::shared_ptr<const void>> cache_;
     std::vector<Fault> faults_;

@@ -58,6 +58,9 @@ Main ShotState() {
 }  // namespace
 
 Bot::Bot(GameScene& game, uint32_t seed) : game_(game), rng_(seed) {}
+Bot::Bot(GameScene& game, uint32_t seed, Style style) : game_(game), rng_(seed), style_(style) {
+    style_->skill = std::clamp(style_->skill, 0.0f, 1.0f);
+}
 
 bool Bot::ChanceOf(float p) {
     return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_) < p;
@@ -113,6 +116,7 @@ void Bot::StartPlayIfNeeded() {
     playOpen_ = true;
     current_ = PlayReport{};
     current_.upgrades = upgradesBought_;
+    current_.coinsAtStart = SavePrefs::instance ? SavePrefs::instance->coin : 0.0;
     upgradesBought_ = 0;
 }
 
@@ -171,10 +175,18 @@ void Bot::WaitCharge() {
             phase_ = Phase::Gauge;
             gaugeStart_ = finger_;
             dragTarget_ = Uniform(200.0f, 340.0f);
-            aimPerfect_ = ChanceOf(0.7f);
-            releaseAt_ = Uniform(0.55f, 0.93f);
-            // A person who sees the mark lifts a few frames later; the longest delays miss it.
-            slipFrames_ = static_cast<int>(Uniform(0.0f, 4.0f));
+            if (style_) {
+                const float skill = style_->skill;
+                aimPerfect_ = ChanceOf(0.2f + 0.75f * skill);
+                releaseAt_ = Uniform(0.3f + 0.4f * skill, 0.93f);
+                // Skill is the chance of lifting on the very frame; a miss comes one to three late.
+                slipFrames_ = ChanceOf(skill) ? 0 : 1 + static_cast<int>(Uniform(0.0f, 3.0f));
+            } else {
+                aimPerfect_ = ChanceOf(0.7f);
+                releaseAt_ = Uniform(0.55f, 0.93f);
+                // A person who sees the mark lifts a few frames later; the longest delays miss it.
+                slipFrames_ = static_cast<int>(Uniform(0.0f, 4.0f));
+            }
             sawMark_ = false;
             lastCircle_ = 0.0f;
             released_ = false;
@@ -226,7 +238,11 @@ void Bot::Gauge() {
     }
     // A player glances at the ring for at least one sweep before letting go.
     if (gaugeFrames_ < 40) return;
-    if (aimPerfect_ && !sawMark_) sawMark_ = circle > 0.94f;
+    if (aimPerfect_ && !sawMark_) {
+        // A simulated hand knows the mark exactly; the default one reacts a hair early.
+        const float mark = StatusManager::instance ? StatusManager::instance->circleGaugeMaxPoint : 0.95f;
+        sawMark_ = style_ ? circle > mark : circle > 0.94f;
+    }
     const bool go = aimPerfect_ ? sawMark_ && slipFrames_-- <= 0 : (rising && circle >= releaseAt_);
     if (go) Up();
 }
@@ -254,7 +270,9 @@ void Bot::Flight() {
         actionCooldown_ = 30;
         return;
     }
-    if (actionShown && actionCooldown_ == 0 && (gm->beamHitFlg || guideAsks)) {
+    // A less skilled hand notices the beam's hold on a target a moment later.
+    const bool noticed = guideAsks || !style_ || ChanceOf(0.08f + 0.92f * style_->skill);
+    if (actionShown && actionCooldown_ == 0 && (gm->beamHitFlg || guideAsks) && noticed) {
         if (fingerDown_) {
             Up();
             return;
@@ -275,10 +293,14 @@ void Bot::Flight() {
     }
     const float radius = ui->joystick ? ui->joystick->radius : 120.0f;
     Vec2 lean{0.0f};
+    const double t = game_.services().time ? game_.services().time->unscaledTime() : 0.0;
+    const Vec2 sweep{static_cast<float>(std::sin(t * 1.3)) * 0.8f, static_cast<float>(std::cos(t * 0.9)) * 0.6f};
     if (!SteerTowardTarget(lean)) {
-        const double t = game_.services().time ? game_.services().time->unscaledTime() : 0.0;
-        lean =
-            Vec2{static_cast<float>(std::sin(t * 1.3)) * 0.8f, static_cast<float>(std::cos(t * 0.9)) * 0.6f};
+        lean = sweep;
+    } else if (style_) {
+        // A loose hand drifts between its aim and the sweep.
+        const float aim = 0.3f + 0.7f * style_->skill;
+        lean = lean * aim + sweep * (1.0f - aim);
     }
     MoveTo(stickAt_ + lean * radius);
 }
@@ -507,13 +529,25 @@ bool Bot::Chores() {
         if (Usable(offline->btCollect)) Press(*offline->btCollect);
         return true;
     }
-    // The cheapest upgrade within reach (the first of equal prices); video offers are left alone.
-    const double coins = SavePrefs::instance ? SavePrefs::instance->coin : 0.0;
+    // The upgrade the policy wants among those within reach (the cheapest by default, the first of
+    // equal prices); video offers are left alone.
+    const SavePrefs* save = SavePrefs::instance;
+    const double coins = save ? save->coin : 0.0;
+    const Policy policy = style_ ? style_->policy : Policy::Cheapest;
+    auto level = [save](const StatusButton* b) { return save ? save->getStatusLevel(b->Status) : 0; };
+    auto better = [&](const StatusButton* a, const StatusButton* b) {
+        if (policy == Policy::StrengthFirst) {
+            const bool as = a->Status == StatusKind::strength, bs = b->Status == StatusKind::strength;
+            if (as != bs) return as;
+        }
+        if (policy == Policy::Balanced && level(a) != level(b)) return level(a) < level(b);
+        return a->setPrice < b->setPrice;
+    };
     StatusButton* best = nullptr;
     for (StatusButton* button : ui->StatusButton) {
         if (!button || button->movieLevelUpFlg || !Usable(button->Button) || !(button->setPrice < coins))
             continue;
-        if (!best || button->setPrice < best->setPrice) best = button;
+        if (!best || better(button, best)) best = button;
     }
     if (!best) {
         settle_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -33,9 +34,22 @@ public:
         bool key = false;
         bool luckyBox = false;
         bool chestRoom = false;
+        double coinsAtStart = 0.0;  // held when the title was tapped, after the upgrades
     };
 
+    // Which upgrade a player buys when several are within reach.
+    enum class Policy : int { Cheapest = 0, StrengthFirst = 1, Balanced = 2 };
+    // A simulated player's hand: skill 0 lets go of the gauge almost anywhere, steers loosely and
+    // is slow on the action button; skill 1 aims for the perfect mark nearly every time, steers
+    // straight at the nearest target and taps the action the moment the beam holds one.
+    struct Style {
+        float skill = 0.5f;
+        Policy policy = Policy::Cheapest;
+    };
+
+    // The default hand: the one the headless runs and their recorded outputs are made with.
     Bot(GameScene& game, uint32_t seed);
+    Bot(GameScene& game, uint32_t seed, Style style);
 
     // Call before every frame: feeds this frame's touches.
     void BeforeFrame();
@@ -76,6 +90,7 @@ private:
 
     GameScene& game_;
     std::mt19937 rng_;
+    std::optional<Style> style_;
     Phase phase_ = Phase::Title;
     int wait_ = 0;  // frames to idle before the next step
     bool fingerDown_ = false;

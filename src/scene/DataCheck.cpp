@@ -67,10 +67,11 @@ std::optional<Fault> CheckContent(platform::AddressLoader& content, const std::s
 
 }  // namespace
 
-std::optional<Fault> CheckData(const std::string& assetRoot) {
+std::optional<Fault> CheckData(const std::string& assetRoot, const std::string& replacements) {
     // The loader's own error lines would repeat what the caller prints; this is a quiet pass.
     platform::LogSilencer quiet;
     platform::DataAssetLoader loader(assetRoot);
+    loader.SetReplacements(replacements);
     auto first = [&loader]() -> std::optional<Fault> {
         const auto faults = loader.faults();
         if (faults.empty()) return std::nullopt;

@@ -36,6 +36,7 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
         s.clock = ownClock_.get();
     }
     assets_ = std::make_unique<platform::DataAssetLoader>(options_.assetRoot);
+    assets_->SetReplacements(options_.dataReplacements);
     s.assets = assets_.get();
     random_ = std::make_unique<platform::Random>(options_.randomSeed);
     s.random = random_.get();

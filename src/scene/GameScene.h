@@ -38,6 +38,8 @@ struct GameSceneOptions {
     platform::Clock* clock = nullptr;      // null: the system clock
     uint64_t randomSeed = 1;  // seeds the general random source (and through it the gold shuffle)
     std::string assetRoot = STARVANE_SOURCE_ASSET_DIR;
+    // Data files that stand in for the shipped ones of the same name (platform::DataAssetLoader).
+    std::string dataReplacements;
     std::string dataDirectory;  // where run-time files (the desktop plug-in's analytics) go; empty: none
     platform::Culture culture = platform::Culture::Invariant();
     // The desktop plug-in; unset: assets/scene/plugin.json (or its defaults). A non-empty

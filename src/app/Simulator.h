@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+// A balance run: many simulated players, each from a fresh save through the real headless game.
+struct SimulateRequest {
+    int players = 1;
+    int plays = 1;
+    uint32_t seed = 1;
+    std::string out;        // the folder for plays.csv and settings.txt
+    std::string sheets;     // changed data files standing in for the shipped ones; empty: none
+    std::string assetRoot;  // the shipped data
+    int workers = 0;        // processes sharing the players; 0: one per core
+};
+
+// Runs the players over worker processes (the game keeps its managers in process-wide instances,
+// so a process runs one scene at a time and players never share state), shows progress on stderr
+// and writes DIR/plays.csv and DIR/settings.txt. Returns the exit code: 0 done, 1 a player failed,
+// 2 a bad request, 3 bad data (refused before any player runs).
+int RunSimulation(const SimulateRequest& request);
+
+}  // namespace app

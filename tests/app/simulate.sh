@@ -1,0 +1,47 @@
+#!/bin/sh
+# A small balance run through the real program: plays.csv holds its columns and one row per play,
+# no player's level ever falls, the progress bar reaches the end; bad or misnamed sheets stop the
+# run before any player starts.
+# usage: simulate.sh STARVANE WORK_DIR
+set -eu
+game="$1" work="$2"
+rm -rf "$work"
+mkdir -p "$work"
+fail() { echo "simulate: $*"; exit 1; }
+
+"$game" --simulate --players 4 --plays 20 --seed 5 --workers 2 --out "$work/run" 2>"$work/progress.txt" ||
+  fail "the run failed: $(cat "$work/progress.txt")"
+csv="$work/run/plays.csv"
+header="player,skill,policy,play,score,coins_before,coins_after,earned,next_price,level,strength,speed,stamina,offline,sets,bosses,perfect,video,upgrades,time_played_s,skins,actions"
+[ "$(head -n 1 "$csv")" = "$header" ] || fail "header is $(head -n 1 "$csv")"
+awk -F, 'NR == 1 { cols = NF; next }
+  {
+    rows++
+    if (NF != cols) { print "row " NR " has " NF " cells, the header " cols; bad = 1 }
+    p = $1
+    if (p in play && $4 != play[p] + 1) { print "player " p ": play " $4 " follows " play[p]; bad = 1 }
+    if (!(p in play) && $4 != 1) { print "player " p " starts at play " $4; bad = 1 }
+    if (p in level && $10 + 0 < level[p] + 0) { print "player " p " fell from level " level[p] " to " $10; bad = 1 }
+    play[p] = $4; level[p] = $10
+  }
+  END { if (rows != 80) { print rows " rows, expected 80"; bad = 1 } exit bad }' "$csv" || fail "bad rows"
+grep -q "players 4/4" "$work/progress.txt" || fail "no finished progress line: $(cat "$work/progress.txt")"
+grep -q "^workers 2$" "$work/run/settings.txt" || fail "settings.txt: $(cat "$work/run/settings.txt")"
+
+mkdir "$work/bad"
+printf '{"sheets":[{"name":"levelUpScore","list":[{"level":1,"score":"eight"}]}]}\n' >"$work/bad/levelUpScore.json"
+code=0
+"$game" --simulate --players 2 --plays 2 --out "$work/bad-run" --sheets "$work/bad" 2>"$work/bad.txt" || code=$?
+[ "$code" -eq 3 ] || fail "a bad sheet exits $code: $(cat "$work/bad.txt")"
+grep -q "levelUpScore.json" "$work/bad.txt" || fail "the error names no file: $(cat "$work/bad.txt")"
+grep -q "/sheets/0/list/0/score" "$work/bad.txt" || fail "the error names no field: $(cat "$work/bad.txt")"
+[ -z "$(ls -A "$work/bad-run" 2>/dev/null)" ] || fail "a refused run wrote $(ls "$work/bad-run")"
+
+mkdir "$work/misnamed"
+cp "$work/bad/levelUpScore.json" "$work/misnamed/levelUpScores.json"
+code=0
+"$game" --simulate --players 2 --plays 2 --out "$work/misnamed-run" --sheets "$work/misnamed" 2>"$work/misnamed.txt" ||
+  code=$?
+[ "$code" -eq 2 ] || fail "a misnamed sheet exits $code: $(cat "$work/misnamed.txt")"
+grep -q "levelUpScores.json has the name of no data file" "$work/misnamed.txt" || fail "$(cat "$work/misnamed.txt")"
+echo "simulate: ok"

@@ -1,0 +1,129 @@
+#include "scene/Simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace scene {
+namespace {
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> cells;
+    std::stringstream s(line);
+    std::string cell;
+    while (std::getline(s, cell, ',')) cells.push_back(cell);
+    return cells;
+}
+
+std::vector<PlayRow> Play(const SimulatedPlayer& player, int plays) {
+    SimulationSetup setup;
+    setup.plays = plays;
+    std::vector<PlayRow> rows;
+    std::string error;
+    EXPECT_TRUE(SimulatePlayer(player, setup, [&](const PlayRow& r) { rows.push_back(r); }, error)) << error;
+    return rows;
+}
+
+TEST(Simulation, PlayersAreDrawnFromTheRunSeedAndTheirIndexAlone) {
+    std::set<int> policies;
+    for (int i = 0; i < 60; ++i) {
+        const SimulatedPlayer a = DrawPlayer(7, i);
+        const SimulatedPlayer b = DrawPlayer(7, i);
+        EXPECT_EQ(a.seed, b.seed);
+        EXPECT_EQ(a.style.skill, b.style.skill);
+        EXPECT_EQ(a.style.policy, b.style.policy);
+        EXPECT_GE(a.style.skill, 0.0f);
+        EXPECT_LE(a.style.skill, 1.0f);
+        policies.insert(static_cast<int>(a.style.policy));
+    }
+    EXPECT_EQ(policies.size(), 3u) << "every upgrade policy is drawn";
+    EXPECT_NE(DrawPlayer(7, 0).seed, DrawPlayer(7, 1).seed);
+    EXPECT_NE(DrawPlayer(7, 0).seed, DrawPlayer(8, 0).seed);
+}
+
+TEST(Simulation, RowsFollowOnePlayerThroughItsPlaysWithoutLosingProgress) {
+    SimulatedPlayer player = DrawPlayer(3, 0);
+    const auto rows = Play(player, 20);
+    ASSERT_EQ(rows.size(), 20u);
+    int bought = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const PlayRow& r = rows[i];
+        EXPECT_EQ(r.play, static_cast<int>(i) + 1);
+        EXPECT_GT(r.score, 0.0) << "play " << r.play;
+        EXPECT_GE(r.level, 1);
+        bought += r.upgrades;
+        if (i == 0) continue;
+        const PlayRow& p = rows[i - 1];
+        EXPECT_GE(r.level, p.level) << "play " << r.play;
+        EXPECT_GE(r.strength + r.speed + r.stamina + r.offline, p.strength + p.speed + p.stamina + p.offline);
+        EXPECT_GT(r.timePlayed, p.timePlayed);
+        // Coins only leave the purse at the title, for the upgrades counted in the next row.
+        if (r.upgrades == 0) {
+            EXPECT_DOUBLE_EQ(r.coinsBefore, p.coinsAfter) << "play " << r.play;
+        } else {
+            EXPECT_LT(r.coinsBefore, p.coinsAfter) << "play " << r.play;
+        }
+    }
+    EXPECT_GT(bought, 0) << "twenty plays earn at least one upgrade";
+    EXPECT_GT(rows.back().level, rows.front().level);
+
+    const auto header = Split(CsvHeader());
+    const auto cells = Split(CsvRow(rows.back()));
+    ASSERT_EQ(cells.size(), header.size());
+    EXPECT_EQ(cells[0], "0");
+    EXPECT_EQ(cells[3], "20");
+    EXPECT_EQ(cells[2], PolicyName(player.style.policy));
+}
+
+TEST(Simulation, SkillAndPolicyChangeHowAPlayerDoes) {
+    SimulatedPlayer sure = DrawPlayer(11, 0);
+    SimulatedPlayer shaky = sure;
+    sure.style = {1.0f, Bot::Policy::StrengthFirst};
+    shaky.style = {0.0f, Bot::Policy::Balanced};
+    const auto good = Play(sure, 20);
+    const auto poor = Play(shaky, 20);
+    ASSERT_EQ(good.size(), 20u);
+    ASSERT_EQ(poor.size(), 20u);
+    auto perfects = [](const std::vector<PlayRow>& rows) {
+        return std::count_if(rows.begin(), rows.end(), [](const PlayRow& r) { return r.perfect; });
+    };
+    EXPECT_GT(perfects(good), perfects(poor));
+    const PlayRow& g = good.back();
+    EXPECT_GE(g.strength, std::max({g.speed, g.stamina, g.offline})) << "strength first";
+    const PlayRow& b = poor.back();
+    const int lo = std::min({b.strength, b.speed, b.stamina, b.offline});
+    const int hi = std::max({b.strength, b.speed, b.stamina, b.offline});
+    EXPECT_LE(hi - lo, 1) << "balanced keeps the four levels together";
+}
+
+TEST(Simulation, ChangedSheetsStandInForTheShippedOnes) {
+    // Every level costs a hundred times the score: the same player, playing the same way, levels
+    // up less.
+    const std::string folder = ::testing::TempDir() + "/simulation-sheets";
+    std::filesystem::create_directories(folder);
+    std::ifstream in(std::string(STARVANE_SOURCE_ASSET_DIR) + "/Sheets/levelUpScore.json");
+    nlohmann::json sheet = nlohmann::json::parse(in);
+    for (auto& row : sheet["sheets"][0]["list"]) row["score"] = row["score"].get<double>() * 100.0;
+    std::ofstream(folder + "/levelUpScore.json") << sheet.dump();
+
+    const SimulatedPlayer player = DrawPlayer(5, 2);
+    SimulationSetup shipped;
+    shipped.plays = 6;
+    SimulationSetup changed = shipped;
+    changed.dataReplacements = folder;
+    int shippedLevel = 0, changedLevel = 0;
+    std::string error;
+    ASSERT_TRUE(SimulatePlayer(player, shipped, [&](const PlayRow& r) { shippedLevel = r.level; }, error)) << error;
+    ASSERT_TRUE(SimulatePlayer(player, changed, [&](const PlayRow& r) { changedLevel = r.level; }, error)) << error;
+    EXPECT_GT(shippedLevel, 1);
+    EXPECT_EQ(changedLevel, 1);
+}
+
+}  // namespace
+}  // namespace scene
