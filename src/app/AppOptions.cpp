@@ -240,7 +240,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     }
     if (o.mode == AppOptions::Mode::Window && given.count("--frames")) o.windowFrames = o.frames;
     // Only the bot counts its plays; a player's run ends when the player quits.
-    if (given.count("--plays") && !o.bot) {
+    if (given.count("--plays") && !o.bot && o.mode != AppOptions::Mode::Simulate) {
         error = "--plays needs --bot: only the bot plays a number of plays";
         return std::nullopt;
     }
