@@ -86,7 +86,10 @@ int Worker(const SimulateRequest& r, int worker, int workers, int pipeOut) {
         WriteAll(pipeOut, &kPlayerDone, 1);
         if (firstRss == 0) firstRss = ResidentKiB();
     }
-    status << "rss_after_first_player_kib " << firstRss << "\nrss_at_end_kib " << ResidentKiB() << "\n";
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    status << "rss_after_first_player_kib " << firstRss << "\nrss_at_end_kib " << ResidentKiB()
+           << "\npeak_rss_kib " << usage.ru_maxrss << "\n";
     return part && status ? 0 : 1;
 }
 
