@@ -220,7 +220,8 @@ PauseMenu::Box PauseMenu::BackBox() {
     return {panel.x + 50.0f, panel.y + 30.0f, panel.w - 100.0f, kItemH - 30.0f};
 }
 
-// The lower left corner: no screen of the game puts anything there.
+// At the right, just under the top strip: the bottom corners hold the upgrade buttons on the title
+// and ACTION in flight, and the strip itself is full.
 PauseMenu::Box PauseMenu::PauseButton() {
-    return {20.0f, 20.0f, 110.0f, 110.0f};
+    return {964.0f, 1500.0f, 96.0f, 96.0f};
 }
