@@ -149,7 +149,7 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
     FrameCost cost;
     const auto t0 = std::chrono::steady_clock::now();
     if (galleryPage_ >= 0)
-        devtools::BuildGallery(frame_, galleryPage_);
+        devtools::BuildGallery(frame_, galleryPage_, devtools::RingedPlanetStyles(game_.scene()));
     else
         view_.Gather(game_.scene(), game_.elapsed(), dt, frame_);
     if (galleryPage_ < 0) cost.drawCalls += DrawStages();

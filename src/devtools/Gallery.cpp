@@ -3,7 +3,9 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "render/SceneView.h"
+#include "platform/Renderer.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
 
 namespace devtools {
 
@@ -21,7 +23,21 @@ render::MeshInstance At(glm::vec3 p, float scale, glm::vec4 colour, float style 
 
 }  // namespace
 
-void BuildGallery(render::RenderFrame& f, int page) {
+RingedStyles RingedPlanetStyles(const platform::Scene* scene) {
+    RingedStyles ringed{};
+    if (!scene) return ringed;
+    for (const auto& root : scene->roots()) {
+        std::vector<platform::Renderer*> renderers;
+        root->GetComponentsInChildren(renderers, true);
+        for (const platform::Renderer* r : renderers) {
+            if (r->kind != platform::DrawKind::Planet || !r->ringed) continue;
+            ringed[static_cast<size_t>((r->variant < 0 ? -r->variant : r->variant) % 16)] = true;
+        }
+    }
+    return ringed;
+}
+
+void BuildGallery(render::RenderFrame& f, int page, const RingedStyles& ringed) {
     f.Clear();
     f.time = 2.0f + static_cast<float>(page);
     f.sky.changeSpace1 = page == 0 ? 0.0f : 1.0f;
@@ -36,7 +52,7 @@ void BuildGallery(render::RenderFrame& f, int page) {
     f.camera.view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(camToWorld);
     f.camera.fovYDegrees = 60.0f;
 
-    // Sixteen boss planets in a 4 x 4 grid, one of them ringed.
+    // Sixteen boss planets in a 4 x 4 grid, the ringed ones with their ring.
     const glm::vec4 tints[4] = {
         {0.9f, 0.5f, 0.3f, 1}, {0.3f, 0.6f, 0.9f, 1}, {0.6f, 0.9f, 0.4f, 1}, {0.8f, 0.4f, 0.9f, 1}};
     for (int i = 0; i < 16; ++i) {
@@ -44,7 +60,7 @@ void BuildGallery(render::RenderFrame& f, int page) {
         const float y = 12.0f - 4.2f * static_cast<float>(i / 4);
         f.of(render::MeshKind::Planet)
             .push_back(At({x, y, 0}, 3.6f, tints[(i + page) % 4], static_cast<float>(i), 0.4f * i));
-        if (render::SceneView::IsRinged(i))
+        if (ringed[static_cast<size_t>(i)])
             f.of(render::MeshKind::PlanetRing)
                 .push_back(At({x, y, 0}, 3.6f, {0.9f, 0.8f, 0.6f, 1}, 0, 0.4f * i));
     }

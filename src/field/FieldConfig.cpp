@@ -1,6 +1,7 @@
 #include "field/FieldConfig.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/DataAssetLoader.h"
 
@@ -54,6 +55,15 @@ void Optional(const Node& n, const char* name, T& out, T (Node::*read)() const) 
     if (n.Has(name)) out = (n.At(name).*read)();
 }
 
+void OptionalMesh(const Node& n, platform::DrawKind& out) {
+    if (!n.Has("mesh")) return;
+    const Node mesh = n.At("mesh");
+    const std::string name = mesh.String();
+    const std::optional<platform::DrawKind> kind = platform::DrawKindNamed(name);
+    if (!kind) mesh.Fail("unknown mesh \"" + name + "\"");
+    out = *kind;
+}
+
 void ApplyFlag(FieldConfig::Target& t, const Node& flag) {
     const std::string name = flag.String();
     if (name == "RandomFlg") {
@@ -78,8 +88,9 @@ void ApplyFlag(FieldConfig::Target& t, const Node& flag) {
 // Fields of a target or of a kind it starts from; later calls override earlier ones.
 void ReadTargetFields(const Node& n, FieldConfig::Target& t) {
     Optional(n, "name", t.name, &Node::String);
-    Optional(n, "mesh", t.mesh, &Node::String);
+    OptionalMesh(n, t.mesh);
     Optional(n, "variant", t.variant, &Node::Int);
+    Optional(n, "ringed", t.ringed, &Node::Bool);
     Optional(n, "material", t.material, &Node::String);
     Optional(n, "position", t.position, &Node::Vec3);
     Optional(n, "euler", t.euler, &Node::Vec3);
@@ -166,7 +177,7 @@ FieldConfig FieldConfig::FromJson(const nlohmann::json& doc) {
     for (size_t i = 0; i < kBackPlanets; ++i) {
         const Node n = back.At(i);
         Decoration d;
-        Optional(n, "mesh", d.mesh, &Node::String);
+        OptionalMesh(n, d.mesh);
         Optional(n, "variant", d.variant, &Node::Int);
         Optional(n, "material", d.material, &Node::String);
         d.position = n.At("position").Vec3();

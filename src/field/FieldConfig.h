@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Renderer.h"
 #include "platform/Types.h"
 
 namespace platform {
@@ -17,8 +18,9 @@ class DataAssetLoader;
 struct FieldConfig {
     struct Target {
         std::string name;
-        std::string mesh = "meteorite";  // what the renderer draws
+        platform::DrawKind mesh = platform::DrawKind::Meteorite;  // what the renderer draws
         int variant = 0;
+        bool ringed = false;                 // a boss planet that wears a ring
         std::string material = "Meteorite";  // shared material by name; the colour themes tint some
         platform::Vec3 position{0.0f};
         platform::Vec3 euler{0.0f};
@@ -45,7 +47,7 @@ struct FieldConfig {
         std::vector<Target> targets;
     };
     struct Decoration {
-        std::string mesh = "backPlanet";
+        platform::DrawKind mesh = platform::DrawKind::BackgroundPlanet;
         int variant = 0;
         std::string material = "BackPlanet";
         platform::Vec3 position{0.0f};

@@ -19,8 +19,9 @@
 
 struct ContentBuilder::Node {
     struct Mesh {
-        std::string kind = "cube";
+        platform::DrawKind kind = platform::DrawKind::Cube;
         int variant = 0;
+        platform::BlendMode blend = platform::BlendMode::Opaque;
         std::string material;  // shared material by name; empty: the node's own
         std::string shader = "lit";
         platform::Rgba color;
@@ -113,8 +114,15 @@ std::shared_ptr<const Node> ParseNode(const nlohmann::json& j, const std::string
     if (f.Has("mesh")) {
         const JsonFields m = f.Field("mesh");
         Node::Mesh mesh;
-        mesh.kind = m.String("kind");
+        const std::string kind = m.String("kind");
+        const std::optional<platform::DrawKind> drawn = platform::DrawKindNamed(kind);
+        if (!drawn) m.Field("kind").Fail("unknown mesh kind \"" + kind + "\"");
+        mesh.kind = *drawn;
         mesh.variant = OptInt(m, "variant", 0);
+        const std::string blend = OptString(m, "blend", "opaque");
+        const std::optional<platform::BlendMode> mode = platform::BlendModeNamed(blend);
+        if (!mode) m.Field("blend").Fail("expected \"opaque\" or \"additive\"");
+        mesh.blend = *mode;
         mesh.material = OptString(m, "material", "");
         mesh.shader = OptString(m, "shader", "lit");
         if (m.Has("color")) mesh.color = m.Color("color");
@@ -225,8 +233,9 @@ platform::SceneObject& ContentBuilder::Instantiate(const Node& n, platform::Scen
     obj.node().localScale = n.scale;
     if (n.mesh) {
         auto& r = obj.AddComponent<platform::Renderer>();
-        r.mesh = n.mesh->kind;
+        r.kind = n.mesh->kind;
         r.variant = n.mesh->variant;
+        r.blend = n.mesh->blend;
         if (!n.mesh->material.empty() && ctx.materials) {
             r.sharedMaterial = ctx.materials->Get(n.mesh->material, n.mesh->shader);
         } else {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/Log.h"
 #include "platform/MaterialHandle.h"
 #include "platform/ParticleEmitter.h"
 #include "platform/RenderView.h"
@@ -52,33 +51,34 @@ const platform::Material* FindSky(const platform::MaterialLibrary* lib) {
 
 }  // namespace
 
-bool SceneView::IsRinged(int style) {
-    return style == 0 || style == 6 || style == 11 || style == 13;
-}
-
-MeshKind SceneView::KindOf(const std::string& meshName, int variant, float& style) {
-    const std::string m = Lower(meshName);
+MeshKind SceneView::KindOf(platform::DrawKind kind, int variant, float& style) {
     const int v = variant < 0 ? -variant : variant;
     style = static_cast<float>(v);
-    if (Has(m, "gold")) return MeshKind::GoldMeteorite;
-    if (Has(m, "meteor") || Has(m, "rock") || Has(m, "asteroid")) {
-        return static_cast<MeshKind>(static_cast<int>(MeshKind::Meteorite0) + v % 4);
+    switch (kind) {
+        case platform::DrawKind::Meteorite:
+            return static_cast<MeshKind>(static_cast<int>(MeshKind::Meteorite0) + v % 4);
+        case platform::DrawKind::GoldMeteorite:
+            return MeshKind::GoldMeteorite;
+        case platform::DrawKind::Planet:
+            style = static_cast<float>(v % 16);
+            return MeshKind::Planet;
+        case platform::DrawKind::BackgroundPlanet:
+            return MeshKind::BackgroundPlanet;
+        case platform::DrawKind::Cave:
+            return MeshKind::Cave;
+        case platform::DrawKind::Fragment:
+            return MeshKind::Fragment;
+        case platform::DrawKind::Cube:
+            return MeshKind::Cube;
+        case platform::DrawKind::Cylinder:
+            return MeshKind::Cylinder;
+        case platform::DrawKind::Cone:
+            return MeshKind::Cone;
+        case platform::DrawKind::Sphere:
+        case platform::DrawKind::Hidden:
+        case platform::DrawKind::Halo:
+            break;
     }
-    if (Has(m, "ring")) return MeshKind::PlanetRing;
-    if (Has(m, "back") || Has(m, "bg")) return MeshKind::BackgroundPlanet;
-    if (Has(m, "planet") || Has(m, "boss")) {
-        style = static_cast<float>(v % 16);
-        return MeshKind::Planet;
-    }
-    if (Has(m, "cave") || Has(m, "arch")) return MeshKind::Cave;
-    if (Has(m, "fragment") || Has(m, "shard") || Has(m, "debris") || Has(m, "chunk"))
-        return MeshKind::Fragment;
-    if (Has(m, "cube") || Has(m, "box") || Has(m, "quad") || Has(m, "plane")) return MeshKind::Cube;
-    if (Has(m, "cylinder") || Has(m, "capsule") || Has(m, "beam") || Has(m, "tube"))
-        return MeshKind::Cylinder;
-    if (Has(m, "cone") || Has(m, "spike")) return MeshKind::Cone;
-    if (Has(m, "sphere") || Has(m, "ball") || Has(m, "orb")) return MeshKind::Sphere;
-    style = -1.0f;  // unknown
     return MeshKind::Sphere;
 }
 
@@ -161,11 +161,10 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
         if (!c->enabled()) continue;
         const platform::Component* comp = c.get();
         if (const auto* r = dynamic_cast<const platform::Renderer*>(comp)) {
-            const std::string lower = Lower(r->mesh);
             // Set-end markers are invisible by design.
-            if (Has(lower, "marker") || lower == "none" || lower == "empty") continue;
+            if (r->kind == platform::DrawKind::Hidden) continue;
             const platform::MaterialHandle& mat = r->sharedMaterial;
-            if (Has(lower, "glow") || Has(lower, "halo")) {
+            if (r->kind == platform::DrawKind::Halo) {
                 // A halo is light, not a body: one soft camera-facing sprite.
                 Particle q;
                 q.position = object.node().position();
@@ -177,7 +176,7 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
                 continue;
             }
             MeshInstance inst;
-            const MeshKind kind = KindOf(r->mesh, r->variant, inst.style);
+            const MeshKind kind = KindOf(r->kind, r->variant, inst.style);
             if (const auto* burst = object.GetComponent<platform::ParticleEmitter>()) {
                 // A renderer on an emitter draws its particles as meshes: the fragments of a break,
                 // in the broken target's material.
@@ -192,25 +191,16 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
                 AddBurst(object, inst, out);
                 continue;
             }
-            if (inst.style < 0.0f) {
-                inst.style = 0.0f;
-                if (unknownMeshes_.insert(r->mesh).second) {
-                    platform::Log::Warning("renderer: unknown mesh kind \"" + r->mesh +
-                                           "\", drawn as a sphere");
-                }
-            }
             inst.model = object.node().WorldMatrix();
             inst.color = mat.valid() && mat.HasColor("_BaseColor") ? ToVec(mat.GetColor("_BaseColor"))
                                                                    : glm::vec4(0.8f);
             inst.emissive = mat.valid() ? std::clamp(mat.GetFloat("_Emission"), 0.0f, 1.0f) : 0.0f;
-            const std::string shader = mat.valid() && mat.get() ? Lower(mat.get()->shader) : std::string();
-            const bool glow =
-                Has(shader, "add") || Has(shader, "glow") || Has(shader, "fx") || Has(shader, "beam");
-            if (glow) inst.emissive = 1.0f;
-            auto& list = glow ? out.glowMeshes : out.meshes;
+            const bool additive = r->blend == platform::BlendMode::Additive;
+            if (additive) inst.emissive = 1.0f;
+            auto& list = additive ? out.glowMeshes : out.meshes;
             list[static_cast<size_t>(kind)].push_back(inst);
             // A few of the sixteen boss planets wear rings, which tells them apart at a glance.
-            if (kind == MeshKind::Planet && IsRinged(static_cast<int>(inst.style))) {
+            if (kind == MeshKind::Planet && r->ringed) {
                 MeshInstance ring = inst;
                 ring.model = inst.model * glm::rotate(glm::mat4(1.0f), 0.45f, glm::vec3(1.0f, 0.0f, 0.3f));
                 ring.color = glm::mix(inst.color, glm::vec4(0.95f, 0.9f, 0.8f, 1.0f), 0.6f);

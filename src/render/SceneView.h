@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "platform/Renderer.h"
 #include "render/RenderFrame.h"
 
 namespace platform {
@@ -30,8 +31,8 @@ public:
     // main view leaves the stages out. False (and an empty frame) when the stage is not showing.
     bool GatherStage(const platform::SceneObject* stage, double elapsed, RenderFrame& out);
 
-    static MeshKind KindOf(const std::string& mesh, int variant, float& style);
-    static bool IsRinged(int planetStyle);
+    // The mesh a drawable's kind is drawn with, and its surface look from the variant.
+    static MeshKind KindOf(platform::DrawKind kind, int variant, float& style);
     static constexpr float kBlendSeconds = 0.9f;
 
 private:
@@ -44,7 +45,6 @@ private:
     // The reward stages, drawn only into their own textures.
     const platform::SceneObject* stages_[2] = {nullptr, nullptr};
     bool inStage_ = false;
-    std::set<std::string> unknownMeshes_;
     // Break effects showing, with the game time since each appeared (read-only view of the game:
     // the age is ours, the game only switches the effect on and off).
     std::map<const platform::SceneObject*, float> bursts_;

@@ -52,8 +52,9 @@ PlanetStatus& BuildTarget(GameScene& game, platform::SceneObject& parent, const 
     node.localScale = platform::Vec3(def.scale);
 
     platform::Renderer& renderer = object.AddComponent<platform::Renderer>();
-    renderer.mesh = def.mesh;
+    renderer.kind = def.mesh;
     renderer.variant = def.variant;
+    renderer.ringed = def.ringed;
     renderer.sharedMaterial = Material(game, def.material);
     platform::TriggerVolume& volume = object.AddComponent<platform::TriggerVolume>();
     volume.shape = platform::TriggerVolume::Shape::Sphere;
@@ -71,7 +72,7 @@ PlanetStatus& BuildTarget(GameScene& game, platform::SceneObject& parent, const 
     if (def.glow) {
         platform::SceneObject& glow = object.CreateChild("Glow");
         platform::Renderer& halo = glow.AddComponent<platform::Renderer>();
-        halo.mesh = "glow";
+        halo.kind = platform::DrawKind::Halo;
         halo.sharedMaterial = Material(game, def.GoldFlg ? "GoldGlow" : "Glow");
         glow.node().localScale = platform::Vec3(1.3f);
         target.growFx = &glow;
@@ -104,7 +105,7 @@ SetSelectPlanet& BuildSetEnd(GameScene& game, platform::SceneObject& slot, const
         planet.node().localPosition = d.position;
         planet.node().localScale = platform::Vec3(d.scale);
         platform::Renderer& renderer = planet.AddComponent<platform::Renderer>();
-        renderer.mesh = d.mesh;
+        renderer.kind = d.mesh;
         renderer.variant = d.variant;
         renderer.sharedMaterial = Material(game, d.material);
         planet.SetActive(false);

@@ -55,6 +55,7 @@ TEST(FieldConfig, ABadFieldIsRefusedNamingTheField) {
          "/slots/2/targets/0/flags/0"},
         {"an unknown kind", [](auto& j) { j["slots"][1]["targets"][0]["kind"] = "comet"; },
          "/slots/1/targets/0/kind"},
+        {"a mesh nobody draws", [](auto& j) { j["kinds"]["rock"]["mesh"] = "asteroid"; }, "/kinds/rock/mesh"},
         {"a position of two numbers",
          [](auto& j) {
              j["caves"][0]["position"] = {1, 2};

@@ -131,6 +131,8 @@ TEST(PresentationContent, BadDescriptorsAreRefusedBeforeAnythingIsMade) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"name":"x"})", "/root"},
         {R"({"root":{"children":[{"mesh":{"color":[1,0,0]}}]}})", "/root/children/0/mesh/kind"},
+        {R"({"root":{"mesh":{"kind":"beamGlow"}}})", "/root/mesh/kind"},
+        {R"({"root":{"mesh":{"kind":"sphere","blend":"add"}}})", "/root/mesh/blend"},
         {R"({"root":{"children":[{"name":"ok"},{"scale":[1,2]}]}})", "/root/children/1/scale"},
         {R"({"root":{"emitter":{"slot":"Glow"}}})", "/root/emitter/slot"},
         {R"({"root":{"children":[3]}})", "/root/children/0"},

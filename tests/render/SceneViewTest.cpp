@@ -10,6 +10,7 @@
 
 namespace {
 
+using platform::DrawKind;
 using render::MeshKind;
 
 struct SceneViewTest : ::testing::Test {
@@ -17,13 +18,15 @@ struct SceneViewTest : ::testing::Test {
     render::SceneView view;
     render::RenderFrame frame;
 
-    platform::Renderer& Body(const std::string& name, const std::string& mesh, platform::Vec3 at,
-                             const std::string& material = "Rock", const std::string& shader = "lit") {
+    platform::Renderer& Body(const std::string& name, platform::DrawKind kind, platform::Vec3 at,
+                             const std::string& material = "Rock",
+                             platform::BlendMode blend = platform::BlendMode::Opaque) {
         auto& o = f.scene.CreateObject(name);
         o.node().SetPosition(at);
         auto& r = o.AddComponent<platform::Renderer>();
-        r.mesh = mesh;
-        r.sharedMaterial = f.runtime.materials.Get(material, shader);
+        r.kind = kind;
+        r.blend = blend;
+        r.sharedMaterial = f.runtime.materials.Get(material);
         return r;
     }
     void Gather(double elapsed = 0.0) { view.Gather(&f.scene, elapsed, 1.0f / 60.0f, frame); }
@@ -32,10 +35,10 @@ struct SceneViewTest : ::testing::Test {
 
 TEST_F(SceneViewTest, VisibleBodiesLandInTheirKindAtTheirPlaceInTheirColour) {
     f.runtime.materials.Get("Rock").SetColor("_BaseColor", platform::Rgba{1.0f, 0.2f, 0.1f, 1.0f});
-    Body("rock", "meteorite", {1.0f, 2.0f, 3.0f}).variant = 2;
-    Body("hidden", "meteorite", {0, 0, 0}).gameObject().SetActive(false);
-    Body("switched off", "meteorite", {0, 0, 0}).SetEnabled(false);
-    Body("set end", "marker", {0, 0, 0});
+    Body("rock", DrawKind::Meteorite, {1.0f, 2.0f, 3.0f}).variant = 2;
+    Body("hidden", DrawKind::Meteorite, {0, 0, 0}).gameObject().SetActive(false);
+    Body("switched off", DrawKind::Meteorite, {0, 0, 0}).SetEnabled(false);
+    Body("set end", DrawKind::Hidden, {0, 0, 0});
     Gather(2.5);
 
     EXPECT_FLOAT_EQ(frame.time, 2.5f);
@@ -52,8 +55,8 @@ TEST_F(SceneViewTest, VisibleBodiesLandInTheirKindAtTheirPlaceInTheirColour) {
 }
 
 TEST_F(SceneViewTest, LightIsDrawnApartFromBodies) {
-    Body("halo", "glow", {0, 1, 0});
-    Body("beam", "cylinder", {0, 0, 5}, "BeamCore", "beam");
+    Body("halo", DrawKind::Halo, {0, 1, 0});
+    Body("beam", DrawKind::Cylinder, {0, 0, 5}, "BeamCore", platform::BlendMode::Additive);
     Gather();
 
     EXPECT_EQ(frame.particles.size(), 1u) << "a halo is one camera-facing sprite";
@@ -63,13 +66,15 @@ TEST_F(SceneViewTest, LightIsDrawnApartFromBodies) {
 }
 
 TEST_F(SceneViewTest, OnlyRingedPlanetStylesGetARing) {
+    int ringed = 0;
     for (int style = 0; style < 16; ++style) {
-        Body("boss " + std::to_string(style), "planet", {0, 0, 0}).variant = style;
+        platform::Renderer& boss = Body("boss " + std::to_string(style), DrawKind::Planet, {0, 0, 0});
+        boss.variant = style;
+        boss.ringed = style % 5 == 1;
+        ringed += boss.ringed ? 1 : 0;
     }
     Gather();
     EXPECT_EQ(Count(MeshKind::Planet), 16u);
-    int ringed = 0;
-    for (int style = 0; style < 16; ++style) ringed += render::SceneView::IsRinged(style) ? 1 : 0;
     EXPECT_EQ(Count(MeshKind::PlanetRing), static_cast<size_t>(ringed));
     EXPECT_GT(ringed, 0);
     EXPECT_LT(ringed, 16);
@@ -108,8 +113,8 @@ TEST_F(SceneViewTest, ARewardStageIsDrawnThroughItsOwnCameraOnly) {
     camera.node().localPosition = {0.0f, 3.0f, 7.0f};
     camera.AddComponent<platform::RenderView>().fieldOfView = 42.0f;
     auto& chest = room.CreateChild("Chest").AddComponent<platform::Renderer>();
-    chest.mesh = "cube";
-    Body("rock", "meteorite", {0, 0, 0});
+    chest.kind = DrawKind::Cube;
+    Body("rock", DrawKind::Meteorite, {0, 0, 0});
 
     manager.SetRenderObject(OutRenderManager::RenderObject::ChestRoom);
     Gather();

@@ -106,7 +106,7 @@ protected:
                 t.SetTag("Planet");
                 t.node().localPosition = def.position;
                 t.node().localScale = platform::Vec3(def.scale);
-                t.AddComponent<platform::Renderer>().mesh = def.mesh;
+                t.AddComponent<platform::Renderer>().kind = def.mesh;
                 t.AddComponent<platform::TriggerVolume>().radius = def.radius;
                 PlanetStatus& target = t.AddComponent<PlanetStatus>();
                 target.RandomFlg = def.RandomFlg;
