@@ -32,7 +32,7 @@ void FireStrongShot(GameManager& gm) {
     gm.calcBeamScale = 3.0f / f;
     gm.calcBeamSpeed = 200.0f / f;
     gm.calcBeamLifespan = 60.0f / f;
-    StateManager::instance->currentState = StateManager::gameState::Charge;
+    StateManager::instance->ChangeState(StateManager::gameState::Charge);
     gm.ShotBeam(g.x, g.y);
 }
 

@@ -156,7 +156,8 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
     ui_->BeginFrame(targetW, targetH, box, windowToPixels);
     if (galleryPage_ < 0) {
         hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
-        if (StateManager::instance && StateManager::instance->currentState == StateManager::gameState::Title) {
+        if (StateManager::instance &&
+            StateManager::instance->GetCurrentState() == StateManager::gameState::Title) {
             menuPainter_.PaintTitleName(*ImGui::GetBackgroundDrawList(), ui_->fonts(), box);
         }
     }
@@ -341,7 +342,8 @@ InputMapper::View App::ViewForInput() const {
     const PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr;
     v.menuOpen = menu && menu->isOpen();
     v.blocked = !v.menuOpen && AdOverlay::Showing(game_.plugin());
-    v.flying = StateManager::instance && StateManager::instance->currentState == StateManager::gameState::Main;
+    v.flying =
+        StateManager::instance && StateManager::instance->GetCurrentState() == StateManager::gameState::Main;
     if (UIManager::instance && UIManager::instance->ActionButton) {
         const ActionButton* action = UIManager::instance->ActionButton;
         if (action->actionButton && action->gameObject().activeInHierarchy() && action->actionButton->IsInteractable()) {
@@ -664,8 +666,8 @@ int App::RunTour(OffscreenTarget& target, const Letterbox& box, double step) {
         game_.Step(step);
         // The result's triple-coins offer, asked for as the result screen will ask for it.
         if (seasoned && !videoAsked && StateManager::instance &&
-            StateManager::instance->currentState == StateManager::gameState::Result && AdManager::instance &&
-            AdManager::instance->CanShowVideoAd()) {
+            StateManager::instance->GetCurrentState() == StateManager::gameState::Result &&
+            AdManager::instance && AdManager::instance->CanShowVideoAd()) {
             AdManager::instance->ShowVideoAd(AdManager::RewardType::GameX3);
             videoAsked = true;
         }
@@ -706,7 +708,10 @@ int App::RunDesktopShots(OffscreenTarget& target, const Letterbox& box, double s
         if (ok) std::printf("%s at %.1f s\n", name, game_.elapsed());
         return ok;
     };
-    auto state = [] { return StateManager::instance ? StateManager::instance->currentState : StateManager::gameState::Title; };
+    auto state = [] {
+        return StateManager::instance ? StateManager::instance->GetCurrentState()
+                                      : StateManager::gameState::Title;
+    };
     game_.Step(step);
     if (!shot("01_title_name.png")) return 1;
     const double best = SavePrefs::instance ? SavePrefs::instance->highScore : 0.0;

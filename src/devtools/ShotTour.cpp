@@ -23,7 +23,7 @@ namespace {
 using State = StateManager::gameState;
 
 bool InState(State s) {
-    return StateManager::instance && StateManager::instance->currentState == s;
+    return StateManager::instance && StateManager::instance->GetCurrentState() == s;
 }
 
 bool Charging() {

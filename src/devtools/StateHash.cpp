@@ -131,7 +131,7 @@ StateHash StateHash::Of(const platform::Scene& scene) {
         p.Add(game->currentTrack);
         p.Add(game->beamStart);
     }
-    if (const StateManager* state = StateManager::instance) at(Part::play).Add(state->currentState);
+    if (const StateManager* state = StateManager::instance) at(Part::play).Add(state->GetCurrentState());
     if (const UIManager* ui = UIManager::instance) at(Part::play).Add(ui->UIMainStateSet);
 
     std::vector<PlanetStatus*> targets;

@@ -61,7 +61,8 @@ void BulletBeam::BeamActionEnable() {
 }
 
 void BulletBeam::Update() {
-    if (!StateManager::instance || StateManager::instance->currentState != StateManager::gameState::Main) return;
+    if (!StateManager::instance || StateManager::instance->GetCurrentState() != StateManager::gameState::Main)
+        return;
     if (GameManager::instance && GameManager::instance->beamHitFlg) return;
     // The shot input's stick steers unless a test or tool has hooked in its own.
     if (stickInput) {

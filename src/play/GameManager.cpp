@@ -29,7 +29,7 @@ constexpr float kSkyDelay = 1.0f;
 constexpr float kResultCheckDelay = 1.0f;
 
 void SetState(StateManager::gameState state) {
-    if (StateManager::instance) StateManager::instance->currentState = state;
+    if (StateManager::instance) StateManager::instance->ChangeState(state);
 }
 
 void ShowActionButton(bool set) {

@@ -21,7 +21,8 @@ void ChargeBeam::SetColor(int color) const {
 }
 
 void ChargeBeam::Update() {
-    if (StateManager::instance && StateManager::instance->currentState == StateManager::gameState::Charge) {
+    if (StateManager::instance &&
+        StateManager::instance->GetCurrentState() == StateManager::gameState::Charge) {
         SetFxUpdateScale();
     }
 }

@@ -49,7 +49,7 @@ constexpr Vec2 kGaugeTouch{520.0f, 1250.0f};
 constexpr Vec2 kStickHome{380.0f, 900.0f};
 
 State GameState() {
-    return StateManager::instance ? StateManager::instance->currentState : State::Title;
+    return StateManager::instance ? StateManager::instance->GetCurrentState() : State::Title;
 }
 Main ShotState() {
     return UIManager::instance ? UIManager::instance->UIMainStateSet : Main::Disable;

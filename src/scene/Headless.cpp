@@ -126,7 +126,7 @@ int RunHeadless(const HeadlessOptions& options) {
         for (int i = 0; i < options.idleFrames; ++i) step();
         const StateManager* state = game.stateManager();
         out << "idle: " << options.idleFrames << " frames, state "
-            << (state ? StateName(state->currentState) : "none") << "\n";
+            << (state ? StateName(state->GetCurrentState()) : "none") << "\n";
         return finish(counter.errors() > 0 ? 1 : 0);
     }
 

@@ -55,7 +55,7 @@ UIManager* Ui() {
 }
 
 void SetGameState(StateManager::gameState state) {
-    if (StateManager::instance) StateManager::instance->currentState = state;
+    if (StateManager::instance) StateManager::instance->ChangeState(state);
 }
 
 void RestartField() {
@@ -379,7 +379,8 @@ void ResultUI::ChestRoomWindow_OnChestRoomClose() {
 
 void ResultUI::AdManager_OnFinishLoadRewardVideo() {
     if (!btMovie || btMovie->interactable || !btMovie->gameObject().activeSelf()) return;
-    if (!StateManager::instance || StateManager::instance->currentState != StateManager::gameState::Result)
+    if (!StateManager::instance ||
+        StateManager::instance->GetCurrentState() != StateManager::gameState::Result)
         return;
     UIResultChange(State::Hold);
     loadedToken_.Reset();

@@ -170,7 +170,7 @@ void StatusButton::ShowBadge() {
 
 void StatusButton::AdManager_OnFinishLoadRewardVideo() {
     if (!movieLevelUpFlg || !StateManager::instance ||
-        StateManager::instance->currentState != StateManager::gameState::Title) {
+        StateManager::instance->GetCurrentState() != StateManager::gameState::Title) {
         return;
     }
     if (Button) Button->interactable = true;

@@ -71,7 +71,7 @@ void TutorialManager::statusTapActive(bool set) {
 
 void TutorialManager::Update() {
     if (!TutorialFlg || !StateManager::instance || !GameManager::instance) return;
-    if (StateManager::instance->currentState != StateManager::gameState::Main) return;
+    if (StateManager::instance->GetCurrentState() != StateManager::gameState::Main) return;
     GuidedFlight();
 }
 

@@ -52,7 +52,8 @@ const Input::Touch* FirstTouch(const platform::Services& s) {
 }
 
 StateManager::gameState CurrentState() {
-    return StateManager::instance ? StateManager::instance->currentState : StateManager::gameState::Title;
+    return StateManager::instance ? StateManager::instance->GetCurrentState()
+                                  : StateManager::gameState::Title;
 }
 
 int PlaySE(SE se, SEPattern pattern, float vol) {
@@ -218,7 +219,7 @@ void UIManager::UpdateDisable() {
 
 void UIManager::StartCharge() {
     tapHold = false;
-    if (StateManager::instance) StateManager::instance->currentState = StateManager::gameState::Charge;
+    if (StateManager::instance) StateManager::instance->ChangeState(StateManager::gameState::Charge);
     UIMainChange(UIMainState::PullGaugeActive);
     if (powerGauge) powerGauge->point = 0.0f;
     Camera(CameraManager::CameraPattern::Charge);

@@ -195,7 +195,7 @@ TEST_F(TargetContact, AGoldBreakSoundsItsCoinBurstBeforeItsHit) {
     gold->planetHP = 1.0f;
     platform::SceneObject& beam = Volume("Beam");
     MoveTo(beam, *gold);
-    ASSERT_TRUE(FramesUntil([&] { return gold->DieFlg; }, 0.5f));
+    ASSERT_TRUE(RunUntil([&] { return gold->DieFlg; }, 0.5f));
     ASSERT_TRUE(audio->SEShotSource[0]->clip() && audio->SEShotSource[1]->clip());
     EXPECT_FLOAT_EQ(audio->SEShotSource[0]->volume(), 0.7f) << "the coin sound first";
     EXPECT_FLOAT_EQ(audio->SEShotSource[1]->volume(), 0.4f) << "then the meteorite's hit";

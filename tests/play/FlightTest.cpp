@@ -25,7 +25,7 @@ protected:
         gm->calcBeamScale = scale / f;
         gm->calcBeamSpeed = speed / f;
         gm->calcBeamLifespan = lifespan / f;
-        StateManager::instance->currentState = gameState::Charge;
+        StateManager::instance->ChangeState(gameState::Charge);
         Shoot();
     }
 
@@ -62,7 +62,7 @@ TEST_F(Flight, APerfectLevelOneShotBreaksAFewMeteoritesAndReachesTheSecondSet) {
     const Outcome out = FlyToTheEnd(10.0f);
     platform::Log::Info("level-1 perfect shot: broken " + std::to_string(out.broken) + ", sets " +
                         std::to_string(out.setsReached));
-    EXPECT_EQ(State(), gameState::Result);
+    EXPECT_EQ(state(), gameState::Result);
     EXPECT_GE(out.broken, 3);
     EXPECT_GE(out.setsReached, 2);
     EXPECT_EQ(out.bosses, 0);
@@ -75,7 +75,7 @@ TEST_F(Flight, AStrongShotDrillsThroughBossPlanets) {
     const Outcome out = FlyToTheEnd(30.0f);
     platform::Log::Info("strong shot: broken " + std::to_string(out.broken) + ", bosses " +
                         std::to_string(out.bosses) + ", sets " + std::to_string(out.setsReached));
-    EXPECT_EQ(State(), gameState::Result);
+    EXPECT_EQ(state(), gameState::Result);
     EXPECT_GE(out.bosses, 2);
     EXPECT_EQ(gm->planetBreakCount, out.bosses);
     EXPECT_GE(out.setsReached, 6);

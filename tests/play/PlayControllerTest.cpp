@@ -14,7 +14,7 @@ using gameState = StateManager::gameState;
 class PlayController : public PlayField {};
 
 TEST_F(PlayController, StartsAtTheTitleWithTwoSetsLaidOutAndNothingDraining) {
-    EXPECT_EQ(State(), gameState::Title);
+    EXPECT_EQ(state(), gameState::Title);
     EXPECT_EQ(gm->planetCreateCount, 2);
     EXPECT_EQ(gm->stageCount, 1);
     EXPECT_FALSE(gm->beamStart);
@@ -55,13 +55,13 @@ TEST_F(PlayController, LevelOneStatusesGiveTheBaseBeam) {
 }
 
 TEST_F(PlayController, TheStateTurnsMainOneRealSecondAfterTheShotEvenInSlowMotion) {
-    StateManager::instance->currentState = gameState::Charge;
+    StateManager::instance->ChangeState(gameState::Charge);
     Shoot();
     game->services().time->SetTimeScale(0.2f);
     Frames(54);
-    EXPECT_EQ(State(), gameState::Charge);
+    EXPECT_EQ(state(), gameState::Charge);
     Frames(8);
-    EXPECT_EQ(State(), gameState::Main);
+    EXPECT_EQ(state(), gameState::Main);
 }
 
 TEST_F(PlayController, TheFirstFrameBelowZeroEndsThePlayNotReachingZero) {
@@ -71,9 +71,9 @@ TEST_F(PlayController, TheFirstFrameBelowZeroEndsThePlayNotReachingZero) {
     for (int i = 0; i < 4; ++i) game->Step(0.25f);
     EXPECT_FLOAT_EQ(gm->countBeamLifespan, 0.0f);
     EXPECT_TRUE(gm->beamStart);
-    EXPECT_NE(State(), gameState::Result);
+    EXPECT_NE(state(), gameState::Result);
     game->Step(0.25f);
-    EXPECT_EQ(State(), gameState::Result);
+    EXPECT_EQ(state(), gameState::Result);
     EXPECT_FALSE(gm->beamStart);
     // The stop takes the speed to 0 over half a second and nothing drains any more.
     const float left = gm->countBeamLifespan;
@@ -92,7 +92,7 @@ TEST_F(PlayController, AFastShotSettlesAtTheSpeedLimitOnceAfterATenthOfItsLifesp
     ASSERT_NEAR(gm->setBeamSpeed, 250.0f, 1e-3f);
     ASSERT_NEAR(gm->setFullSpeedLifespan, 9.0f, 1e-4f);
 
-    ASSERT_TRUE(FramesUntil([&] { return gm->beamDownSpeedFlg; }, 2.0f));
+    ASSERT_TRUE(RunUntil([&] { return gm->beamDownSpeedFlg; }, 2.0f));
     EXPECT_LT(gm->countBeamLifespan, 9.0f);
     EXPECT_GT(gm->countBeamLifespan, 9.0f - 2.0f * kFrame);
     EXPECT_FLOAT_EQ(gm->setBeamSpeed, 200.0f);
@@ -104,9 +104,9 @@ TEST_F(PlayController, AFastShotSettlesAtTheSpeedLimitOnceAfterATenthOfItsLifesp
 
     // A target that lets go resumes the capped speed.
     gm->beam->BeamColActive(true);
-    ASSERT_TRUE(FramesUntil([&] { return gm->beamHitFlg; }, 5.0f));
+    ASSERT_TRUE(RunUntil([&] { return gm->beamHitFlg; }, 5.0f));
     EXPECT_FLOAT_EQ(follower->speed, 0.0f);
-    ASSERT_TRUE(FramesUntil([&] { return !gm->beamHitFlg; }, 5.0f));
+    ASSERT_TRUE(RunUntil([&] { return !gm->beamHitFlg; }, 5.0f));
     EXPECT_FLOAT_EQ(follower->speed, 200.0f);
 }
 
@@ -114,7 +114,7 @@ TEST_F(PlayController, ASlowShotIsNotCapped) {
     Shoot();
     gm->beam->BeamColActive(false);
     const float speed = gm->setBeamSpeed;
-    ASSERT_TRUE(FramesUntil([&] { return gm->beamDownSpeedFlg; }, 2.0f));
+    ASSERT_TRUE(RunUntil([&] { return gm->beamDownSpeedFlg; }, 2.0f));
     EXPECT_FLOAT_EQ(gm->setBeamSpeed, speed);
     Frames(70);
     EXPECT_FLOAT_EQ(follower->speed, speed);
@@ -154,9 +154,9 @@ TEST_F(PlayController, ResetLaysOutSetsOneAndTwoAgainAndKeepsTheGameState) {
     gm->NextSet();
     gm->NextSet();
     gm->planetBreakCount = 3;
-    StateManager::instance->currentState = gameState::Result;
+    StateManager::instance->ChangeState(gameState::Result);
     gm->Reset();
-    EXPECT_EQ(State(), gameState::Result);
+    EXPECT_EQ(state(), gameState::Result);
     EXPECT_EQ(gm->planetCreateCount, 2);
     EXPECT_EQ(gm->planetEnableCount, 0);
     EXPECT_EQ(gm->planetBreakCount, 0);

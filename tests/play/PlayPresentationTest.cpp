@@ -59,7 +59,7 @@ TEST_F(PlayPresentation, TheStrongestLevelOneReleaseFiresTheBaseBeamUncapped) {
     EXPECT_NEAR(gm->setBeamSpeed, 114.965f, 1e-2f);
     EXPECT_NEAR(gm->setbeamLifespan, 5.74828f, 1e-4f);
     const float speed = gm->setBeamSpeed;
-    ASSERT_TRUE(FramesUntil([&] { return gm->beamDownSpeedFlg; }, 2.0f));
+    ASSERT_TRUE(RunUntil([&] { return gm->beamDownSpeedFlg; }, 2.0f));
     EXPECT_FLOAT_EQ(gm->setBeamSpeed, speed);
 }
 

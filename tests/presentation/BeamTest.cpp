@@ -60,7 +60,7 @@ TEST_F(BeamTest, CreatedHiddenWithTheActionClosed) {
 TEST_F(BeamTest, FullStickUpWalksOneUnitPerFrameToTheLimit) {
     BulletBeam& beam = MakeBeam();
     beam.stickInput = [] { return platform::Vec2(0.0f, 1.0f); };
-    state->currentState = StateManager::gameState::Main;
+    state->ChangeState(StateManager::gameState::Main);
     const float expected[] = {-1, -2, -3, -3, -3, -3, -3, -3, -3, -3};
     for (float x : expected) {
         Frames(1);
@@ -76,10 +76,10 @@ TEST_F(BeamTest, FullStickUpWalksOneUnitPerFrameToTheLimit) {
 TEST_F(BeamTest, SteeringOnlyFliesFreelyInMain) {
     BulletBeam& beam = MakeBeam();
     beam.stickInput = [] { return platform::Vec2(1.0f, 1.0f); };
-    state->currentState = StateManager::gameState::Charge;
+    state->ChangeState(StateManager::gameState::Charge);
     Frames(2);
     EXPECT_EQ(beam.gameObject().node().localPosition, platform::Vec3(0.0f));
-    state->currentState = StateManager::gameState::Main;
+    state->ChangeState(StateManager::gameState::Main);
     game->beamHitFlg = true;
     Frames(2);
     EXPECT_EQ(beam.gameObject().node().localPosition, platform::Vec3(0.0f));
@@ -219,7 +219,7 @@ TEST_F(BeamColourTest, ChargeEffectScales) {
     charge->gaugeInput = [] { return platform::Vec2(0.9f, 1.0f); };
     Frames(1);
     EXPECT_FLOAT_EQ(core.node().localScale.x, 0.6f);
-    state->currentState = StateManager::gameState::Charge;
+    state->ChangeState(StateManager::gameState::Charge);
     Frames(1);
     EXPECT_FLOAT_EQ(core.node().localScale.x, 0.9f);
     EXPECT_FLOAT_EQ(in.node().localScale.x, 1.0f);

@@ -21,7 +21,7 @@ TEST(GameScene, BuildsTheManagersAndReleasesThemWithTheScene) {
         ASSERT_NE(game.gameManager(), nullptr);
         EXPECT_EQ(GameManager::instance, game.gameManager());
         EXPECT_EQ(StateManager::instance, game.stateManager());
-        EXPECT_EQ(StateManager::instance->currentState, StateManager::gameState::Title);
+        EXPECT_EQ(StateManager::instance->GetCurrentState(), StateManager::gameState::Title);
         game.Run(0.5f);
     }
     EXPECT_EQ(GameManager::instance, nullptr);

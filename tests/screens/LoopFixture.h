@@ -78,7 +78,7 @@ protected:
     UIManager& ui() { return *UIManager::instance; }
     ResultUI& result() { return *ui().ResultUI; }
     SavePrefs& save() { return *SavePrefs::instance; }
-    State state() { return StateManager::instance->currentState; }
+    State state() { return StateManager::instance->GetCurrentState(); }
     DesktopCommonPlugin& plugin() { return *game_->plugin(); }
 
     // A finger down on the button's middle and up again, as a player presses it.

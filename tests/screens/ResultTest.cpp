@@ -205,7 +205,7 @@ TEST_F(ResultVideos, KeysAndLuckyBoxesArePacedByTheCountedResults) {
     for (int r = 1; r <= 14; ++r) {
         SCOPED_TRACE(r);
         ASSERT_TRUE(RunUntil([&] { return state() == State::Title && !result().collecting(); }, 5.0f));
-        StateManager::instance->currentState = State::Result;
+        StateManager::instance->ChangeState(State::Result);
         GameManager::OnResultCheck.Raise();
         std::string what;
         // Answer every window as a player would until the result screen is up.

@@ -135,16 +135,16 @@ protected:
 
 TEST_F(HeadlessShot, AShotBreaksTargetsScoresAndEndsWithNothingToShowIt) {
     ASSERT_NE(gm->MoveManager->follower->path().anchors().size(), 0u) << "the track is laid";
-    StateManager::instance->currentState = StateManager::gameState::Charge;
+    StateManager::instance->ChangeState(StateManager::gameState::Charge);
     gm->ShotBeam(0.96f, 0.999f);  // a perfect, full release
     EXPECT_EQ(shots, 1);
     EXPECT_TRUE(gm->beamStart);
 
-    for (int i = 0; i < 60 * 120 && StateManager::instance->currentState != StateManager::gameState::Result;
-         ++i) {
+    for (int i = 0;
+         i < 60 * 120 && StateManager::instance->GetCurrentState() != StateManager::gameState::Result; ++i) {
         f.Frames(1, kFrame);
     }
-    EXPECT_EQ(StateManager::instance->currentState, StateManager::gameState::Result);
+    EXPECT_EQ(StateManager::instance->GetCurrentState(), StateManager::gameState::Result);
     EXPECT_FALSE(gm->beamStart);
     EXPECT_EQ(ends, 1);
     EXPECT_GT(broken, 0) << "the beam broke targets on its way";

@@ -14,33 +14,28 @@
 #include "field/PlanetGroup.h"
 #include "field/PlanetStatus.h"
 #include "field/SetSelectPlanet.h"
-#include "platform/Clock.h"
-#include "platform/MemoryPrefStore.h"
 #include "platform/PathFollower.h"
 #include "platform/SceneObject.h"
 #include "platform/TriggerVolume.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
-#include "scene/GameScene.h"
 #include "screens/UIManager.h"
+#include "support/GameFixture.h"
 
 namespace testsupport {
 
 // A headless game at the title, one frame in (the play controller has laid out the first two sets).
 // The player has finished a play before, so the guided first play stays out of the way.
-class PlayField : public ::testing::Test {
+class PlayField : public GameFixture<60> {
 protected:
-    static constexpr float kFrame = 1.0f / 60.0f;
-
     void SetUp() override {
         scene::GameSceneOptions options;
         prefs.SetInt("playCount", 1);
         prefs.Save();
-        options.prefs = &prefs;
         options.clock = &clock;
         options.randomSeed = 1234;
-        game = std::make_unique<scene::GameScene>(options);
-        game->Step(kFrame);
+        StartGame(options);
+        Frame();
         gm = GameManager::instance;
         ASSERT_NE(gm, nullptr);
         ASSERT_NE(StatusManager::instance, nullptr);
@@ -48,20 +43,6 @@ protected:
         follower = gm->MoveManager->follower;
         ASSERT_NE(follower, nullptr);
     }
-    void TearDown() override { game.reset(); }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) game->Step(kFrame);
-    }
-    // Frames until `done` holds or `seconds` have passed; true when it held.
-    bool FramesUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (done()) return true;
-            game->Step(kFrame);
-        }
-        return done();
-    }
-
     // The gauge points the shot input would fire with now, the release factor they give, and a shot
     // fired with them.
     static platform::Vec2 Gauges() {
@@ -76,7 +57,6 @@ protected:
         gm->ShotBeam(g.x, g.y);
     }
 
-    StateManager::gameState State() const { return StateManager::instance->currentState; }
     PlanetGroup& Group(int track) const { return *gm->setPlanetGroup[static_cast<size_t>(track)]; }
     static std::vector<PlanetStatus*> Targets(PlanetGroup& group, bool includeInactive = false) {
         std::vector<PlanetStatus*> out;
@@ -84,9 +64,6 @@ protected:
         return out;
     }
 
-    platform::ManualClock clock;
-    platform::MemoryPrefStore prefs;
-    std::unique_ptr<scene::GameScene> game;
     GameManager* gm = nullptr;
     platform::PathFollower* follower = nullptr;
 };
