@@ -46,6 +46,17 @@ constexpr float kDefaultPerfectPoint = 0.95f;
 constexpr float kTutorialPullAuto = 0.98f;
 constexpr float kTutorialPullLift = 0.95f;
 constexpr float kTutorialCircle = 0.921f;
+// Real seconds of the charge and release steps.
+constexpr float kTapReadyDelay = 0.25f;      // after the charge starts, before a tap counts
+constexpr float kGaugeShowDelay = 0.25f;     // the pull gauge appears
+constexpr float kGaugeHideDelay = 0.25f;     // both gauges go after the release
+constexpr float kChargeVolumeDelay = 0.3f;   // the charge loop comes up to its volume
+constexpr float kPerfectSlowSeconds = 2.0f;  // the slow motion of a perfect release
+constexpr float kPerfectTimeScale = 0.2f;
+constexpr float kPerfectMotionDelay = 0.5f;  // the attack motion of a perfect release
+constexpr float kPerfectShotDelay = 0.7f;    // ... and its shot
+constexpr float kShotDelay = 0.2f;           // the shot of any other release
+constexpr float kPerfectTextSeconds = 1.1f;
 
 const Input::Touch* FirstTouch(const platform::Services& s) {
     return s.input ? s.input->firstTouch() : nullptr;
@@ -224,7 +235,7 @@ void UIManager::StartCharge() {
     if (powerGauge) powerGauge->point = 0.0f;
     Camera(CameraManager::CameraPattern::Charge);
     UIUnderChange(UIUnderPattern::Down);
-    After(0.25f, [this] { tapDeray = true; });
+    After(kTapReadyDelay, [this] { tapDeray = true; });
     if (joystick) joystick->Release();
     if (Tutorial()) ShowHint(TutorialUI::UITutorialPattern::PowerSwipe);
 }
@@ -286,7 +297,7 @@ void UIManager::UIMainChange(UIMainState state) {
             break;
         case UIMainState::PullGaugeActive:
             if (Tutorial()) TutorialManager::instance->DontPowerChargeDelayTime();
-            After(0.25f, [this] { SetObjectActive(powerGauge, true); });
+            After(kGaugeShowDelay, [this] { SetObjectActive(powerGauge, true); });
             break;
         case UIMainState::CircleGaugeActive:
             EnterCircleGauge();
@@ -306,7 +317,7 @@ void UIManager::EnterCircleGauge() {
     PlaySE(SE::Charge0, SEPattern::Shot, 0.8f);
     ChargeSENo = PlaySE(SE::Charge, SEPattern::Loop, 0.0f);
     // Only while the charge still runs: after a quick release the flight loop has this channel.
-    After(0.3f, [this] {
+    After(kChargeVolumeDelay, [this] {
         if (AudioManager::instance && UIMainStateSet == UIMainState::CircleGaugeActive) {
             AudioManager::instance->ChangeSoundVolume(ChargeSENo, SEPattern::Loop, 0.5f);
         }
@@ -338,18 +349,18 @@ void UIManager::EnterRelease() {
         PlaySE(SE::Perfect, SEPattern::Shot, 1.0f);
         Analytic("MAX_SHOT_COUNT");
         PerfectTextActive();
-        if (services().time) services().time->SetTimeScale(0.2f);
-        After(2.0f, [this] {
+        if (services().time) services().time->SetTimeScale(kPerfectTimeScale);
+        After(kPerfectSlowSeconds, [this] {
             if (services().time) services().time->SetTimeScale(1.0f);
         });
-        After(0.5f, [] { Motion(PlayerAnimationManager::Animations::AttackAction); });
-        After(0.7f, shot);
+        After(kPerfectMotionDelay, [] { Motion(PlayerAnimationManager::Animations::AttackAction); });
+        After(kPerfectShotDelay, shot);
     } else {
         After(0.0f, [] { Motion(PlayerAnimationManager::Animations::AttackAction); });
-        After(0.2f, shot);
+        After(kShotDelay, shot);
     }
-    After(0.25f, [this] { SetObjectActive(powerGauge, false); });
-    After(0.25f, [this] { SetObjectActive(circleGauge, false); });
+    After(kGaugeHideDelay, [this] { SetObjectActive(powerGauge, false); });
+    After(kGaugeHideDelay, [this] { SetObjectActive(circleGauge, false); });
 }
 
 void UIManager::UIUnderChange(UIUnderPattern pattern) {
@@ -384,8 +395,8 @@ void UIManager::PerfectTextActive() {
     perfectHide_.Kill();
     if (!services().tweens) return;
     platform::SceneObject* text = PerfectText;
-    perfectHide_ =
-        services().tweens->DelayedCall(1.1f, platform::TimeBase::Real, [text] { text->SetActive(false); });
+    perfectHide_ = services().tweens->DelayedCall(kPerfectTextSeconds, platform::TimeBase::Real,
+                                                  [text] { text->SetActive(false); });
     perfectHide_.BindTo(*text);
 }
 
