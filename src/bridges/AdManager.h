@@ -57,7 +57,6 @@ public:
     void FinishLoadRewardVideo();
 
     RewardType pendingReward() const { return _rewardType; }
-    InterstitialType pendingInterstitial() const { return _interType; }
 
     void Awake() override;
     void Start() override;

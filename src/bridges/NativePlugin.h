@@ -18,8 +18,6 @@ public:
     // An empty name makes no object: the wrapper borrows the shared one instead.
     void Init(const std::string& className);
 
-    platform::NativeBridgeObject* androidPlugin() const { return _androidPlugin.get(); }
-
 protected:
     // Empty when the name was empty, or the native side is missing or lacks the class.
     std::unique_ptr<platform::NativeBridgeObject> _androidPlugin;
