@@ -13,6 +13,7 @@
 #include "platform/MemoryPrefStore.h"
 #include "platform/SqlitePrefStore.h"
 #include "platform/Time.h"
+#include "save/PrefKeys.h"
 #include "scene/Bot.h"
 #include "scene/GameScene.h"
 #include "screens/OfflineRewardManager.h"
@@ -44,9 +45,10 @@ bool GameHost::Build(const AppOptions& options, const std::string& assetRoot, co
     if (options.shots == "seasoned") {
         // A player some way in: upgrades strong enough for a shot to drill through a boss planet.
         auto store = std::make_unique<platform::MemoryPrefStore>();
-        store->SetInt("playCount", 12);
-        store->SetInt("level", 24);
-        for (const char* key : {"strengthLevel", "speedLevel", "staminaLevel", "offlineLevel"})
+        store->SetInt(prefkey::kPlayCount, 12);
+        store->SetInt(prefkey::kLevel, 24);
+        for (const char* key :
+             {prefkey::kStrengthLevel, prefkey::kSpeedLevel, prefkey::kStaminaLevel, prefkey::kOfflineLevel})
             store->SetInt(key, 40);
         prefs_ = std::move(store);
         o.prefs = prefs_.get();
@@ -54,8 +56,8 @@ bool GameHost::Build(const AppOptions& options, const std::string& assetRoot, co
     if (options.shots == "desktop") {
         // A returning player whose best is within reach of one play, so the two markers meet.
         auto store = std::make_unique<platform::MemoryPrefStore>();
-        store->SetInt("playCount", 3);
-        store->SetString("highScore", "10");
+        store->SetInt(prefkey::kPlayCount, 3);
+        store->SetString(prefkey::kHighScore, "10");
         prefs_ = std::move(store);
         o.prefs = prefs_.get();
     }

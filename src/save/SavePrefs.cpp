@@ -10,6 +10,7 @@
 #include "platform/MemoryPrefStore.h"
 #include "platform/PrefStore.h"
 #include "save/FlagPrefs.h"
+#include "save/PrefKeys.h"
 #include "save/PrefText.h"
 #include "save/SaveMilestones.h"
 
@@ -117,37 +118,38 @@ void SavePrefs::Load() {
         RepairFlags(skinFlg, skinRows, level);
         RepairFlags(actionFlg, actionRows, level);
     } else {
-        level = store.GetInt("level", 1);
-        coin = ReadNumber("coin", 100);
-        highScore = ReadNumber("highScore", 0);
-        strengthLevel = store.GetInt("strengthLevel", 1);
-        speedLevel = store.GetInt("speedLevel", 1);
-        staminaLevel = store.GetInt("staminaLevel", 1);
-        offlineLevel = store.GetInt("offlineLevel", 1);
-        setSkin = store.GetInt("setSkin", 0);
-        setAction = store.GetInt("setAction", 0);
-        playCount = store.GetInt("playCount", 0);
-        hapticEnable = store.GetInt("hapticEnable", 1) == 1;
-        soundEnable = store.GetInt("soundEnable", 1) == 1;
-        luckyCurrentPercent = store.GetInt("luckyCurrentPercent", 50);
-        luckyBeforePercent = store.GetInt("luckyBeforePercent", 50);
-        luckyBoxCount = store.GetInt("luckyBoxCount", 0);
-        keyCount = store.GetInt("keyCount", 0);
-        keySpawnCount = store.GetInt("keySpawnCount", 0);
-        isShowGDPR = store.GetInt("isShowGDPR", 0);
-        GDPRStatus = store.GetInt("GDPRStatus", 0);
-        masterVolume = std::clamp(store.GetInt("masterVolume", 100), 0, 100);
+        level = store.GetInt(prefkey::kLevel, 1);
+        coin = ReadNumber(prefkey::kCoin, 100);
+        highScore = ReadNumber(prefkey::kHighScore, 0);
+        strengthLevel = store.GetInt(prefkey::kStrengthLevel, 1);
+        speedLevel = store.GetInt(prefkey::kSpeedLevel, 1);
+        staminaLevel = store.GetInt(prefkey::kStaminaLevel, 1);
+        offlineLevel = store.GetInt(prefkey::kOfflineLevel, 1);
+        setSkin = store.GetInt(prefkey::kSetSkin, 0);
+        setAction = store.GetInt(prefkey::kSetAction, 0);
+        playCount = store.GetInt(prefkey::kPlayCount, 0);
+        hapticEnable = store.GetInt(prefkey::kHapticEnable, 1) == 1;
+        soundEnable = store.GetInt(prefkey::kSoundEnable, 1) == 1;
+        luckyCurrentPercent = store.GetInt(prefkey::kLuckyCurrentPercent, 50);
+        luckyBeforePercent = store.GetInt(prefkey::kLuckyBeforePercent, 50);
+        luckyBoxCount = store.GetInt(prefkey::kLuckyBoxCount, 0);
+        keyCount = store.GetInt(prefkey::kKeyCount, 0);
+        keySpawnCount = store.GetInt(prefkey::kKeySpawnCount, 0);
+        isShowGDPR = store.GetInt(prefkey::kIsShowGDPR, 0);
+        GDPRStatus = store.GetInt(prefkey::kGDPRStatus, 0);
+        masterVolume = std::clamp(store.GetInt(prefkey::kMasterVolume, 100), 0, 100);
 
-        skinFlg = FlagPrefs::GetFlagArray(store, "skinFlg", false, static_cast<int>(skinRows.size()));
+        skinFlg = FlagPrefs::GetFlagArray(store, prefkey::kSkinFlg, false, static_cast<int>(skinRows.size()));
         RepairFlags(skinFlg, skinRows, level);
-        actionFlg = FlagPrefs::GetFlagArray(store, "actionFlg", false, static_cast<int>(actionRows.size()));
+        actionFlg =
+            FlagPrefs::GetFlagArray(store, prefkey::kActionFlg, false, static_cast<int>(actionRows.size()));
         RepairFlags(actionFlg, actionRows, level);
         SkinFlgSave();
         ActionFlgSave();
         Commit();
     }
 
-    const std::string text = store.GetString("endTime", kEndTimeDefault);
+    const std::string text = store.GetString(prefkey::kEndTime, kEndTimeDefault);
     const platform::Culture culture =
         services().culture ? *services().culture : platform::Culture::Invariant();
     if (auto t = PrefText::ParseTime(text, culture)) {
@@ -168,10 +170,10 @@ void SavePrefs::CheckLevelUpUnlock() {
 }
 
 void SavePrefs::SkinFlgSave() {
-    FlagPrefs::SetFlagArray(prefs(), "skinFlg", skinFlg);
+    FlagPrefs::SetFlagArray(prefs(), prefkey::kSkinFlg, skinFlg);
 }
 void SavePrefs::ActionFlgSave() {
-    FlagPrefs::SetFlagArray(prefs(), "actionFlg", actionFlg);
+    FlagPrefs::SetFlagArray(prefs(), prefkey::kActionFlg, actionFlg);
 }
 
 void SavePrefs::ChangeSkinFlg(int num, bool set) {
@@ -250,7 +252,7 @@ void SavePrefs::ChangeCoin(double add) {
 }
 
 void SavePrefs::CoinSave() {
-    prefs().SetString("coin", PrefText::FormatNumber(coin));
+    prefs().SetString(prefkey::kCoin, PrefText::FormatNumber(coin));
     Commit();
 }
 
@@ -267,7 +269,7 @@ void SavePrefs::LevelDown() {
 }
 
 void SavePrefs::LevelSave() {
-    prefs().SetInt("level", level);
+    prefs().SetInt(prefkey::kLevel, level);
     Commit();
 }
 
@@ -310,11 +312,11 @@ void SavePrefs::StatusLevelDown(StatusKind status) {
 
 void SavePrefs::StatusSave() {
     platform::PrefStore& store = prefs();
-    store.SetInt("strengthLevel", strengthLevel);
-    store.SetInt("speedLevel", speedLevel);
-    store.SetInt("staminaLevel", staminaLevel);
-    store.SetInt("offlineLevel", offlineLevel);
-    store.SetString("coin", PrefText::FormatNumber(coin));
+    store.SetInt(prefkey::kStrengthLevel, strengthLevel);
+    store.SetInt(prefkey::kSpeedLevel, speedLevel);
+    store.SetInt(prefkey::kStaminaLevel, staminaLevel);
+    store.SetInt(prefkey::kOfflineLevel, offlineLevel);
+    store.SetString(prefkey::kCoin, PrefText::FormatNumber(coin));
     Commit();
     // The next shot must already fly with the new statuses.
     StatusChanged.Raise();
@@ -328,13 +330,13 @@ void SavePrefs::HighScoreSave(double score) {
     }
     if (auto event = SaveMilestones::HighScore(highScore, score)) ReportAnalytic(*event);
     highScore = score;
-    prefs().SetString("highScore", PrefText::FormatNumber(highScore));
+    prefs().SetString(prefkey::kHighScore, PrefText::FormatNumber(highScore));
     Commit();
 }
 
 void SavePrefs::HighScoreReset() {
     highScore = 0;
-    prefs().SetString("highScore", PrefText::FormatNumber(highScore));
+    prefs().SetString(prefkey::kHighScore, PrefText::FormatNumber(highScore));
     Commit();
 }
 
@@ -343,81 +345,81 @@ void SavePrefs::addPlayCount() {
         if (event == "ALL_PLAY_COUNT_RESULT") playCount = Increment(playCount);
         ReportAnalytic(event);
     }
-    prefs().SetInt("playCount", playCount);
+    prefs().SetInt(prefkey::kPlayCount, playCount);
     Commit();
 }
 
 void SavePrefs::resetCount() {
-    prefs().SetInt("playCount", 0);
+    prefs().SetInt(prefkey::kPlayCount, 0);
     Commit();
 }
 
 void SavePrefs::SetSkinSave(int no) {
     setSkin = no;
-    prefs().SetInt("setSkin", setSkin);
+    prefs().SetInt(prefkey::kSetSkin, setSkin);
     Commit();
 }
 
 void SavePrefs::SetActionSave(int no) {
     setAction = no;
-    prefs().SetInt("setAction", setAction);
+    prefs().SetInt(prefkey::kSetAction, setAction);
     Commit();
 }
 
 void SavePrefs::SetSoundEnableSave(bool set) {
     soundEnable = set;
-    FlagPrefs::SetFlag(prefs(), "soundEnable", set);
+    FlagPrefs::SetFlag(prefs(), prefkey::kSoundEnable, set);
     Commit();
 }
 
 void SavePrefs::SetMasterVolumeSave(int percent) {
     masterVolume = std::clamp(percent, 0, 100);
-    prefs().SetInt("masterVolume", masterVolume);
+    prefs().SetInt(prefkey::kMasterVolume, masterVolume);
     Commit();
 }
 
 void SavePrefs::SetHapticEnableSave(bool set) {
     hapticEnable = set;
-    FlagPrefs::SetFlag(prefs(), "hapticEnable", set);
+    FlagPrefs::SetFlag(prefs(), prefkey::kHapticEnable, set);
     Commit();
 }
 
 void SavePrefs::SaveLuckyPercent(int before, int current) {
     luckyCurrentPercent = current;
     luckyBeforePercent = before;
-    prefs().SetInt("luckyCurrentPercent", luckyCurrentPercent);
-    prefs().SetInt("luckyBeforePercent", luckyBeforePercent);
+    prefs().SetInt(prefkey::kLuckyCurrentPercent, luckyCurrentPercent);
+    prefs().SetInt(prefkey::kLuckyBeforePercent, luckyBeforePercent);
     Commit();
 }
 
 void SavePrefs::SetLuckyBoxCount(int num) {
     luckyBoxCount = num;
-    prefs().SetInt("luckyBoxCount", luckyBoxCount);
+    prefs().SetInt(prefkey::kLuckyBoxCount, luckyBoxCount);
     Commit();
 }
 
 void SavePrefs::SetKeyCount(int num) {
     keyCount = std::min(num, 3);
-    prefs().SetInt("keyCount", keyCount);
+    prefs().SetInt(prefkey::kKeyCount, keyCount);
     Commit();
 }
 
 void SavePrefs::SetKeySpawnCount(int num) {
     keySpawnCount = num;
-    prefs().SetInt("keySpawnCount", keySpawnCount);
+    prefs().SetInt(prefkey::kKeySpawnCount, keySpawnCount);
     Commit();
 }
 
 void SavePrefs::SetIsShowGDPR(int value) {
     isShowGDPR = value;
-    prefs().SetInt("isShowGDPR", isShowGDPR);
+    prefs().SetInt(prefkey::kIsShowGDPR, isShowGDPR);
     Commit();
 }
 
 void SavePrefs::SetGDPRStatus(int value) {
     GDPRStatus = value;
     OnGDPRStatusChange.Raise();
-    prefs().SetInt("GDPRStatus", GDPRStatus);
+    prefs().SetInt(prefkey::kGDPRStatus, GDPRStatus);
     Commit();
 }
 
@@ -430,7 +432,7 @@ void SavePrefs::EndTimeSave(const std::string& time) {
         return;
     }
     endTime = PrefText::FormatTime(*t);
-    prefs().SetString("endTime", endTime);
+    prefs().SetString(prefkey::kEndTime, endTime);
     Commit();
 }
 
@@ -449,18 +451,25 @@ void SavePrefs::ResetStatus() {
     staminaLevel = start.staminaLevel;
     offlineLevel = start.offlineLevel;
     playCount = 0;
-    prefs().SetInt("playCount", 0);
+    highScore = 0;
+    // One action, one commit: a crash part-way must not leave half a reset in the store.
+    platform::PrefStore& store = prefs();
+    store.SetInt(prefkey::kPlayCount, 0);
+    store.SetInt(prefkey::kStrengthLevel, strengthLevel);
+    store.SetInt(prefkey::kSpeedLevel, speedLevel);
+    store.SetInt(prefkey::kStaminaLevel, staminaLevel);
+    store.SetInt(prefkey::kOfflineLevel, offlineLevel);
+    store.SetString(prefkey::kCoin, PrefText::FormatNumber(coin));
+    store.SetInt(prefkey::kLevel, level);
+    store.SetString(prefkey::kHighScore, PrefText::FormatNumber(highScore));
     Commit();
-    StatusSave();
-    CoinSave();
-    LevelSave();
-    HighScoreReset();
+    StatusChanged.Raise();
 }
 
 void SavePrefs::setParamSave() {
-    prefs().SetString("highScore", PrefText::FormatNumber(highScore));
+    prefs().SetString(prefkey::kHighScore, PrefText::FormatNumber(highScore));
     Commit();
-    prefs().SetInt("playCount", playCount);
+    prefs().SetInt(prefkey::kPlayCount, playCount);
     Commit();
     StatusSave();
     CoinSave();

@@ -14,6 +14,7 @@
 #include "platform/SaveBackups.h"
 #include "platform/SqlitePrefStore.h"
 #include "save/Base64.h"
+#include "save/PrefKeys.h"
 #include "save/PrefText.h"
 
 namespace {
@@ -41,29 +42,29 @@ constexpr int kMaxFlags = 4096;
 
 // Every key the game saves, with what it may hold.
 constexpr KeyRule kRules[] = {
-    {"level", Kind::Int, 1, 100000},
-    {"coin", Kind::Number, 0, kMaxAmount},
-    {"highScore", Kind::Number, 0, kMaxAmount},
-    {"strengthLevel", Kind::Int, 1, 100000},
-    {"speedLevel", Kind::Int, 1, 100000},
-    {"staminaLevel", Kind::Int, 1, 100000},
-    {"offlineLevel", Kind::Int, 1, 100000},
-    {"setSkin", Kind::Int, 0, kMaxFlags - 1},
-    {"setAction", Kind::Int, 0, kMaxFlags - 1},
-    {"endTime", Kind::Time, 0, 0},
-    {"playCount", Kind::Int, 0, kIntMax},
-    {"hapticEnable", Kind::Int, 0, 1},
-    {"soundEnable", Kind::Int, 0, 1},
-    {"skinFlg", Kind::Flags, 0, kMaxFlags},
-    {"actionFlg", Kind::Flags, 0, kMaxFlags},
-    {"luckyCurrentPercent", Kind::Int, 0, 100},
-    {"luckyBeforePercent", Kind::Int, 0, 100},
-    {"luckyBoxCount", Kind::Int, 0, kIntMax},
-    {"keyCount", Kind::Int, 0, 3},
-    {"keySpawnCount", Kind::Int, 0, kIntMax},
-    {"isShowGDPR", Kind::Int, 0, 1},
-    {"GDPRStatus", Kind::Int, 0, 2},
-    {"masterVolume", Kind::Int, 0, 100},
+    {prefkey::kLevel, Kind::Int, 1, 100000},
+    {prefkey::kCoin, Kind::Number, 0, kMaxAmount},
+    {prefkey::kHighScore, Kind::Number, 0, kMaxAmount},
+    {prefkey::kStrengthLevel, Kind::Int, 1, 100000},
+    {prefkey::kSpeedLevel, Kind::Int, 1, 100000},
+    {prefkey::kStaminaLevel, Kind::Int, 1, 100000},
+    {prefkey::kOfflineLevel, Kind::Int, 1, 100000},
+    {prefkey::kSetSkin, Kind::Int, 0, kMaxFlags - 1},
+    {prefkey::kSetAction, Kind::Int, 0, kMaxFlags - 1},
+    {prefkey::kEndTime, Kind::Time, 0, 0},
+    {prefkey::kPlayCount, Kind::Int, 0, kIntMax},
+    {prefkey::kHapticEnable, Kind::Int, 0, 1},
+    {prefkey::kSoundEnable, Kind::Int, 0, 1},
+    {prefkey::kSkinFlg, Kind::Flags, 0, kMaxFlags},
+    {prefkey::kActionFlg, Kind::Flags, 0, kMaxFlags},
+    {prefkey::kLuckyCurrentPercent, Kind::Int, 0, 100},
+    {prefkey::kLuckyBeforePercent, Kind::Int, 0, 100},
+    {prefkey::kLuckyBoxCount, Kind::Int, 0, kIntMax},
+    {prefkey::kKeyCount, Kind::Int, 0, 3},
+    {prefkey::kKeySpawnCount, Kind::Int, 0, kIntMax},
+    {prefkey::kIsShowGDPR, Kind::Int, 0, 1},
+    {prefkey::kGDPRStatus, Kind::Int, 0, 2},
+    {prefkey::kMasterVolume, Kind::Int, 0, 100},
 };
 
 // A name from the file, quoted and escaped, so nothing it holds can play tricks on a terminal.

@@ -363,6 +363,26 @@ TEST_F(SavePrefsTest, ResetStatusRestoresTheStart) {
     EXPECT_EQ(prefs.Committed().at("offlineLevel"), platform::MemoryPrefStore::Value(6));
 }
 
+TEST_F(SavePrefsTest, ResetStatusIsOneCommitHeardOnce) {
+    prefs.SetInt("level", 30);
+    prefs.SetString("coin", "9000");
+    SavePrefs& save = Start();
+    auto start = std::make_shared<::StatusParameter>();
+    start->StatusList.push_back({250, 999, 2, 3, 4, 5, 6, 0, 0});
+    save.StatusParameter = start;
+    int heard = 0;
+    auto token = SavePrefs::StatusChanged.Subscribe([&] {
+        ++heard;
+        EXPECT_FALSE(prefs.HasUncommittedChanges()) << "listeners read a store that already holds the reset";
+    });
+    const int before = prefs.SaveCount();
+    save.ResetStatus();
+    EXPECT_EQ(prefs.SaveCount() - before, 1);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(prefs.Committed().at("level"), platform::MemoryPrefStore::Value(2));
+    EXPECT_EQ(prefs.Committed().at("coin"), platform::MemoryPrefStore::Value(std::string("250")));
+}
+
 TEST_F(SavePrefsTest, DeveloperValuesLeaveTheStoreAlone) {
     prefs.SetInt("level", 40);
     prefs.SetString("skinFlg", "garbage");

@@ -1,0 +1,31 @@
+#pragma once
+
+// The names the save keeps its values under in the preference store. Saves on players' machines and
+// exported files use them, so a name never changes.
+namespace prefkey {
+
+inline constexpr char kLevel[] = "level";
+inline constexpr char kCoin[] = "coin";
+inline constexpr char kHighScore[] = "highScore";
+inline constexpr char kStrengthLevel[] = "strengthLevel";
+inline constexpr char kSpeedLevel[] = "speedLevel";
+inline constexpr char kStaminaLevel[] = "staminaLevel";
+inline constexpr char kOfflineLevel[] = "offlineLevel";
+inline constexpr char kSetSkin[] = "setSkin";
+inline constexpr char kSetAction[] = "setAction";
+inline constexpr char kEndTime[] = "endTime";
+inline constexpr char kPlayCount[] = "playCount";
+inline constexpr char kHapticEnable[] = "hapticEnable";
+inline constexpr char kSoundEnable[] = "soundEnable";
+inline constexpr char kSkinFlg[] = "skinFlg";
+inline constexpr char kActionFlg[] = "actionFlg";
+inline constexpr char kLuckyCurrentPercent[] = "luckyCurrentPercent";
+inline constexpr char kLuckyBeforePercent[] = "luckyBeforePercent";
+inline constexpr char kLuckyBoxCount[] = "luckyBoxCount";
+inline constexpr char kKeyCount[] = "keyCount";
+inline constexpr char kKeySpawnCount[] = "keySpawnCount";
+inline constexpr char kIsShowGDPR[] = "isShowGDPR";
+inline constexpr char kGDPRStatus[] = "GDPRStatus";
+inline constexpr char kMasterVolume[] = "masterVolume";
+
+}  // namespace prefkey
