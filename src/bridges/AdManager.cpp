@@ -31,6 +31,7 @@ void AdManager::Start() {
         if (save) save->SetIsShowGDPR(1);
         return;
     }
+    if (save && save->GetIsShowGDPR() == 0) OnConsentRequired.Raise();
 }
 
 void AdManager::OnDestroy() {

@@ -30,6 +30,9 @@ public:
     static inline platform::Event<RewardType, bool> RewardVideoComplete;
     static inline platform::Event<InterstitialType> InterAdClose;
     static inline platform::Event<> OnFinishLoadRewardVideo;
+    // Start found consent unanswered in a region that needs it: the consent dialog opens at its
+    // first page.
+    static inline platform::Event<> OnConsentRequired;
 
     bool CanShowVideoAd();
     void ShowVideoAd(RewardType type);

@@ -92,9 +92,9 @@ void AddressLoader::SetOverride(const std::string& address, nlohmann::json descr
     cache_[address] = std::move(asset);
 }
 
-AddressLoader::Request AddressLoader::LoadAsync(const std::string& address, Callback done) {
+AddressLoader::Request AddressLoader::LoadAsync(const std::string& address, Callback done, bool logFailure) {
     auto live = std::make_shared<bool>(true);
-    queue_.push_back({address, std::move(done), live});
+    queue_.push_back({address, std::move(done), live, logFailure});
     return Request(live);
 }
 
@@ -105,7 +105,7 @@ void AddressLoader::Pump() {
         if (!*request.live) continue;
         *request.live = false;
         const LoadedAsset asset = LoadNow(request.address);
-        if (!asset.ok) Log::Error("Asset load failed: \"" + request.address + "\" (" + asset.error + ")");
+        if (!asset.ok && request.logFailure) Log::Error("Asset load failed: \"" + request.address + "\" (" + asset.error + ")");
         if (request.done) request.done(asset);
     }
 }

@@ -49,7 +49,8 @@ public:
         std::weak_ptr<bool> live_;
     };
 
-    Request LoadAsync(const std::string& address, Callback done);
+    // logFailure = false: the caller reports a failed load itself (in words that name its data).
+    Request LoadAsync(const std::string& address, Callback done, bool logFailure = true);
     // Completes every request made before this call (requests made by the callbacks wait for the
     // next frame).
     void Pump();
@@ -69,6 +70,7 @@ private:
         std::string address;
         Callback done;
         std::shared_ptr<bool> live;
+        bool logFailure = true;
     };
 
     std::string root_;

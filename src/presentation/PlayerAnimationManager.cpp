@@ -2,7 +2,6 @@
 
 #include "data/PlayerAnimator.h"
 #include "data/actionList.h"
-#include "data/skinList.h"
 #include "platform/AnimController.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/DataAssetLoader.h"
@@ -12,7 +11,6 @@
 #include "presentation/BeamColorSet.h"
 #include "presentation/ChargeBeam.h"
 #include "presentation/ContentBuilder.h"
-#include "save/SavePrefs.h"
 
 void PlayerAnimationManager::Awake() {
     instance = this;
@@ -20,7 +18,6 @@ void PlayerAnimationManager::Awake() {
         if (instance == this && set) set->SetFxScale();
     });
     if (!actionList && services().assets) actionList = ::actionList::Load(*services().assets, "Sheets/actionList");
-    if (!skinList && services().assets) skinList = ::skinList::Load(*services().assets, "Sheets/skinList");
     controllers.clear();
     if (PlayerAnimator && services().addressLoader) {
         for (const std::string& address : PlayerAnimator->CharacterAnimator) {
@@ -87,24 +84,7 @@ void PlayerAnimationManager::InstantiatePlayerSet(const platform::Template& play
     player = &Place(playerObject);
     playerAnimator = player->GetComponentInChildren<platform::AnimatorHandle>(true);
     // The new model needs the saved action's controller and effect again.
-    ApplySavedAction();
-}
-
-void PlayerAnimationManager::ApplySavedAction() {
-    if (!SavePrefs::instance) return;
-    const int no = SavePrefs::instance->GetActionNo();
-    setAnimator(no);
-    if (actionList && no >= 0 && static_cast<size_t>(no) < actionList->rows().size()) {
-        spawnBeamFx(actionList->rows()[static_cast<size_t>(no)].fxPrefab);
-    }
-}
-
-void PlayerAnimationManager::Start() {
-    if (!spawnSavedOnStart || !SavePrefs::instance) return;
-    const int skin = SavePrefs::instance->GetSetSkinNo();
-    if (skinList && skin >= 0 && static_cast<size_t>(skin) < skinList->rows().size()) {
-        spawnPlayer(skinList->rows()[static_cast<size_t>(skin)].prefabName);
-    }
+    OnPlayerSpawned.Raise();
 }
 
 void PlayerAnimationManager::InstantiateBeamFxSet(const platform::Template& beamFxObject) {

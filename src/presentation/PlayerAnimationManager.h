@@ -13,7 +13,6 @@ class BeamColor;
 class BeamColorSet;
 class PlayerAnimator;
 class actionList;
-class skinList;
 namespace platform {
 struct AnimController;
 class AnimatorHandle;
@@ -30,6 +29,8 @@ public:
     enum class Animations : int { Wait = 0, AttackStart = 20, AttackAction = 21, AttackToWait = 22, AttackSeries = 30 };
 
     static inline PlayerAnimationManager* instance = nullptr;
+    // A new player model is in place; the collection screen gives it the saved action again.
+    static inline platform::Event<> OnPlayerSpawned;
 
     void spawnPlayer(const std::string& playerPath);
     void spawnBeamFx(const std::string& path);
@@ -40,7 +41,6 @@ public:
     void MotionChange(Animations Animations);
 
     void Awake() override;
-    void Start() override;
     void OnDestroy() override;
 
     // Current instances; absent until the first load completes.
@@ -54,9 +54,6 @@ public:
     ::BeamColorSet* BeamColorSet = nullptr;
     std::shared_ptr<const ::BeamColor> beamColor;  // colour sets handed to the loaded effects
     std::shared_ptr<const ::actionList> actionList;
-    std::shared_ptr<const ::skinList> skinList;
-    // Spawn the saved skin's model at start; the scene sets it while no collection screen does.
-    bool spawnSavedOnStart = false;
 
     // Controllers of PlayerAnimator, resolved when created (entry i: CharacterAnimator[i]).
     std::vector<std::shared_ptr<const platform::AnimController>> controllers;
@@ -66,8 +63,6 @@ private:
     void OnPlayerLoaded(const platform::LoadedAsset& asset);
     void OnBeamFxLoaded(const platform::LoadedAsset& asset);
     platform::SceneObject& Place(const platform::Template& prefab);
-    // What choosing the saved action does to a fresh model: its controller and its beam effect.
-    void ApplySavedAction();
 
     platform::AddressLoader::Request playerRequest_;
     platform::AddressLoader::Request beamFxRequest_;

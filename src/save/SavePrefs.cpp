@@ -181,6 +181,7 @@ void SavePrefs::ChangeSkinFlg(int num, bool set) {
         platform::Log::Error("SavePrefs: no skin " + std::to_string(num) + " to change");
         return;
     }
+    if (set) OnSkinGranted.Raise(num);
     skinFlg[static_cast<size_t>(num)] = set;
     SkinFlgSave();
     Commit();
@@ -191,6 +192,7 @@ void SavePrefs::ChangeActionFlg(int num, bool set) {
         platform::Log::Error("SavePrefs: no action " + std::to_string(num) + " to change");
         return;
     }
+    if (set) OnActionGranted.Raise(num);
     actionFlg[static_cast<size_t>(num)] = set;
     ActionFlgSave();
     Commit();

@@ -30,6 +30,10 @@ public:
     // Every value of the save was written (the coin total); the top HUD refreshes level, high score
     // and coins.
     static inline platform::Event<double> ParamSaved;
+    // An item became owned through ChangeSkinFlg / ChangeActionFlg (the collection screen flashes it
+    // as new); raised with the item number before the flag is stored.
+    static inline platform::Event<int> OnSkinGranted;
+    static inline platform::Event<int> OnActionGranted;
 
     void Awake() override;
     void OnDestroy() override;

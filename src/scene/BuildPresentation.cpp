@@ -232,7 +232,6 @@ void BuildPlayer(GameScene& game, const Values& values, const ContentBuilder::Co
     }
     manager.beamColor = ctx.beamColor;
     manager.BeamColorSet = game.Find<BeamColorSet>();
-    manager.spawnSavedOnStart = values.spawnSavedOnStart;
     obj.SetActive(true);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/Random.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
+#include "scene/LocalizationTable.h"
 #include "scene/SceneParts.h"
 #include "screens/PauseMenu.h"
 
@@ -44,6 +45,7 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
     s.culture = culture_.get();
 
     device_ = std::make_unique<platform::DeviceServices>();
+    device_->SetSystemLanguage(options_.systemLanguage);
     s.device = device_.get();
     input_ = std::make_unique<platform::Input>();
     s.input = input_.get();
@@ -76,6 +78,8 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
     pause_ = &scene_->CreateObject("PauseMenu").AddComponent<PauseMenu>();
     pause_->followsBackground = !options_.replaying;
     if (options_.devTools) BuildDevTools(*this);
+    BuildCollection(*this);
+    BuildLocalization(*this);
 }
 
 GameScene::~GameScene() {
@@ -105,6 +109,14 @@ std::string GameScene::AssetPath(const std::string& relative) const {
     if (options_.assetRoot.empty()) return relative;
     const char last = options_.assetRoot.back();
     return options_.assetRoot + (last == '/' ? "" : "/") + relative;
+}
+
+const std::shared_ptr<const LocalizationTable>& GameScene::localization() {
+    if (!localization_) {
+        localization_ = LocalizationTable::Load(options_.localizationFile.empty() ? AssetPath("scene/localization.json")
+                                                                                 : options_.localizationFile);
+    }
+    return localization_;
 }
 
 platform::SceneObject& GameScene::Root(const std::string& name) {

@@ -8,6 +8,7 @@
 
 #include "bridges/DesktopCommonPlugin.h"
 #include "platform/Culture.h"
+#include "platform/DeviceServices.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 
@@ -20,7 +21,6 @@ class PauseMenu;
 namespace platform {
 class MemoryPrefStore;
 class DataAssetLoader;
-class DeviceServices;
 class NativeBridgeHost;
 class Input;
 class AudioSystem;
@@ -30,6 +30,8 @@ class FrameLoop;
 }  // namespace platform
 
 namespace scene {
+
+class LocalizationTable;
 
 // How a run of the game is set up. The window, the headless runner, the bot and every integration
 // test build the same game and differ only here.
@@ -51,6 +53,10 @@ struct GameSceneOptions {
     std::string capturesDirectory;
     // The run plays a replay: the pause menu never opens by itself.
     bool replaying = false;
+    // The interface texts in three languages; empty: assets/scene/localization.json.
+    std::string localizationFile;
+    // What the device says its language is; the interface language follows it from the start.
+    platform::DeviceServices::SystemLanguage systemLanguage = platform::DeviceServices::SystemLanguage::English;
 };
 
 // The composition root: owns the engine services, the scene and the frame, and builds the whole game
@@ -92,6 +98,8 @@ public:
     StateManager* stateManager() const;
     MoveManager* moveManager() const;
     StagePool* stagePool() const;
+    // The interface texts, read on first use (LocalizationTable.h).
+    const std::shared_ptr<const LocalizationTable>& localization();
     // The desktop stand-in of the phone's plug-in (overlay, video mode, analytics keys).
     DesktopCommonPlugin* plugin() const { return plugin_.get(); }
 
@@ -113,6 +121,7 @@ private:
     std::unique_ptr<platform::Scene> scene_;
     std::unique_ptr<platform::FrameLoop> loop_;
     PauseMenu* pause_ = nullptr;  // owned by the scene
+    std::shared_ptr<const LocalizationTable> localization_;
 };
 
 }  // namespace scene

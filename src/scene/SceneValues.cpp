@@ -226,7 +226,6 @@ std::shared_ptr<const PresentationValues> LoadPresentationValues(platform::DataA
 
         const JsonFields player = root.Field("player");
         v.playerPosition = ReadVector(player.Field("position"));
-        v.spawnSavedOnStart = player.Bool("spawnSavedOnStart");
         return v;
     });
 }

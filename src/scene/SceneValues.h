@@ -104,7 +104,6 @@ struct PresentationValues {
                 caveAdditionalMaterial = "CaveAdditional";
 
     platform::Vec3 playerPosition{0.0f};
-    bool spawnSavedOnStart = false;
 };
 std::shared_ptr<const PresentationValues> LoadPresentationValues(
     platform::DataAssetLoader& assets, const std::string& path = "scene/presentation");

@@ -28,6 +28,7 @@
 #include "screens/TapManager.h"
 #include "screens/TopUI.h"
 #include "screens/TutorialManager.h"
+#include "screens/SkinUI.h"
 #include "screens/TutorialUI.h"
 #include "screens/circleGauge.h"
 #include "screens/powerGauge.h"
@@ -221,9 +222,11 @@ void UIManager::UpdateDisable() {
     if (state == StateManager::gameState::Title && touch->phase == Input::TouchPhase::Began && clear) {
         tapHold = true;
     }
-    // The collection screen closes on a tap outside its widgets once it is wired here.
-    if (CurrentState() == StateManager::gameState::Title && tapHold &&
-        touch->phase == Input::TouchPhase::Ended) {
+    // A tap outside the collection screen's widgets closes it.
+    if (state == StateManager::gameState::Skin && clear && touch->phase == Input::TouchPhase::Began && SkinUI) {
+        SkinUI->UISkinChange(SkinUI::UISkinState::Disable);
+    }
+    if (CurrentState() == StateManager::gameState::Title && tapHold && touch->phase == Input::TouchPhase::Ended) {
         StartCharge();
     }
 }
@@ -237,6 +240,7 @@ void UIManager::StartCharge() {
     UIUnderChange(UIUnderPattern::Down);
     After(kTapReadyDelay, [this] { tapDeray = true; });
     if (joystick) joystick->Release();
+    if (SkinUI) SkinUI->UISkinChange(SkinUI::UISkinState::Hide);
     if (Tutorial()) ShowHint(TutorialUI::UITutorialPattern::PowerSwipe);
 }
 

@@ -14,6 +14,8 @@ class LevelUI;
 class TutorialUI;
 class LuckyBoxWindow;
 class ChestRoomWindow;
+class SkinUI;
+class GDPRUI;
 class PopUISet;
 class ResultUI;
 class OfflineRewardUI;
@@ -82,6 +84,8 @@ public:
     ::OfflineRewardUI* OfflineRewardUI = nullptr;
     // The upgrade buttons in status order: strength, speed, stamina, offline.
     std::array<::StatusButton*, 4> StatusButton{};
+    ::SkinUI* SkinUI = nullptr;
+    ::GDPRUI* GDPRUI = nullptr;
     platform::SceneObject* PerfectText = nullptr;
 
     // Pop-up numbers where targets break; spawn points are local to PopUpUI.

@@ -24,6 +24,12 @@ protected:
         manager->beamColor = BeamColor::Load(assets);
         manager->BeamColorSet = colors;
         obj.SetActive(true);
+        // What the collection screen does with a new model: the saved action's set and effect again.
+        spawned = PlayerAnimationManager::OnPlayerSpawned.Subscribe([this] {
+            const auto no = static_cast<size_t>(save->setAction);
+            manager->setAnimator(save->setAction);
+            manager->spawnBeamFx(manager->actionList->rows().at(no).fxPrefab);
+        });
     }
 
     std::vector<std::string> Children() const {
@@ -34,6 +40,7 @@ protected:
 
     BeamColorSet* colors = nullptr;
     PlayerAnimationManager* manager = nullptr;
+    platform::Event<>::Token spawned;
 };
 
 TEST_F(PlayerModelTest, ResolvesEveryControllerAndTheActionSheetWhenCreated) {

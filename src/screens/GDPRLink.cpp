@@ -1,0 +1,23 @@
+#include "screens/GDPRLink.h"
+
+#include "platform/DeviceServices.h"
+#include "platform/Log.h"
+#include "platform/SceneObject.h"
+#include "platform/UiButton.h"
+#include "platform/UiText.h"
+
+void GDPRLink::Start() {
+    if (auto* button = gameObject().GetComponent<platform::UiButton>())
+        button->AddListener([this] { OnClick(); });
+}
+
+void GDPRLink::OnClick() {
+    const auto* text = gameObject().GetComponentInChildren<platform::UiText>(true);
+    if (!text) return;
+    const std::string& address = text->text;
+    if (address.rfind("https://", 0) != 0 && address.rfind("http://", 0) != 0) {
+        platform::Log::Warning("GDPRLink: not a web address, not opened: " + address);
+        return;
+    }
+    if (services().device) services().device->OpenAddress(address);
+}

@@ -1,0 +1,16 @@
+#include "screens/SkinUIAnimationEvent.h"
+
+#include "platform/AnimatorHandle.h"
+#include "platform/SceneObject.h"
+#include "screens/SkinUI.h"
+
+void SkinUIAnimationEvent::Awake() {
+    if (auto* animator = gameObject().GetComponent<platform::AnimatorHandle>()) {
+        animator->SetEventHandler("LevelStatusUpdate",
+                                  std::function<void()>([this] { LevelStatusUpdate(); }));
+    }
+}
+
+void SkinUIAnimationEvent::LevelStatusUpdate() {
+    if (SkinUI) SkinUI->LevelUpdateAnimation();
+}

@@ -1,0 +1,31 @@
+#include "screens/StateVisibility.h"
+
+#include <algorithm>
+
+#include "platform/AnimatorHandle.h"
+#include "platform/SceneObject.h"
+
+void StateVisibility::Apply() {
+    if (!animator) return;
+    const int state = animator->GetInteger(parameter);
+    for (auto& [part, states] : parts) {
+        if (!part) continue;
+        const bool show = states.count(state) > 0;
+        if (part->activeSelf() != show) part->SetActive(show);
+    }
+}
+
+void GridLayout::Arrange() {
+    const auto& children = gameObject().children();
+    const int n = static_cast<int>(children.size());
+    if (n == 0 || columns < 1) return;
+    const int rows = (n + columns - 1) / columns;
+    const int usedColumns = std::min(n, columns);
+    const float left = -0.5f * cellWidth * static_cast<float>(usedColumns - 1);
+    const float top = 0.5f * cellHeight * static_cast<float>(rows - 1);
+    for (int i = 0; i < n; ++i) {
+        platform::Vec3& at = children[static_cast<size_t>(i)]->node().localPosition;
+        at.x = left + cellWidth * static_cast<float>(i % columns);
+        at.y = top - cellHeight * static_cast<float>(i / columns);
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+
+namespace platform {
+class AnimatorHandle;
+class SceneObject;
+}  // namespace platform
+
+// Shows the parts of a screen that belong to the state its animator was last sent to ("No"), and
+// hides the rest: the screens only set the parameter, this is what appears.
+class StateVisibility : public platform::Component {
+public:
+    platform::AnimatorHandle* animator = nullptr;
+    std::string parameter = "No";
+    // Each part is shown exactly while "No" is one of its states.
+    std::vector<std::pair<platform::SceneObject*, std::set<int>>> parts;
+
+    void Apply();
+    void LateUpdate() override { Apply(); }
+};
+
+// Lays its object's active children out in rows of `columns` cells, left to right and top to
+// bottom, centred on the object (what a page's grid layout does for its items).
+class GridLayout : public platform::Component {
+public:
+    int columns = 3;
+    float cellWidth = 300.0f;
+    float cellHeight = 300.0f;
+
+    void Arrange();
+    void LateUpdate() override { Arrange(); }
+};

@@ -1,0 +1,7 @@
+#include "screens/ToggleExt.h"
+
+#include "platform/UiToggle.h"
+
+void ToggleExt::SetIsOnWithoutCallback(platform::UiToggle& toggle, bool isOn) {
+    toggle.SetIsOnWithoutNotify(isOn);
+}
