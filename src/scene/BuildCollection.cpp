@@ -142,6 +142,9 @@ platform::Template ItemTemplate(const char* name, Texts texts, Rgba frame) {
         group.toggleBt = &toggle;
         group.activeColor = kWhite;
         group.disableColor = {0.22f, 0.22f, 0.28f, 1.0f};
+        // Locked until its picture arrives with its data.
+        picture.color = group.disableColor;
+        toggle.interactable = false;
         group.levelText = &Label(o, "Level", {0, -120}, {260, 44}, " ", 34, {0.8f, 0.9f, 1.0f, 1.0f});
         UiText& flash = Label(o, "New", {85, 125}, {120, 46}, "NEW!", 34, kNew);
         texts.Attach(flash, "Template/Item/New");

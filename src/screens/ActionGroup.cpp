@@ -11,9 +11,9 @@
 #include "screens/ToggleExt.h"
 
 void ActionGroup::Awake() {
+    // Awake waits until the screen is first shown; by then the item may have its data, so the
+    // look it starts with (locked) comes from the template instead.
     if (toggleBt) toggleBt->AddListener([this](bool isOn) { OnToggleValueChanged(isOn); });
-    // Locked until the picture arrives with the item's data.
-    ItemGroupLook::ApplyLock(false, actionImage, toggleBt, activeColor, disableColor);
 }
 
 void ActionGroup::setActionGroup(const std::string& image, int level, int no, const std::string& pattern) {

@@ -125,6 +125,8 @@ void SkinUI::RefreshPrivacyButton() {
 }
 
 void SkinUI::Start() {
+    // The scene wires the button after the component was first enabled.
+    RefreshPrivacyButton();
     skinSpawnGroup();
     actionSpawnGroup();
     startSpawnSet();
