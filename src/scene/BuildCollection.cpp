@@ -468,7 +468,12 @@ void BuildCollection(GameScene& game) {
     Texts texts{game.localization(), static_cast<int>(LocalizationManager::instance->GetLanguage())};
     SkinUI& screen = BuildSkinUI(game, canvas, *ui, texts);
     BuildOpenButton(canvas, screen);
-    BuildGDPRUI(canvas, *ui, "https://starvane.example/privacy");
+}
+
+void BuildConsent(GameScene& game) {
+    UIManager* ui = game.Find<UIManager>();
+    if (!ui) return;
+    BuildGDPRUI(game.Root("Interface"), *ui, "https://starvane.example/privacy");
 }
 
 }  // namespace scene

@@ -24,7 +24,7 @@
 #include "screens/ChestRoomWindow.h"
 #include "screens/GoChestRoomWindow.h"
 #include "screens/LuckyBoxWindow.h"
-#include "screens/RewardItems.h"
+#include "screens/SkinUI.h"
 #include "screens/TopUI.h"
 #include "screens/WindowPose.h"
 
@@ -178,13 +178,13 @@ platform::UiImage& Key(SceneObject& parent, const std::string& name, Vec2 at, fl
     return Box(parent, name, at, {size, size}, kGold, 0.0f, "key");
 }
 
-LuckyBoxWindow& BuildLuckyBox(GameScene& game, const Json& v, SceneObject& canvas, RewardItems& items) {
+LuckyBoxWindow& BuildLuckyBox(GameScene& game, const Json& v, SceneObject& canvas, SkinUI* items) {
     SceneObject& root = Window(canvas, "LuckyBoxWindow", {0, 0}, {1080, 1920});
     auto& w = root.AddComponent<LuckyBoxWindow>();
     w.LuckyBoxSpawnCount = std::max(1, Int(v, "/luckyBox/spawnCount", w.LuckyBoxSpawnCount));
     Numbers(v, "/luckyBox/coinRandomPercent", w.CoinRandomPercent);
     w.SkinPercent = Int(v, "/luckyBox/skinPercent", w.SkinPercent);
-    w.SkinUI = &items;
+    w.SkinUI = items;
     WindowPose& pose = Animated(game, root, "LuckyBoxWindow", w.WindowAnimator);
     Faded(pose, root, {1}, {6, 7});
 
@@ -305,14 +305,14 @@ ChestRoomItem& BuildChest(SceneObject& root, int i, Vec2 at, ChestRoomWindow& ro
     return item;
 }
 
-ChestRoomWindow& BuildChestRoom(GameScene& game, const Json& v, SceneObject& canvas, RewardItems& items) {
+ChestRoomWindow& BuildChestRoom(GameScene& game, const Json& v, SceneObject& canvas, SkinUI* items) {
     // The top of the screen stays clear: the HUD shows the coins as the chests pay them.
     SceneObject& root = Window(canvas, "ChestRoomWindow", {0, -155}, {1080, 1610});
     auto& room = root.AddComponent<ChestRoomWindow>();
     Numbers(v, "/chestRoom/coinPercent", room.CoinPercent);
     Numbers(v, "/chestRoom/keySpawnLimit", room.KeySpawnLimit);
     room.skinPercent = Int(v, "/chestRoom/skinPercent", room.skinPercent);
-    room.SkinUI = &items;
+    room.SkinUI = items;
     WindowPose& pose = Animated(game, root, "ChestRoomWindow", room.WindowAnimator);
     Faded(pose, root, {1}, {4});
 
@@ -454,8 +454,8 @@ void BuildRewards(GameScene& game) {
     SceneObject& canvas = game.Root("Interface");
     UIManager* ui = UIManager::instance;
 
-    SceneObject& managers = canvas.CreateChild("RewardManagers");
-    auto& items = managers.AddComponent<RewardItems>();
+    // The collection screen keeps the lists of items still to be won.
+    SkinUI* items = ui ? ui->SkinUI : nullptr;
 
     // Stages first: the windows bind to the box and the chests of the off-screen render.
     if (OutRenderManager* stages = OutRenderManager::instance; stages && stages->LuckyBox) {

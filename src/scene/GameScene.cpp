@@ -73,12 +73,13 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
     BuildField(*this);
     BuildPresentation(*this);
     BuildInterface(*this);
-    BuildRewards(*this);
-    BuildScreens(*this);
     pause_ = &scene_->CreateObject("PauseMenu").AddComponent<PauseMenu>();
     pause_->followsBackground = !options_.replaying;
-    if (options_.devTools) BuildDevTools(*this);
     BuildCollection(*this);
+    BuildRewards(*this);
+    BuildScreens(*this);
+    BuildConsent(*this);
+    if (options_.devTools) BuildDevTools(*this);
     BuildLocalization(*this);
 }
 

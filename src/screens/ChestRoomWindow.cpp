@@ -24,7 +24,7 @@
 #include "screens/ChestRoomModel.h"
 #include "screens/GoChestRoomWindow.h"
 #include "screens/RewardCoins.h"
-#include "screens/RewardItems.h"
+#include "screens/SkinUI.h"
 #include "screens/TopUI.h"
 #include "screens/WindowPose.h"
 
@@ -409,8 +409,8 @@ void ChestRoomWindow::NextButton() {
 void ChestRoomWindow::RemoveBestRewardItem() {
     if (!SkinUI) return;
     if (BestRewardItemType == ItemType::Skin)
-        SkinUI->chestRoomItemDelete(RewardItems::Kind::Skin, BestRewardItemId);
+        SkinUI->chestRoomItemDelete(::SkinUI::TabState::Skin, BestRewardItemId);
     if (BestRewardItemType == ItemType::Action) {
-        SkinUI->chestRoomItemDelete(RewardItems::Kind::Action, BestRewardItemId);
+        SkinUI->chestRoomItemDelete(::SkinUI::TabState::Action, BestRewardItemId);
     }
 }

@@ -16,7 +16,7 @@ class BestItemGetWindow;
 class ChestRoomItem;
 class ChestRoomModel;
 class GoChestRoomWindow;
-class RewardItems;
+class SkinUI;
 class skinList;
 class actionList;
 namespace platform {
@@ -111,7 +111,7 @@ public:
     platform::AnimatorHandle* UnderBtAnimator = nullptr;
     std::array<float, 8> CoinPercent = {5.0f, 7.5f, 10.0f, 12.5f, 15.0f, 20.0f, 25.0f, 37.5f};
     int skinPercent = 70;
-    RewardItems* SkinUI = nullptr;  // the lists of items still to be won
+    ::SkinUI* SkinUI = nullptr;  // the lists of items still to be won
     platform::UiImage* skinImage = nullptr;
     platform::UiImage* actionImage = nullptr;
     platform::SceneObject* coinImage = nullptr;

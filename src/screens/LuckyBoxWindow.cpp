@@ -19,7 +19,7 @@
 #include "presentation/OutRenderManager.h"
 #include "save/SavePrefs.h"
 #include "screens/RewardCoins.h"
-#include "screens/RewardItems.h"
+#include "screens/SkinUI.h"
 #include "screens/WindowPose.h"
 
 using SE = AudioManager::SE;
@@ -274,7 +274,7 @@ void LuckyBoxWindow::ShowItem(bool skin, int no) {
     }
     getPatternNo = skin ? 1 : 2;
     getNo = no;
-    if (SkinUI) SkinUI->luckyBoxItemDelete(skin ? RewardItems::Kind::Skin : RewardItems::Kind::Action, no);
+    if (SkinUI) SkinUI->luckyBoxItemDelete(skin ? ::SkinUI::TabState::Skin : ::SkinUI::TabState::Action, no);
 }
 
 void LuckyBoxWindow::SetImage() {

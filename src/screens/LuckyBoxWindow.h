@@ -11,7 +11,7 @@
 #include "platform/Tween.h"
 #include "platform/Types.h"
 
-class RewardItems;
+class SkinUI;
 class skinList;
 class actionList;
 namespace platform {
@@ -86,7 +86,7 @@ public:
     platform::SceneObject* appearGauge = nullptr;
     platform::Vec3 coinFxPos{0.0f, 100.0f, 0.0f};
     // The lists of items still to be won.
-    RewardItems* SkinUI = nullptr;
+    ::SkinUI* SkinUI = nullptr;
     // The result screen comes in when the window closes; wired by the scene.
     std::function<void()> onClosed;
 

@@ -20,7 +20,9 @@
 #include "presentation/PlayerAnimationManager.h"
 #include "save/SavePrefs.h"
 #include "screens/ActionGroup.h"
+#include "screens/ChestRoomWindow.h"
 #include "screens/GDPRUI.h"
+#include "screens/LuckyBoxWindow.h"
 #include "screens/PageStatus.h"
 #include "screens/SkinGroup.h"
 #include "screens/ToggleExt.h"
@@ -442,6 +444,15 @@ void SkinUI::luckyBoxItemDelete(TabState tab, int no) {
     if (it != list->end()) list->erase(it);
 }
 
+void SkinUI::chestRoomItemDelete(TabState tab, int no) {
+    std::vector<int>* list = tab == TabState::Skin     ? &ChestRoomSkinList
+                             : tab == TabState::Action ? &ChestRoomActionList
+                                                       : nullptr;
+    if (!list) return;
+    const auto it = std::find(list->begin(), list->end(), no);
+    if (it != list->end()) list->erase(it);
+}
+
 // ---- Tabs, sound, privacy ----
 
 void SkinUI::PlayButton() {
@@ -528,19 +539,27 @@ void SkinUI::UISkinChange(UISkinState state) {
     }
 }
 
+// The reward windows leave what they gave (1 a skin, 2 an action) for the screen to bring up.
 void SkinUI::HandAwards() {
-    for (const AwardSource& source : awardSources) {
-        const int pattern = source.pattern ? source.pattern() : 0;
-        if (pattern != 1 && pattern != 2) continue;
-        const int item = source.item ? source.item() : -1;
-        if (pattern == 1) {
-            ActiveSkinTab(true);
-            SelectSkin(item);
-        } else {
-            ActiveActionTab(true);
-            SelectAction(item);
-        }
-        if (source.clear) source.clear();
+    UIManager* ui = UIManager::instance;
+    if (!ui) return;
+    if (LuckyBoxWindow* box = ui->LuckyBoxWindow) {
+        ShowAward(box->getPatternNo, box->getNo);
+        if (box->getPatternNo == 1 || box->getPatternNo == 2) box->getPatternNo = 0;
+    }
+    if (ChestRoomWindow* room = ui->ChestRoomWindow) {
+        ShowAward(room->patternNo, room->BestRewardItemId);
+        if (room->patternNo == 1 || room->patternNo == 2) room->patternNo = 0;
+    }
+}
+
+void SkinUI::ShowAward(int pattern, int no) {
+    if (pattern == 1) {
+        ActiveSkinTab(true);
+        SelectSkin(no);
+    } else if (pattern == 2) {
+        ActiveActionTab(true);
+        SelectAction(no);
     }
 }
 

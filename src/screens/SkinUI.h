@@ -53,6 +53,8 @@ public:
     void DisableNewAllItem();
     void NewBadgeChange(bool set, TabState tab);
     void luckyBoxItemDelete(TabState tab, int no);
+    // The chest room's removal of its best reward from the chest-room draw list.
+    void chestRoomItemDelete(TabState tab, int no);
     int GetSetLevelNo() const { return setLevelNo; }
     void SoundButton(bool isOn);
     void SoundEnableChange(bool isOn);
@@ -64,16 +66,6 @@ public:
     // numbers outside the sheet are refused with a log line.
     void SelectSkin(int no);
     void SelectAction(int no);
-
-    // A reward window's pending award, read when the screen opens in Enable: pattern() is 1 for a
-    // skin, 2 for an action, anything else for none; clear() is called after it was read. The lucky
-    // box comes first, then the chest room.
-    struct AwardSource {
-        std::function<int()> pattern;
-        std::function<int()> item;
-        std::function<void()> clear;
-    };
-    std::vector<AwardSource> awardSources;
 
     void Awake() override;
     void OnEnable() override;
@@ -148,6 +140,7 @@ private:
     void PlayButton();
     void ShowLevelTexts();
     void HandAwards();
+    void ShowAward(int pattern, int no);
     void LevelUpBadges();
     bool ValidSkin(int no) const;
     bool ValidAction(int no) const;

@@ -14,7 +14,7 @@
 #include "screens/BestItemGetWindow.h"
 #include "screens/ChestRoomItem.h"
 #include "screens/GoChestRoomWindow.h"
-#include "screens/RewardItems.h"
+#include "screens/SkinUI.h"
 #include "screens/TopUI.h"
 
 namespace rewardtest {
@@ -159,7 +159,9 @@ TEST_F(ChestRoom, NineChestsOpenWithThreeKeysAndTwoVideosAndTheBestRewardComesOn
 TEST_F(ChestRoom, WithNothingMissingTheBestRewardIsTheLargeCoinSum) {
     Build(VideoMode::Absent);
     save().GetAllItem(true);
-    room().SkinUI->Rebuild();
+    // Owned before the lists were drawn up at start: none is left to win.
+    room().SkinUI->ChestRoomSkinList.clear();
+    room().SkinUI->ChestRoomActionList.clear();
     StatusManager::instance->bonusPrice = nullptr;
     StatusManager::instance->basePrice = 1000.0;
     EnterWithThreeKeys();

@@ -8,7 +8,7 @@
 #include "data/actionList.h"
 #include "data/skinList.h"
 #include "economy/StatusManager.h"
-#include "field/UIManager.h"
+#include "screens/UIManager.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/Input.h"
 #include "platform/MemoryPrefStore.h"
@@ -24,6 +24,8 @@
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "screens/ActionGroup.h"
+#include "screens/ChestRoomWindow.h"
+#include "screens/LuckyBoxWindow.h"
 #include "screens/PageStatus.h"
 #include "screens/SkinGroup.h"
 #include "screens/SkinUI.h"
@@ -346,16 +348,14 @@ TEST_F(Collection, TheDrawListsHoldTheUnownedItemsOfTheirPages) {
 
 TEST_F(Collection, AnAwardOpensTheScreenOnTheWonItem) {
     Build();
-    int pattern = 1, clears = 0;
-    screen_->awardSources.push_back({[&] { return pattern; }, [] { return 25; },
-                                     [&] {
-                                         pattern = 0;
-                                         ++clears;
-                                     }});
+    // What the chest room leaves behind after its best reward was a skin.
+    ChestRoomWindow& room = *UIManager::instance->ChestRoomWindow;
+    room.patternNo = 1;
+    room.BestRewardItemId = 25;
     SavePrefs::instance->ChangeSkinFlg(25, true);
     screen_->CheckSkinGroups();
     screen_->UISkinChange(State::Enable);
-    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(room.patternNo, 0) << "read once";
     EXPECT_EQ(screen_->skinSSS->currentPage(), 4);
     EXPECT_TRUE(screen_->skinGroup[25]->toggleBt->isOn());
     EXPECT_EQ(prefs_.GetInt("setSkin"), 25);

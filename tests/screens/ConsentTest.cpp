@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bridges/DesktopCommonPlugin.h"
-#include "field/UIManager.h"
+#include "screens/UIManager.h"
 #include "platform/DeviceServices.h"
 #include "platform/Input.h"
 #include "platform/MemoryPrefStore.h"

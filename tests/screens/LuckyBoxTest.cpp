@@ -16,7 +16,7 @@
 #include "presentation/OutRenderManager.h"
 #include "screens/RewardCoins.h"
 #include "screens/ResultUI.h"
-#include "screens/RewardItems.h"
+#include "screens/SkinUI.h"
 
 namespace rewardtest {
 namespace {
@@ -68,7 +68,9 @@ protected:
     // Every item owned: the box can only give coins.
     void OwnEverything() {
         save().GetAllItem(true);
-        box().SkinUI->Rebuild();
+        // The draw lists were made at start; nothing is left in them now.
+        box().SkinUI->LuckyBoxSkinList.clear();
+        box().SkinUI->LuckyBoxActionList.clear();
     }
     // A price of exactly `price` at the average level, and a multiplier that is always `m`.
     void PriceAndMultiplier(double price, float m) {
@@ -198,7 +200,7 @@ TEST_F(LuckyBox, TheGaugeCountsUpAndIsKeptAcrossARestart) {
 
 TEST_F(LuckyBox, ACertainItemIsAMissingOneAndResetsTheGauge) {
     Build();
-    RewardItems& items = *box().SkinUI;
+    SkinUI& items = *box().SkinUI;
     const size_t missing = items.LuckyBoxSkinList.size() + items.LuckyBoxActionList.size();
     ASSERT_GT(missing, 2u);
     std::set<std::pair<int, int>> won;
@@ -241,14 +243,16 @@ TEST_F(LuckyBox, WithNothingMissingEveryOpeningIsCoinsAndTheGaugeStaysFull) {
 // An item draw that wants the kind with nothing left gives the other kind.
 TEST_F(LuckyBox, AnItemOfAnEmptyKindBecomesTheOther) {
     Build();
-    RewardItems& items = *box().SkinUI;
+    SkinUI& items = *box().SkinUI;
+    const std::vector<int> skins = items.LuckyBoxSkinList, actions = items.LuckyBoxActionList;
     struct Case {
         int skinPercent;  // -1: every draw wants an action; 100: every draw wants a skin
         bool emptySkins;
         int pattern;
     };
     for (const Case c : {Case{-1, false, 1}, Case{100, true, 2}}) {
-        items.Rebuild();
+        items.LuckyBoxSkinList = skins;
+        items.LuckyBoxActionList = actions;
         if (c.emptySkins)
             items.LuckyBoxSkinList.clear();
         else
