@@ -15,6 +15,7 @@
 #include "platform/UiText.h"
 #include "platform/UiToggle.h"
 #include "platform/UiToggleGroup.h"
+#include "play/StateManager.h"
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "scene/LocalizationTable.h"
@@ -331,13 +332,18 @@ SkinUI& BuildSkinUI(GameScene& game, SceneObject& canvas, UIManager& ui, const T
 
 // The open/close switch of the collection screen, on the lower panel beside the launch hint.
 void BuildOpenButton(SceneObject& canvas, SkinUI& screen) {
-    SceneObject* lower = canvas.FindChild("UIUnder");
-    SceneObject& parent = lower ? *lower : canvas;
-    SceneObject& o = Node(parent, "SkinUIButton", {-400, 10}, {220, 200});
+    // The lower panel's width belongs to the upgrade buttons; this one stands at the right edge
+    // under the HUD, above the open screen's panel so it can close it too, and only while the title
+    // or the screen is up.
+    SceneObject& holder = Node(canvas, "SkinUIButtonPlace", {0, 0}, {0, 0});
+    SceneObject& o = Node(holder, "SkinUIButton", {440, 470}, {170, 170});
+    auto& shown = holder.AddComponent<GameStateVisibility>();
+    shown.part = &o;
+    shown.states = {static_cast<int>(StateManager::gameState::Title), static_cast<int>(StateManager::gameState::Skin)};
     Image(o, {0.15f, 0.5f, 0.45f, 1.0f}, 30.0f, true);
     auto& toggle = Toggle(o, {0.9f, 0.55f, 0.2f, 1.0f}, 30.0f);
-    Box(o, "Icon", {0, 25}, {110, 110}, {1.0f, 1.0f, 1.0f, 0.95f}, 0.0f).picture = "grid";
-    Label(o, "Caption", {0, -65}, {210, 50}, "ITEMS", 38);
+    Box(o, "Icon", {0, 22}, {90, 90}, {1.0f, 1.0f, 1.0f, 0.95f}, 0.0f).picture = "grid";
+    Label(o, "Caption", {0, -52}, {160, 44}, "ITEMS", 34);
     toggle.AddListener([&screen](bool on) { screen.SkinUIChange(on); });
     screen.SkinUIButton = &toggle;
 }

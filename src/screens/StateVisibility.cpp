@@ -4,6 +4,7 @@
 
 #include "platform/AnimatorHandle.h"
 #include "platform/SceneObject.h"
+#include "play/StateManager.h"
 
 void StateVisibility::Apply() {
     if (!animator) return;
@@ -13,6 +14,12 @@ void StateVisibility::Apply() {
         const bool show = states.count(state) > 0;
         if (part->activeSelf() != show) part->SetActive(show);
     }
+}
+
+void GameStateVisibility::Apply() {
+    if (!part || !StateManager::instance) return;
+    const bool show = states.count(static_cast<int>(StateManager::instance->currentState)) > 0;
+    if (part->activeSelf() != show) part->SetActive(show);
 }
 
 void GridLayout::Arrange() {

@@ -25,6 +25,17 @@ public:
     void LateUpdate() override { Apply(); }
 };
 
+// Shows one part while the game is in one of the listed states (a title-screen button that must
+// leave with the title and come back with it); it sits on an object that stays active.
+class GameStateVisibility : public platform::Component {
+public:
+    platform::SceneObject* part = nullptr;
+    std::set<int> states;  // StateManager::gameState values
+
+    void Apply();
+    void LateUpdate() override { Apply(); }
+};
+
 // Lays its object's active children out in rows of `columns` cells, left to right and top to
 // bottom, centred on the object (what a page's grid layout does for its items).
 class GridLayout : public platform::Component {

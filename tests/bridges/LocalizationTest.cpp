@@ -28,10 +28,11 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Written by code as it stands: arrows, the policy address, item captions ("LEVEL12") and the page
-// under-texts, which the scene sets in the player's language (checked below).
+// Written by code as it stands: arrows, the policy address, item captions ("LEVEL12"), the upgrade
+// buttons' levels ("Lv3") and the page under-texts, which the scene sets in the player's language
+// (checked below).
 bool WrittenByCode(const std::string& path) {
-    for (const char* tail : {"/Mark", "/Address", "Item/Level", "/UnderText"}) {
+    for (const char* tail : {"/Mark", "/Address", "Item/Level", "/UnderText", "/Button/Level"}) {
         if (EndsWith(path, tail)) return true;
     }
     return false;
