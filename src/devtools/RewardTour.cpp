@@ -1,12 +1,15 @@
 #include "devtools/RewardTour.h"
 
+#include <memory>
+#include <vector>
+
 #include "save/SavePrefs.h"
 #include "screens/BestItemGetWindow.h"
 #include "screens/ChestRoomItem.h"
 #include "screens/ChestRoomWindow.h"
 #include "screens/GoChestRoomWindow.h"
 #include "screens/LuckyBoxWindow.h"
-#include "screens/RewardItems.h"
+#include "screens/SkinUI.h"
 #include "screens/UIManager.h"
 
 namespace devtools {
@@ -20,12 +23,21 @@ ChestRoomWindow* Room() {
     return UIManager::instance ? UIManager::instance->ChestRoomWindow : nullptr;
 }
 
+// The draw lists as the collection screen made them at start, so each steered opening starts
+// from the same items whatever the openings before it took out.
+struct DrawLists {
+    bool taken = false;
+    std::vector<int> skins, actions;
+};
+
 // The lucky box opened as a finished video opens it, with the draw steered to one kind of prize.
-void OpenBoxFor(int kind) {
+void OpenBoxFor(int kind, DrawLists& start) {
     LuckyBoxWindow* box = Box();
     if (!box || !box->SkinUI) return;
-    RewardItems& items = *box->SkinUI;
-    items.Rebuild();
+    SkinUI& items = *box->SkinUI;
+    if (!start.taken) start = {true, items.LuckyBoxSkinList, items.LuckyBoxActionList};
+    items.LuckyBoxSkinList = start.skins;
+    items.LuckyBoxActionList = start.actions;
     if (kind == 0) {
         items.LuckyBoxSkinList.clear();
         items.LuckyBoxActionList.clear();
@@ -39,6 +51,7 @@ void OpenBoxFor(int kind) {
 }  // namespace
 
 RewardTour::RewardTour() {
+    auto lists = std::make_shared<DrawLists>();
     using WS = LuckyBoxWindow::WindowState;
     auto open = [] {
         if (LuckyBoxWindow* b = Box()) b->WindowChange(WS::In);
@@ -48,14 +61,14 @@ RewardTour::RewardTour() {
     };
     steps_.push_back({"", 1.0f, nullptr});
     steps_.push_back({"luckybox_closed", 2.6f, open});
-    steps_.push_back({"luckybox_shaking", 1.2f, [] { OpenBoxFor(0); }});
+    steps_.push_back({"luckybox_shaking", 1.2f, [lists] { OpenBoxFor(0, *lists); }});
     steps_.push_back({"luckybox_coins", 1.6f, nullptr});
     steps_.push_back({"", 1.0f, leave});
     steps_.push_back({"", 1.0f, open});
-    steps_.push_back({"luckybox_skin", 2.8f, [] { OpenBoxFor(1); }});
+    steps_.push_back({"luckybox_skin", 2.8f, [lists] { OpenBoxFor(1, *lists); }});
     steps_.push_back({"", 1.0f, leave});
     steps_.push_back({"", 1.0f, open});
-    steps_.push_back({"luckybox_action", 2.8f, [] { OpenBoxFor(2); }});
+    steps_.push_back({"luckybox_action", 2.8f, [lists] { OpenBoxFor(2, *lists); }});
     steps_.push_back({"", 1.0f, leave});
     steps_.push_back({"key_flying", 1.15f, [] {
                           if (SavePrefs::instance) SavePrefs::instance->SetKeyCount(1);

@@ -17,6 +17,7 @@
 #include "platform/UiButton.h"
 #include "platform/UiFloatingStick.h"
 #include "platform/UiRect.h"
+#include "platform/UiToggle.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "save/SavePrefs.h"
@@ -29,6 +30,7 @@
 #include "screens/LuckyBoxWindow.h"
 #include "screens/OfflineRewardUI.h"
 #include "screens/ResultUI.h"
+#include "screens/SkinUI.h"
 #include "screens/StatusButton.h"
 #include "screens/TutorialUI.h"
 #include "screens/UIManager.h"
@@ -504,7 +506,22 @@ void Bot::Result() {
 }
 
 void Bot::Back() {
-    // AfterFrame notices the title; nothing to touch meanwhile (an interstitial may be playing).
+    // AfterFrame notices the title; nothing to touch meanwhile (an interstitial may be playing),
+    // except that a level gained or an item won opens the collection screen first: a person looks
+    // at it for a moment and closes it with its button.
+    if (GameState() != State::Skin) {
+        settle_ = 0;
+        return;
+    }
+    const UIManager* ui = UIManager::instance;
+    const platform::UiToggle* close = ui && ui->SkinUI ? ui->SkinUI->SkinUIButton : nullptr;
+    if (!close || !close->gameObject().activeInHierarchy() || fingerDown_) return;
+    if (++settle_ < 2 * kSettleFrames) return;
+    settle_ = 0;
+    if (const platform::UiRect* rect = close->gameObject().GetComponent<platform::UiRect>()) {
+        Down(rect->canvasCenter());
+        pressing_ = true;
+    }
 }
 
 bool Bot::Chores() {

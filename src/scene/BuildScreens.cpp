@@ -15,6 +15,7 @@
 #include "screens/OfflineRewardUI.h"
 #include "screens/PanelPlacement.h"
 #include "screens/ResultUI.h"
+#include "screens/SkinUI.h"
 #include "screens/StatusButton.h"
 #include "screens/UIManager.h"
 
@@ -217,9 +218,20 @@ OfflineRewardUI& BuildOfflineReward(SceneObject& canvas) {
 }
 
 // The result screen paces the lucky box and the keys of the chest room and comes in when either
-// has closed; the collection screen's hooks are wired where that screen is built.
-void WireRewards(ResultUI& result, LuckyBoxWindow* box, ChestRoomWindow* room) {
+// has closed; after it pays, the collection screen refreshes its locks and opens on a level gained
+// or an item won.
+void WireRewards(ResultUI& result, LuckyBoxWindow* box, ChestRoomWindow* room, SkinUI* collection) {
     ResultUI::Rewards& r = result.rewards;
+    static_assert(ResultUI::kSkinDisable == static_cast<int>(SkinUI::UISkinState::Disable));
+    static_assert(ResultUI::kSkinEnable == static_cast<int>(SkinUI::UISkinState::Enable));
+    static_assert(ResultUI::kSkinLevelUp == static_cast<int>(SkinUI::UISkinState::levelUp));
+    if (collection) {
+        r.CheckSkinGroups = [collection] { collection->CheckSkinGroups(); };
+        r.GetSetLevelNo = [collection] { return collection->GetSetLevelNo(); };
+        r.UISkinChange = [collection](int state) {
+            collection->UISkinChange(static_cast<SkinUI::UISkinState>(state));
+        };
+    }
     if (box) {
         r.LuckyBoxSpawnCount = [box] { return box->GetLuckyBoxSpawnCount(); };
         r.OpenLuckyBox = [box] { box->WindowChange(LuckyBoxWindow::WindowState::In); };
@@ -245,7 +257,7 @@ void BuildScreens(GameScene& game) {
     SceneObject& canvas = game.Root("Interface");
     BuildStatusButtons(*ui);
     ui->ResultUI = &BuildResult(canvas);
-    WireRewards(*ui->ResultUI, ui->LuckyBoxWindow, ui->ChestRoomWindow);
+    WireRewards(*ui->ResultUI, ui->LuckyBoxWindow, ui->ChestRoomWindow, ui->SkinUI);
     ui->OfflineRewardUI = &BuildOfflineReward(canvas);
     canvas.CreateChild("OfflineRewardManager").AddComponent<OfflineRewardManager>();
 }

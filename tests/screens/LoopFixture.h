@@ -15,11 +15,13 @@
 #include "platform/Time.h"
 #include "platform/UiButton.h"
 #include "platform/UiRect.h"
+#include "platform/UiToggle.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "screens/ResultUI.h"
+#include "screens/SkinUI.h"
 #include "screens/TutorialManager.h"
 #include "screens/UIManager.h"
 #include "screens/circleGauge.h"
@@ -119,8 +121,23 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return result().state() == Result::In; }, 2.0f));
         Run(0.5f);
     }
+    // Back at the title. A level gained or an item won opens the collection screen on the way; the
+    // player closes it with its button.
     bool BackAtTheTitle(float limit = 5.0f) {
+        const auto handedOver = [&] {
+            return (state() == State::Title || state() == State::Skin) && !result().collecting();
+        };
+        if (!RunUntil(handedOver, limit)) return false;
+        if (state() == State::Skin) CloseTheCollection();
         return RunUntil([&] { return state() == State::Title && !result().collecting(); }, limit);
+    }
+    void CloseTheCollection() {
+        const platform::UiToggle& button = *ui().SkinUI->SkinUIButton;
+        const platform::Vec2 at = button.gameObject().GetComponent<platform::UiRect>()->canvasCenter();
+        input().BeginTouch(at);
+        Frame();
+        input().EndTouch(at);
+        Frame();
     }
 
     platform::MemoryPrefStore prefs_;

@@ -54,6 +54,9 @@ TEST_F(ResultScreen, AWholePlayIsPaidCountedAndHandedBackToTheTitle) {
     EXPECT_EQ(prefs_.GetInt("playCount", 0), 3);
     EXPECT_EQ(status.currentScore, 0.0);
 
+    // The level gained brings the collection screen up on its level-up panel.
+    ASSERT_TRUE(RunUntil([&] { return state() == State::Skin; }, 2.0f));
+    EXPECT_EQ(ui().SkinUI->SkinUIAnimator->GetInteger("No"), static_cast<int>(SkinUI::UISkinState::levelUp));
     ASSERT_TRUE(BackAtTheTitle());
     EXPECT_FALSE(result().UIResult->gameObject().activeSelf());
     EXPECT_TRUE(CameraManager::instance->CineCamera[static_cast<size_t>(Camera::Start)]->activeSelf());
