@@ -13,6 +13,7 @@
 #include "platform/UiText.h"
 #include "presentation/ContentBuilder.h"
 #include "presentation/PlayerAnimationManager.h"
+#include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
 #include "screens/ActionButton.h"
@@ -51,12 +52,13 @@ UiText* Text(SceneObject& panel, const std::string& name, const std::string& ini
 void BuildPreviewModels(GameScene& game, screenshot& shots) {
     auto* manager = game.Find<PlayerAnimationManager>();
     platform::AddressLoader* loader = game.services().addressLoader;
-    if (!manager || !loader || !manager->skinList) return;
+    const SavePrefs* save = SavePrefs::instance;
+    if (!manager || !loader || !save || !save->skinList) return;
     SceneObject* stand = manager->gameObject().parent();
     SceneObject& models = stand ? stand->CreateChild("PreviewModels") : game.Root("PreviewModels");
     models.node().localPosition = manager->gameObject().node().localPosition;
     ContentBuilder::Context ctx{game.services().materials, loader, manager->beamColor};
-    for (const auto& row : manager->skinList->rows()) {
+    for (const auto& row : save->skinList->rows()) {
         const platform::LoadedAsset asset = loader->LoadNow(row.prefabName);
         if (!asset.ok) continue;
         try {
