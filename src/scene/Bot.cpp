@@ -433,6 +433,9 @@ bool Bot::RewardWindows() {
     } else if (Showing(room) && room->windowState() != Room::Out && room->windowState() != Room::Disable) {
         any = true;
         last_.chestRoom = true;
+        int opened = 0;
+        for (const ::ChestRoomItem* chest : room->ChestRoomItem) opened += chest && chest->opened() ? 1 : 0;
+        last_.chestsOpened = std::max(last_.chestsOpened, opened);
         if (room->keyCount > 0) {
             std::vector<platform::UiButton*> closed;
             for (::ChestRoomItem* chest : room->ChestRoomItem) {
@@ -454,6 +457,7 @@ bool Bot::RewardWindows() {
                box->windowState() != Box::OutGet) {
         any = true;
         last_.luckyBox = true;
+        if (box->windowState() == Box::OpenBox || box->windowState() == Box::OpenHold) last_.boxOpened = true;
         choices.push_back(ButtonNamed(box, "ContinueButton"));
         platform::UiButton* open = ButtonNamed(box, "OpenBoxButton");
         if (Usable(open) && !boxVideoTried_ && ChanceOf(kLuckyBoxVideoChance)) choices.push_back(open);

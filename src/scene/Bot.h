@@ -35,6 +35,8 @@ public:
         bool luckyBox = false;
         bool chestRoom = false;
         double coinsAtStart = 0.0;  // held when the title was tapped, after the upgrades
+        bool boxOpened = false;  // the lucky box was opened (by its video), not declined
+        int chestsOpened = 0;    // chests opened in the room
     };
 
     // Which upgrade a player buys when several are within reach.

@@ -45,8 +45,8 @@ std::string PlayLine(int play, const Bot::PlayReport& r) {
     if (r.key || r.luckyBox || r.chestRoom) {
         line << ", rewards";
         if (r.key) line << " key";
-        if (r.luckyBox) line << " lucky-box";
-        if (r.chestRoom) line << " chest-room";
+        if (r.luckyBox) line << (r.boxOpened ? " lucky-box-opened" : " lucky-box");
+        if (r.chestRoom) line << " chest-room (" << r.chestsOpened << " chests)";
     }
     return line.str();
 }
@@ -132,6 +132,7 @@ int RunHeadless(const HeadlessOptions& options) {
 
     Bot bot(game, seed ^ 0x5eedu);
     int hung = 0;
+    int keys = 0, boxes = 0, boxesOpened = 0, rooms = 0, chests = 0;
     for (int play = 1; play <= options.plays; ++play) {
         bool ended = false;
         for (int frame = 0; frame < options.maxFramesPerPlay && !ended; ++frame) {
@@ -147,8 +148,16 @@ int RunHeadless(const HeadlessOptions& options) {
             ++hung;
             break;
         }
-        out << PlayLine(play, bot.lastPlay()) << "\n";
+        const Bot::PlayReport& r = bot.lastPlay();
+        out << PlayLine(play, r) << "\n";
+        keys += r.key ? 1 : 0;
+        boxes += r.luckyBox ? 1 : 0;
+        boxesOpened += r.boxOpened ? 1 : 0;
+        rooms += r.chestRoom ? 1 : 0;
+        chests += r.chestsOpened;
     }
+    out << "rewards: " << keys << " keys, " << boxes << " lucky boxes (" << boxesOpened << " opened), " << rooms
+        << " chest rooms (" << chests << " chests)\n";
     return finish(counter.errors() > 0 || hung > 0 ? 1 : 0);
 }
 

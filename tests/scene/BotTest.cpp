@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "platform/MemoryPrefStore.h"
@@ -60,3 +61,33 @@ TEST(HeadlessBot, AHungPlayFailsTheRun) {
 }
 
 }  // namespace
+
+// A run long enough for the rewards: from two counted results in, keys come on results 3, 7 and 12
+// and the lucky box on the 5th and 10th; the bot answers every window and the run names them all.
+TEST(HeadlessBot, ARunPassesThroughTheLuckyBoxAndTheChestRoom) {
+    testsupport::LogCapture log;
+    platform::MemoryPrefStore prefs;
+    prefs.SetInt("playCount", 2);
+    std::ostringstream out;
+    scene::HeadlessOptions options;
+    options.bot = true;
+    options.seed = 3;
+    options.plays = 13;
+    options.prefs = &prefs;
+    options.out = &out;
+    ASSERT_EQ(scene::RunHeadless(options), 0) << out.str();
+    EXPECT_EQ(log.Count(platform::Log::Level::Error), 0u);
+    int keys = -1, boxes = -1, opened = -1, rooms = -1, chests = -1;
+    const std::string text = out.str();
+    const size_t at = text.find("rewards: ");
+    ASSERT_NE(at, std::string::npos) << text;
+    ASSERT_EQ(std::sscanf(text.c_str() + at, "rewards: %d keys, %d lucky boxes (%d opened), %d chest rooms (%d chests)",
+                          &keys, &boxes, &opened, &rooms, &chests),
+              5)
+        << text;
+    EXPECT_EQ(keys, 3);
+    EXPECT_EQ(boxes, 2);
+    EXPECT_EQ(rooms, 1);
+    EXPECT_GE(chests, 3) << "three keys open three chests";
+    EXPECT_EQ(prefs.GetInt("keyCount", -1), 0) << "the keys were spent in the room";
+}
