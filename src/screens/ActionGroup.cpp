@@ -54,7 +54,7 @@ void ActionGroup::ChangeToggle(bool set) {
 
 void ActionGroup::OnToggleValueChanged(bool isOn) {
     if (!isOn || !StateManager::instance ||
-        StateManager::instance->currentState != StateManager::gameState::Skin) {
+        StateManager::instance->GetCurrentState() != StateManager::gameState::Skin) {
         return;
     }
     if (AudioManager::instance) {

@@ -54,7 +54,7 @@ void SkinGroup::ChangeToggle(bool set) {
 
 void SkinGroup::OnToggleValueChanged(bool isOn) {
     if (!isOn || !StateManager::instance ||
-        StateManager::instance->currentState != StateManager::gameState::Skin) {
+        StateManager::instance->GetCurrentState() != StateManager::gameState::Skin) {
         return;
     }
     if (AudioManager::instance) {

@@ -33,11 +33,11 @@ namespace {
 using State = StateManager::gameState;
 
 void SetGameState(State state) {
-    if (StateManager::instance) StateManager::instance->currentState = state;
+    if (StateManager::instance) StateManager::instance->ChangeState(state);
 }
 
 bool InState(State state) {
-    return StateManager::instance && StateManager::instance->currentState == state;
+    return StateManager::instance && StateManager::instance->GetCurrentState() == state;
 }
 
 void Camera(CameraManager::CameraPattern pattern) {

@@ -18,7 +18,7 @@ void StateVisibility::Apply() {
 
 void GameStateVisibility::Apply() {
     if (!part || !StateManager::instance) return;
-    const bool show = states.count(static_cast<int>(StateManager::instance->currentState)) > 0;
+    const bool show = states.count(static_cast<int>(StateManager::instance->GetCurrentState())) > 0;
     if (part->activeSelf() != show) part->SetActive(show);
 }
 

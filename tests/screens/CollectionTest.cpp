@@ -63,7 +63,7 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) Frame();
     }
     platform::Input& input() { return *game_->services().input; }
-    Game state() const { return StateManager::instance->currentState; }
+    Game state() const { return StateManager::instance->GetCurrentState(); }
     int screenState() const { return screen_->SkinUIAnimator->GetInteger("No"); }
 
     static Vec2 At(const platform::Component& widget) {
