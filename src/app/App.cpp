@@ -38,7 +38,9 @@
 #include "scene/GameScene.h"
 #include "scene/Headless.h"
 #include "screens/ActionButton.h"
+#include "screens/OfflineRewardUI.h"
 #include "screens/PauseMenu.h"
+#include "screens/ResultUI.h"
 #include "screens/UIManager.h"
 #include "platform/SceneObject.h"
 #include "platform/UiButton.h"
@@ -49,6 +51,17 @@
 namespace app {
 
 namespace {
+
+// The game's name belongs to the bare title; a window over it (the earnings of the time away, a
+// result on its way out) keeps it.
+bool TitleBare() {
+    if (!StateManager::instance || StateManager::instance->GetCurrentState() != StateManager::gameState::Title)
+        return false;
+    const UIManager* ui = UIManager::instance;
+    if (!ui) return true;
+    if (ui->OfflineRewardUI && ui->OfflineRewardUI->gameObject().activeInHierarchy()) return false;
+    return !(ui->ResultUI && ui->ResultUI->collecting());
+}
 
 constexpr int kWarmUpFrames = 10;
 constexpr const char* kNoDisplay = "no display: run with --headless or set DISPLAY\n";
@@ -156,10 +169,7 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
     ui_->BeginFrame(targetW, targetH, box, windowToPixels);
     if (galleryPage_ < 0) {
         hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
-        if (StateManager::instance &&
-            StateManager::instance->GetCurrentState() == StateManager::gameState::Title) {
-            menuPainter_.PaintTitleName(*ImGui::GetBackgroundDrawList(), ui_->fonts(), box);
-        }
+        if (TitleBare()) menuPainter_.PaintTitleName(*ImGui::GetBackgroundDrawList(), ui_->fonts(), box);
     }
     if (showPanel_) DrawPanel(dt);
     if (DebugManager::instance && DebugManager::instance->shown()) DrawDebugPanel();

@@ -66,8 +66,8 @@ std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std:
                        "--offline-minutes", "--dev", "--record", "--replay"};
             break;
         case AppOptions::Mode::Capture:
-            allowed = {"--frames", "--every",        "--bot",   "--seed",
-                       "--size",   "--check-frames", "--shots", "--assets"};
+            allowed = {"--frames", "--every",  "--bot",    "--seed",           "--size",
+                       "--check-frames", "--shots", "--assets", "--offline-minutes"};
             break;
         case AppOptions::Mode::Stats:
             allowed = {"--frames", "--seed", "--size", "--assets"};
