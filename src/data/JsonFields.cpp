@@ -36,6 +36,10 @@ void JsonFields::RequireArray() const {
 
 int JsonFields::AsInt() const {
     if (!node_.is_number_integer()) Fail("expected an integer");
+    // Above INT64_MAX the parser keeps the number unsigned; read signed it would wrap into range.
+    if (node_.is_number_unsigned() && node_.get<uint64_t>() > static_cast<uint64_t>(kIntMax)) {
+        Fail("integer out of the 32-bit range");
+    }
     const auto v = node_.get<int64_t>();
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
         Fail("integer out of the 32-bit range");

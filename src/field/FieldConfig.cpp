@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include <cmath>
+#include <cstdlib>
+
 #include "platform/DataAssetLoader.h"
 
 namespace {
@@ -26,16 +29,38 @@ struct Node {
     Node At(size_t i) const { return Node{json.at(i), pointer + "/" + std::to_string(i)}; }
     size_t ArraySize() const {
         if (!json.is_array()) Fail("expected an array");
+        // A list this long is no field of ours: every entry is built and moved every frame.
+        if (json.size() > kMaxEntries) Fail("more than " + std::to_string(kMaxEntries) + " entries");
         return json.size();
     }
+    static constexpr size_t kMaxEntries = 1000;
+    // The field is a few hundred units across; a value beyond this is a typo, and beyond the float
+    // range it could not even be converted.
     float Float() const {
         if (!json.is_number()) Fail("expected a number");
-        return json.get<float>();
+        const double v = json.get<double>();
+        if (!(std::fabs(v) <= kMaxMagnitude)) Fail("must be between -1e+06 and 1e+06");
+        return static_cast<float>(v);
+    }
+    float Positive() const {
+        const float v = Float();
+        if (!(v > 0.0f)) Fail("must be above 0");
+        return v;
     }
     int Int() const {
         if (!json.is_number_integer()) Fail("expected an integer");
+        if (json.is_number_unsigned() ? json.get<uint64_t>() > 1000000u
+                                      : std::llabs(json.get<int64_t>()) > 1000000) {
+            Fail("must be between -1000000 and 1000000");
+        }
         return json.get<int>();
     }
+    int Count() const {
+        const int v = Int();
+        if (v < 0) Fail("must be at least 0");
+        return v;
+    }
+    static constexpr double kMaxMagnitude = 1e6;
     bool Bool() const {
         if (!json.is_boolean()) Fail("expected true or false");
         return json.get<bool>();
@@ -89,12 +114,12 @@ void ApplyFlag(FieldConfig::Target& t, const Node& flag) {
 void ReadTargetFields(const Node& n, FieldConfig::Target& t) {
     Optional(n, "name", t.name, &Node::String);
     OptionalMesh(n, t.mesh);
-    Optional(n, "variant", t.variant, &Node::Int);
+    Optional(n, "variant", t.variant, &Node::Count);
     Optional(n, "ringed", t.ringed, &Node::Bool);
     Optional(n, "material", t.material, &Node::String);
     Optional(n, "position", t.position, &Node::Vec3);
     Optional(n, "euler", t.euler, &Node::Vec3);
-    Optional(n, "scale", t.scale, &Node::Float);
+    Optional(n, "scale", t.scale, &Node::Positive);
     Optional(n, "radius", t.radius, &Node::Float);
     Optional(n, "glow", t.glow, &Node::Bool);
     if (n.Has("flags")) {
@@ -138,7 +163,7 @@ FieldConfig FieldConfig::FromJson(const nlohmann::json& doc) {
     const Json& kinds = root.Has("kinds") ? doc.at("kinds") : kNoKinds;
 
     FieldConfig c;
-    Optional(root, "height", c.height, &Node::Float);
+    Optional(root, "height", c.height, &Node::Positive);
     Optional(root, "depth", c.depth, &Node::Float);
     Optional(root, "groupCount", c.groupCount, &Node::Int);
     if (c.groupCount != 3) root.At("groupCount").Fail("the play rotates exactly 3 groups");
@@ -178,10 +203,10 @@ FieldConfig FieldConfig::FromJson(const nlohmann::json& doc) {
         const Node n = back.At(i);
         Decoration d;
         OptionalMesh(n, d.mesh);
-        Optional(n, "variant", d.variant, &Node::Int);
+        Optional(n, "variant", d.variant, &Node::Count);
         Optional(n, "material", d.material, &Node::String);
         d.position = n.At("position").Vec3();
-        Optional(n, "scale", d.scale, &Node::Float);
+        Optional(n, "scale", d.scale, &Node::Positive);
         c.backPlanets.push_back(d);
     }
 

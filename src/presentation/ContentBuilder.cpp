@@ -91,6 +91,18 @@ float OptFloat(const JsonFields& f, const char* name, float fallback) {
 int OptInt(const JsonFields& f, const char* name, int fallback) {
     return f.Has(name) ? f.Int(name) : fallback;
 }
+float OptFloatIn(const JsonFields& f, const char* name, float fallback, float min, float max = JsonFields::kFloatMax) {
+    return f.Has(name) ? f.FloatIn(name, min, max) : fallback;
+}
+int OptIntIn(const JsonFields& f, const char* name, int fallback, int min, int max) {
+    return f.Has(name) ? f.IntIn(name, min, max) : fallback;
+}
+
+// Far beyond any effect or prop of ours: a count above these is a typo or a runaway export, and
+// honouring it would spend the memory and frames of a play that never gets going.
+constexpr int kMaxParticles = 100000;
+constexpr size_t kMaxChildren = 1000;
+constexpr int kMaxDepth = 64;
 bool OptBool(const JsonFields& f, const char* name, bool fallback) {
     return f.Has(name) ? f.Bool(name) : fallback;
 }
@@ -100,9 +112,10 @@ std::string OptString(const JsonFields& f, const char* name, std::string fallbac
 
 const char* const kSlots[] = {"LightColor", "BaseColor", "DarkColor", "MainGradient", "SubGradient", "AccentGradient"};
 
-std::shared_ptr<const Node> ParseNode(const nlohmann::json& j, const std::string& pointer) {
+std::shared_ptr<const Node> ParseNode(const nlohmann::json& j, const std::string& pointer, int depth = 0) {
     const JsonFields f(j, pointer);
     if (!j.is_object()) f.Fail("expected a node object");
+    if (depth > kMaxDepth) f.Fail("nodes nested more than " + std::to_string(kMaxDepth) + " deep");
     auto n = std::make_shared<Node>();
     n->name = OptString(f, "name", "Node");
     n->tag = OptString(f, "tag", "");
@@ -118,7 +131,7 @@ std::shared_ptr<const Node> ParseNode(const nlohmann::json& j, const std::string
         const std::optional<platform::DrawKind> drawn = platform::DrawKindNamed(kind);
         if (!drawn) m.Field("kind").Fail("unknown mesh kind \"" + kind + "\"");
         mesh.kind = *drawn;
-        mesh.variant = OptInt(m, "variant", 0);
+        mesh.variant = OptIntIn(m, "variant", 0, 0, 1000);
         const std::string blend = OptString(m, "blend", "opaque");
         const std::optional<platform::BlendMode> mode = platform::BlendModeNamed(blend);
         if (!mode) m.Field("blend").Fail("expected \"opaque\" or \"additive\"");
@@ -126,7 +139,7 @@ std::shared_ptr<const Node> ParseNode(const nlohmann::json& j, const std::string
         mesh.material = OptString(m, "material", "");
         mesh.shader = OptString(m, "shader", "lit");
         if (m.Has("color")) mesh.color = m.Color("color");
-        mesh.emission = OptFloat(m, "emission", 0.0f);
+        mesh.emission = OptFloatIn(m, "emission", 0.0f, 0.0f);
         n->mesh = mesh;
     }
     if (f.Has("emitter")) {
@@ -143,24 +156,23 @@ std::shared_ptr<const Node> ParseNode(const nlohmann::json& j, const std::string
             em.start.gradient = e.Gradient("gradient");
         }
         if (e.Has("color")) em.start.color = e.Color("color");
-        em.rate = OptFloat(e, "rate", em.rate);
-        em.burst = OptInt(e, "burst", em.burst);
-        em.lifetime = OptFloat(e, "lifetime", em.lifetime);
+        em.rate = OptFloatIn(e, "rate", em.rate, 0.0f, static_cast<float>(kMaxParticles));
+        em.burst = OptIntIn(e, "burst", em.burst, 0, kMaxParticles);
+        em.lifetime = OptFloatIn(e, "lifetime", em.lifetime, 0.0f);
         em.speed = OptFloat(e, "speed", em.speed);
-        em.size = OptFloat(e, "size", em.size);
-        em.cone = OptFloat(e, "cone", em.cone);
-        em.duration = OptFloat(e, "duration", em.duration);
+        em.size = OptFloatIn(e, "size", em.size, 0.0f);
+        em.cone = OptFloatIn(e, "cone", em.cone, 0.0f, 360.0f);
+        em.duration = OptFloatIn(e, "duration", em.duration, 0.0f);
         em.looping = OptBool(e, "looping", em.looping);
-        em.max = OptInt(e, "max", em.max);
-        if (em.max < 0 || em.burst < 0) e.Fail("negative particle count");
+        em.max = OptIntIn(e, "max", em.max, 0, kMaxParticles);
         n->emitter = em;
     }
     if (f.Has("trail")) {
         const JsonFields t = f.Field("trail");
         Node::Trail tr;
         if (t.Has("gradient")) tr.gradient = t.Gradient("gradient");
-        tr.width = OptFloat(t, "width", tr.width);
-        tr.time = OptFloat(t, "time", tr.time);
+        tr.width = OptFloatIn(t, "width", tr.width, 0.0f);
+        tr.time = OptFloatIn(t, "time", tr.time, 0.0f);
         n->trail = tr;
     }
     if (f.Has("volume")) {
@@ -172,7 +184,7 @@ std::shared_ptr<const Node> ParseNode(const nlohmann::json& j, const std::string
         } else if (shape != "sphere") {
             v.Field("shape").Fail("expected \"sphere\" or \"box\"");
         }
-        vol.radius = OptFloat(v, "radius", vol.radius);
+        vol.radius = OptFloatIn(v, "radius", vol.radius, 0.0f);
         vol.size = Vector(j["volume"], v, "size", vol.size);
         vol.enabled = OptBool(v, "enabled", vol.enabled);
         n->volume = vol;
@@ -180,15 +192,16 @@ std::shared_ptr<const Node> ParseNode(const nlohmann::json& j, const std::string
     if (f.Has("view")) {
         const JsonFields v = f.Field("view");
         Node::View view;
-        view.fov = OptFloat(v, "fov", view.fov);
+        view.fov = OptFloatIn(v, "fov", view.fov, 1.0f, 179.0f);
         view.priority = OptInt(v, "priority", view.priority);
         n->view = view;
     }
     if (f.Has("children")) {
         const nlohmann::json& list = j["children"];
         if (!list.is_array()) f.Field("children").Fail("expected an array");
+        if (list.size() > kMaxChildren) f.Field("children").Fail("more than " + std::to_string(kMaxChildren) + " entries");
         for (size_t i = 0; i < list.size(); ++i) {
-            n->children.push_back(ParseNode(list[i], pointer + "/children/" + std::to_string(i)));
+            n->children.push_back(ParseNode(list[i], pointer + "/children/" + std::to_string(i), depth + 1));
         }
     }
     return n;

@@ -47,6 +47,8 @@ std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
             }
             chunk = (chunk << 6) | static_cast<uint32_t>(v);
         }
+        // The bits under the fill must be zero: otherwise two texts would decode to the same bytes.
+        if ((fill == 1 && (chunk & 0xFF) != 0) || (fill == 2 && (chunk & 0xFFFF) != 0)) return std::nullopt;
         out.push_back(static_cast<uint8_t>(chunk >> 16));
         if (fill < 2) out.push_back(static_cast<uint8_t>((chunk >> 8) & 0xFF));
         if (fill < 1) out.push_back(static_cast<uint8_t>(chunk & 0xFF));

@@ -11,6 +11,7 @@ class Base64 {
 public:
     static std::string Encode(const std::vector<uint8_t>& bytes);
     // nullopt for text that is not canonical Base64: a length that is not a multiple of four, a
-    // character outside the alphabet, or fill anywhere but in the last one or two places.
+    // character outside the alphabet, fill anywhere but in the last one or two places, or non-zero
+    // bits under the fill.
     static std::optional<std::vector<uint8_t>> Decode(std::string_view text);
 };

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "data/JsonFields.h"
 #include "platform/Culture.h"
 #include "platform/DataAssetLoader.h"
 #include "platform/Log.h"
@@ -34,6 +35,9 @@ void ApplyLevelRows(std::vector<bool>& flags, const Rows& rows, int level, bool 
 template <typename Rows>
 void RepairFlags(std::vector<bool>& flags, const Rows& rows, int level) {
     if (flags.size() < rows.size()) flags.resize(rows.size(), false);
+    // No item sheet may be longer than this, so entries past it belong to no item; a list written
+    // from a runaway sheet once would otherwise be carried, and rewritten, with every commit.
+    if (flags.size() > kMaxItemRows) flags.resize(kMaxItemRows);
     if (!flags.empty()) flags[0] = true;
     ApplyLevelRows(flags, rows, level, true);
 }
@@ -89,10 +93,11 @@ double SavePrefs::ReadNumber(const char* key, double absent) {
     const std::string text = prefs().GetString(key);
     const platform::Culture culture =
         services().culture ? *services().culture : platform::Culture::Invariant();
-    if (auto v = PrefText::ParseNumber(text, culture)) return *v;
+    // Coins and scores are never below zero; a negative one is damage, not a debt.
+    if (auto v = PrefText::ParseNumber(text, culture); v && *v >= 0) return *v;
     // Keep the stored text: it may still be recoverable by hand, and the next save replaces it.
     platform::Log::Error(std::string("SavePrefs: \"") + key + "\" holds \"" + text +
-                         "\", which is not a number; using " + PrefText::FormatNumber(absent));
+                         "\", which is not a count of zero or more; using " + PrefText::FormatNumber(absent));
     return absent;
 }
 

@@ -1,10 +1,10 @@
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <memory>
 #include <string>
 
 #include "screens/UIManager.h"
 #include "platform/AddressLoader.h"
 #include "platform/AnimatorHandle.h"
+#include "platform/DataAssetLoader.h"
 #include "platform/Log.h"
 #include "platform/RenderView.h"
 #include "platform/SceneObject.h"
@@ -18,6 +18,7 @@
 #include "presentation/RewardStagePoser.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
+#include "scene/SceneValues.h"
 #include "screens/BestItemGetWindow.h"
 #include "screens/ChestRoomItem.h"
 #include "screens/ChestRoomModel.h"
@@ -32,7 +33,6 @@ namespace scene {
 
 namespace {
 
-using Json = nlohmann::json;
 using platform::Rgba;
 using platform::SceneObject;
 using platform::UiImage;
@@ -46,64 +46,6 @@ const Rgba kGold{1.0f, 0.82f, 0.25f, 1.0f};
 const Rgba kBackdrop{0.0f, 0.0f, 0.03f, 0.72f};
 const Rgba kGreen{0.2f, 0.78f, 0.4f, 1.0f};
 const Rgba kGrey{0.35f, 0.37f, 0.45f, 1.0f};
-
-Json ReadValues(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        platform::Log::Error("rewards: cannot read " + path + "; using built-in values");
-        return Json::object();
-    }
-    Json doc = Json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        platform::Log::Error("rewards: " + path + " is not a JSON object; using built-in values");
-        return Json::object();
-    }
-    return doc;
-}
-
-const Json& At(const Json& doc, const char* pointer) {
-    static const Json none;
-    const Json::json_pointer p(pointer);
-    return doc.contains(p) ? doc.at(p) : none;
-}
-
-int Int(const Json& doc, const char* pointer, int fallback) {
-    const Json& v = At(doc, pointer);
-    return v.is_number_integer() ? v.get<int>() : fallback;
-}
-
-float Float(const Json& doc, const char* pointer, float fallback) {
-    const Json& v = At(doc, pointer);
-    return v.is_number() ? v.get<float>() : fallback;
-}
-
-// A list of numbers of exactly the array's length, or the array as it was.
-template <typename T, size_t N>
-void Numbers(const Json& doc, const char* pointer, std::array<T, N>& out) {
-    const Json& v = At(doc, pointer);
-    if (v.is_null()) return;
-    if (!v.is_array() || v.size() != N) {
-        platform::Log::Error(std::string("rewards.json") + pointer + ": wants " + std::to_string(N) +
-                             " numbers; using built-in values");
-        return;
-    }
-    std::array<T, N> read{};
-    for (size_t i = 0; i < N; ++i) {
-        if (!v[i].is_number()) {
-            platform::Log::Error(std::string("rewards.json") + pointer + ": not a number at " +
-                                 std::to_string(i));
-            return;
-        }
-        read[i] = v[i].get<T>();
-    }
-    out = read;
-}
-
-Vec2 Point(const Json& doc, const char* pointer, Vec2 fallback) {
-    const Json& v = At(doc, pointer);
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return fallback;
-    return {v[0].get<float>(), v[1].get<float>()};
-}
 
 SceneObject& Node(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size) {
     SceneObject& o = parent.CreateChild(name);
@@ -178,21 +120,19 @@ platform::UiImage& Key(SceneObject& parent, const std::string& name, Vec2 at, fl
     return Box(parent, name, at, {size, size}, kGold, 0.0f, "key");
 }
 
-LuckyBoxWindow& BuildLuckyBox(GameScene& game, const Json& v, SceneObject& canvas, SkinUI* items) {
+LuckyBoxWindow& BuildLuckyBox(GameScene& game, const RewardValues& v, SceneObject& canvas, SkinUI* items) {
     SceneObject& root = Window(canvas, "LuckyBoxWindow", {0, 0}, {1080, 1920});
     auto& w = root.AddComponent<LuckyBoxWindow>();
-    w.LuckyBoxSpawnCount = std::max(1, Int(v, "/luckyBox/spawnCount", w.LuckyBoxSpawnCount));
-    Numbers(v, "/luckyBox/coinRandomPercent", w.CoinRandomPercent);
-    w.SkinPercent = Int(v, "/luckyBox/skinPercent", w.SkinPercent);
+    w.LuckyBoxSpawnCount = v.luckyBoxSpawnCount;
+    w.CoinRandomPercent = v.coinRandomPercent;
+    w.SkinPercent = v.luckyBoxSkinPercent;
     w.SkinUI = items;
     WindowPose& pose = Animated(game, root, "LuckyBoxWindow", w.WindowAnimator);
     Faded(pose, root, {1}, {6, 7});
 
     Box(root, "Panel", {0, 20}, {960, 1500}, {0.12f, 0.08f, 0.26f, 1.0f}, 40);
     Label(root, "Title", {0, 680}, {900, 110}, "LUCKY BOX", 90, kGold);
-    const Vec2 viewAt = Point(v, "/luckyBoxStageView/center", {0, 270});
-    const Vec2 viewSize = Point(v, "/luckyBoxStageView/size", {900, 700});
-    Box(root, "StageView", viewAt, viewSize, kWhite, 24, "RenderTexture/LuckyBox");
+    Box(root, "StageView", v.luckyBoxStageCenter, v.luckyBoxStageSize, kWhite, 24, "RenderTexture/LuckyBox");
 
     SceneObject& prize = Node(root, "Prize", {0, 300}, {1, 1});
     w.skinImage = &Box(prize, "SkinImage", {0, 0}, {300, 300}, kWhite, 30);
@@ -305,13 +245,13 @@ ChestRoomItem& BuildChest(SceneObject& root, int i, Vec2 at, ChestRoomWindow& ro
     return item;
 }
 
-ChestRoomWindow& BuildChestRoom(GameScene& game, const Json& v, SceneObject& canvas, SkinUI* items) {
+ChestRoomWindow& BuildChestRoom(GameScene& game, const RewardValues& v, SceneObject& canvas, SkinUI* items) {
     // The top of the screen stays clear: the HUD shows the coins as the chests pay them.
     SceneObject& root = Window(canvas, "ChestRoomWindow", {0, -155}, {1080, 1610});
     auto& room = root.AddComponent<ChestRoomWindow>();
-    Numbers(v, "/chestRoom/coinPercent", room.CoinPercent);
-    Numbers(v, "/chestRoom/keySpawnLimit", room.KeySpawnLimit);
-    room.skinPercent = Int(v, "/chestRoom/skinPercent", room.skinPercent);
+    room.CoinPercent = v.chestCoinPercent;
+    room.KeySpawnLimit = v.keySpawnLimit;
+    room.skinPercent = v.chestSkinPercent;
     room.SkinUI = items;
     WindowPose& pose = Animated(game, root, "ChestRoomWindow", room.WindowAnimator);
     Faded(pose, root, {1}, {4});
@@ -328,13 +268,13 @@ ChestRoomWindow& BuildChestRoom(GameScene& game, const Json& v, SceneObject& can
     room.coinNum = &Label(coin, "CoinNum", {60, 0}, {200, 70}, "0", 52, kGold);
     room.coinImage = &coin;
 
-    const Vec2 viewAt = Point(v, "/chestRoom/stageView/center", {0, -60});
-    const Vec2 viewSize = Point(v, "/chestRoom/stageView/size", {1080, 820});
+    const Vec2 viewAt = v.chestStageCenter;
+    const Vec2 viewSize = v.chestStageSize;
     Box(root, "StageView", viewAt, viewSize, kWhite, 0, "RenderTexture/ChestRoom");
 
     SceneObject& modelObject = root.CreateChild("ChestRoomModel");
     auto& model = modelObject.AddComponent<ChestRoomModel>();
-    model.inDelayTime = Float(v, "/chestRoom/inDelayTime", model.inDelayTime);
+    model.inDelayTime = v.inDelayTime;
     room.ChestRoomModel = &model;
     const std::vector<SceneObject*> chests = StageChests(game, model);
     const platform::RenderView* camera = nullptr;
@@ -450,7 +390,10 @@ void BuildKeys(SceneObject& canvas, ChestRoomWindow& room) {
 }  // namespace
 
 void BuildRewards(GameScene& game) {
-    const Json v = ReadValues(game.AssetPath("scene/rewards.json"));
+    // A file that failed to load has been named in the log already; the built-in values stand in.
+    std::shared_ptr<const RewardValues> read;
+    if (platform::DataAssetLoader* assets = game.services().assets) read = LoadRewardValues(*assets);
+    const RewardValues v = read ? *read : RewardValues{};
     SceneObject& canvas = game.Root("Interface");
     UIManager* ui = UIManager::instance;
 

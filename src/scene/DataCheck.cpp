@@ -94,6 +94,7 @@ std::optional<Fault> CheckData(const std::string& assetRoot, const std::string& 
     const auto animators = PlayerAnimator::Load(loader, paths.playerAnimator);
     const auto audio = AudioList::Load(loader);
     LoadInterfaceValues(loader);
+    LoadRewardValues(loader);
     DesktopCommonPlugin::LoadSettings(loader);
     if (auto f = first()) return f;
 

@@ -139,6 +139,53 @@ std::shared_ptr<const InterfaceValues> LoadInterfaceValues(platform::DataAssetLo
     });
 }
 
+namespace {
+
+template <typename T, size_t N, typename Read>
+std::array<T, N> Fixed(const JsonFields& f, Read read) {
+    if (f.Size() != N) f.Fail("expected " + std::to_string(N) + " numbers");
+    std::array<T, N> out{};
+    for (size_t i = 0; i < N; ++i) out[i] = read(f.At(i));
+    return out;
+}
+
+// A window's stage view: where on the canvas, and a size that shows something.
+void ReadStageView(const JsonFields& f, Vec2& center, Vec2& size) {
+    constexpr float kCanvas = 1e4f;
+    const JsonFields c = f.Field("center");
+    const JsonFields s = f.Field("size");
+    if (c.Size() != 2) c.Fail("expected a point [x, y]");
+    if (s.Size() != 2) s.Fail("expected a size [width, height]");
+    center = {c.At(0).AsFloatIn(-kCanvas, kCanvas), c.At(1).AsFloatIn(-kCanvas, kCanvas)};
+    size = {s.At(0).AsFloatIn(1, kCanvas), s.At(1).AsFloatIn(1, kCanvas)};
+}
+
+}  // namespace
+
+std::shared_ptr<const RewardValues> LoadRewardValues(platform::DataAssetLoader& assets, const std::string& path) {
+    return assets.Load<RewardValues>(path, [](const nlohmann::json& doc) {
+        const JsonFields root(doc, "");
+        RewardValues v;
+        // Multipliers and shares of a prize: zero pays nothing, and far above a few hundred percent
+        // a typo would hand out the economy.
+        auto percent = [](const JsonFields& f) { return f.AsFloatIn(0, 1000); };
+        const JsonFields box = root.Field("luckyBox");
+        v.luckyBoxSpawnCount = box.IntIn("spawnCount", 1, 1000);
+        v.coinRandomPercent = Fixed<float, 3>(box.Field("coinRandomPercent"), percent);
+        v.luckyBoxSkinPercent = box.IntIn("skinPercent", 0, 100);
+        ReadStageView(root.Field("luckyBoxStageView"), v.luckyBoxStageCenter, v.luckyBoxStageSize);
+
+        const JsonFields room = root.Field("chestRoom");
+        v.chestCoinPercent = Fixed<float, 8>(room.Field("coinPercent"), percent);
+        v.keySpawnLimit = Fixed<int, 3>(room.Field("keySpawnLimit"), [](const JsonFields& f) { return f.AsIntIn(1, 1000); });
+        v.chestSkinPercent = room.IntIn("skinPercent", 0, 100);
+        // The chests open one after the other this far apart; the room must not stall.
+        v.inDelayTime = room.FloatIn("inDelayTime", 0, 10);
+        ReadStageView(room.Field("stageView"), v.chestStageCenter, v.chestStageSize);
+        return v;
+    });
+}
+
 std::shared_ptr<const PresentationValues> LoadPresentationValues(platform::DataAssetLoader& assets,
                                                                  const std::string& path) {
     return assets.Load<PresentationValues>(path, [](const nlohmann::json& doc) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,6 +52,22 @@ private:
 };
 std::shared_ptr<const InterfaceValues> LoadInterfaceValues(platform::DataAssetLoader& assets,
                                                            const std::string& path = "scene/interface");
+
+// The lucky box's and the chest room's odds, prizes and stage views (scene/rewards).
+struct RewardValues {
+    int luckyBoxSpawnCount = 5;
+    std::array<float, 3> coinRandomPercent = {0.8f, 1.0f, 1.3f};
+    int luckyBoxSkinPercent = 70;
+    platform::Vec2 luckyBoxStageCenter{0.0f, 270.0f}, luckyBoxStageSize{900.0f, 700.0f};
+
+    std::array<float, 8> chestCoinPercent = {5.0f, 7.5f, 10.0f, 12.5f, 15.0f, 20.0f, 25.0f, 37.5f};
+    std::array<int, 3> keySpawnLimit = {2, 3, 4};
+    int chestSkinPercent = 70;
+    float inDelayTime = 0.1f;
+    platform::Vec2 chestStageCenter{0.0f, -60.0f}, chestStageSize{1080.0f, 820.0f};
+};
+std::shared_ptr<const RewardValues> LoadRewardValues(platform::DataAssetLoader& assets,
+                                                     const std::string& path = "scene/rewards");
 
 // The presentation's props and settings (scene/presentation). Descriptor trees are checked when
 // the file is read, so building them cannot fail.

@@ -85,6 +85,8 @@ TEST(FlagPrefs, BadValuesReadAsEmptyWithAnErrorLine) {
         {"AgMA*AAF", "Corrupt preference file for actionFlg"},
         {"Ag=AAAAF", "Corrupt preference file for actionFlg"},
         {"AgMAAAA", "Corrupt preference file for actionFlg"},
+        // "AgEAAAA=" with a bit set under the fill: not canonical, so not ours
+        {"AgEAAAB=", "Corrupt preference file for actionFlg"},
     };
     for (const auto& c : cases) {
         platform::MemoryPrefStore prefs;

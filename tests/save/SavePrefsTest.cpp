@@ -50,7 +50,7 @@ TEST_F(SavePrefsTest, StoredFlagListsAreRepairedAgainstTheSheet) {
         std::string stored;  // empty: key absent
         Flags expected;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         // entries 3..9 appended as not owned before the level pass
         {"short list", 1, FlagPrefs::Encode({0, 0, 1}), {1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
         // a Level row above the level is withdrawn, won items stay
@@ -64,6 +64,12 @@ TEST_F(SavePrefsTest, StoredFlagListsAreRepairedAgainstTheSheet) {
         {"not flags", 2, FlagPrefs::Encode({}).replace(0, 2, "AQ"), {1, 1, 1, 0, 0, 0, 0, 0, 0, 0}},
         {"negative count", 2, "Av////8A", {1, 1, 1, 0, 0, 0, 0, 0, 0, 0}},
     };
+    // A list once written from a runaway sheet: cut back to the longest sheet there may be.
+    Flags runaway(200001, false);
+    runaway[1] = runaway[1500] = true;
+    Flags bounded(1024, false);
+    bounded[0] = bounded[1] = bounded[2] = true;
+    cases.push_back({"runaway list", 2, FlagPrefs::Encode(runaway), bounded});
     for (const auto& c : cases) {
         prefs.DeleteAll();
         prefs.SetInt("level", c.level);
@@ -113,6 +119,8 @@ TEST_F(SavePrefsTest, NumbersReadAcrossCultures) {
         {platform::Culture::Invariant(), "lots", 100, true},
         {platform::Culture::Invariant(), "", 100, true},
         {platform::Culture::Invariant(), "NaN", 100, true},
+        {platform::Culture::Invariant(), "-5", 100, true},
+        {platform::Culture::German(), "-1,5E+20", 100, true},
     };
     for (const auto& c : cases) {
         prefs.DeleteAll();
