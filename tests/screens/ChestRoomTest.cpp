@@ -156,6 +156,39 @@ TEST_F(ChestRoom, NineChestsOpenWithThreeKeysAndTwoVideosAndTheBestRewardComesOn
               static_cast<int>(TopUI::MoveState::Title));
 }
 
+// A coin chest shows its sum at once and pays it with its sounds 0.4 s later: the large sum with
+// Open2 beside Open1, the small and medium ones with Open1 alone.
+TEST_F(ChestRoom, ACoinChestPaysAndSoundsAFractionAfterItsReveal) {
+    using Level = ChestRoomWindow::CoinLevel;
+    Build();
+    EnterWithThreeKeys();
+    Run(1.0f);  // the entrance sounds are over
+    int chest = 0;
+    for (const Level level : {Level::Small, Level::Medium, Level::Large}) {
+        SCOPED_TRACE(static_cast<int>(level));
+        ChestRoomItem& item = *room().ChestRoomItem[static_cast<size_t>(chest++)];
+        const double before = save().coin;
+        item.openCoin(1234, level);
+        EXPECT_EQ(item.coinNumTxt->text, DoubleExtensions::ToReadableString(1234.0));
+        EXPECT_TRUE(item.coinNumTxt->gameObject().activeSelf());
+        EXPECT_EQ(item.coinLargeImage->gameObject().activeSelf(), level == Level::Large);
+        EXPECT_EQ(item.coinMediumImage->gameObject().activeSelf(), level == Level::Medium);
+        EXPECT_EQ(item.coinSmallImage->gameObject().activeSelf(), level == Level::Small);
+        EXPECT_FALSE(item.openButton->IsInteractable());
+        Run(0.3f);
+        EXPECT_DOUBLE_EQ(save().coin, before) << "not at the tap";
+        EXPECT_FALSE(Playing(AudioManager::SE::Open1));
+        Run(0.15f);
+        EXPECT_DOUBLE_EQ(save().coin, before + 1234.0);
+        EXPECT_TRUE(Playing(AudioManager::SE::Open1));
+        EXPECT_EQ(Playing(AudioManager::SE::Open2), level == Level::Large);
+        item.openCoin(1234, level);
+        Run(0.5f);
+        EXPECT_DOUBLE_EQ(save().coin, before + 1234.0) << "an opened chest pays once";
+        Run(1.5f);  // quiet again before the next
+    }
+}
+
 TEST_F(ChestRoom, WithNothingMissingTheBestRewardIsTheLargeCoinSum) {
     Build(VideoMode::Absent);
     save().GetAllItem(true);

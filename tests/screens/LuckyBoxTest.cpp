@@ -88,21 +88,6 @@ protected:
         box().WindowChange(WS::In);
         ASSERT_TRUE(RunUntil([&] { return Offered(open()); }, 1.5f));
     }
-    bool Playing(AudioManager::SE se) const {
-        const std::string& name = AudioManager::instance->AudioList ? ClipName(se) : std::string();
-        auto playing = [&](const std::vector<platform::AudioChannel*>& pool) {
-            return std::any_of(pool.begin(), pool.end(), [&](const platform::AudioChannel* c) {
-                return c && c->isPlaying() && c->clip() && c->clip()->name() == name;
-            });
-        };
-        return playing(AudioManager::instance->SEShotSource) || playing(AudioManager::instance->SELoopSource);
-    }
-    static std::string ClipName(AudioManager::SE se) {
-        static const char* names[] = {"Beam1", "Beam2", "Beam3", "Beam4",    "Button",  "Charge",
-                                      "Coin",  "Hit_l", "Hit_m", "IronBall", "LevelUp", "Perfect",
-                                      "Stamp", "Roll",  "Open1", "Open2",    "Charge0", "Move"};
-        return names[static_cast<int>(se)];
-    }
 };
 
 TEST_F(LuckyBox, AVideoOpensTheBoxAndContinuePaysTheCoinPrizeOnce) {

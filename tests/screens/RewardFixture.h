@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "bridges/DesktopCommonPlugin.h"
 #include "screens/UIManager.h"
+#include "platform/AudioChannel.h"
 #include "platform/Input.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/SceneObject.h"
+#include "platform/SoundClip.h"
 #include "platform/UiButton.h"
 #include "platform/UiRect.h"
+#include "presentation/AudioManager.h"
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "screens/ChestRoomWindow.h"
@@ -80,6 +84,23 @@ protected:
             if (auto* found = FindDeep(*c, name)) return found;
         }
         return nullptr;
+    }
+
+    // A sound effect sounding now, on a one-shot or a looping channel.
+    bool Playing(AudioManager::SE se) const {
+        const std::string& name = AudioManager::instance->AudioList ? ClipName(se) : std::string();
+        auto playing = [&](const std::vector<platform::AudioChannel*>& pool) {
+            return std::any_of(pool.begin(), pool.end(), [&](const platform::AudioChannel* c) {
+                return c && c->isPlaying() && c->clip() && c->clip()->name() == name;
+            });
+        };
+        return playing(AudioManager::instance->SEShotSource) || playing(AudioManager::instance->SELoopSource);
+    }
+    static std::string ClipName(AudioManager::SE se) {
+        static const char* names[] = {"Beam1", "Beam2", "Beam3", "Beam4",    "Button",  "Charge",
+                                      "Coin",  "Hit_l", "Hit_m", "IronBall", "LevelUp", "Perfect",
+                                      "Stamp", "Roll",  "Open1", "Open2",    "Charge0", "Move"};
+        return names[static_cast<int>(se)];
     }
 
     LuckyBoxWindow& box() { return *UIManager::instance->LuckyBoxWindow; }
