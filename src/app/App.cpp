@@ -326,6 +326,7 @@ int App::RunWindow() {
         game_.Step(dt);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         DrawFrame(static_cast<float>(dt), g.drawableW, g.drawableH, g.box, g.windowToPixels);
+        WritePendingCaptures(g.drawableH, g.box);
         window_->Swap();
         ++framesShown;
     }
@@ -497,18 +498,27 @@ void App::InstallDevice(InputMapper& mapper) {
             platform::Log::Warning("Cannot open " + address + ": " + SDL_GetError());
     });
     device->SetCaptureHandler([this](const std::string& path) {
-        // The last presented frame, read back at once so the answer is the real outcome.
-        int dw = 0, dh = 0;
-        window_->DrawableSize(dw, dh);
-        const Letterbox box = Letterbox::Fit(dw, dh);
-        glReadBuffer(GL_FRONT);
-        const FrameImage img = ReadFramebuffer(box.x, dh - box.y - box.h, box.w, box.h);
-        glReadBuffer(GL_BACK);
-        return WritePng(path, img);
+        // Taken from the back buffer once the next frame is drawn: a window's front buffer cannot
+        // be read back everywhere (Mesa's software drivers give black).
+        pendingCaptures_.push_back(path);
+        return true;
     });
     // A replay brings its own background notices.
     if (options_.replayPath.empty())
         mapper.SetFocusHandler([device](bool focused) { device->NotifyPause(!focused); });
+}
+
+void App::WritePendingCaptures(int drawableH, const Letterbox& box) {
+    if (pendingCaptures_.empty()) return;
+    glReadBuffer(GL_BACK);
+    const FrameImage img = ReadFramebuffer(box.x, drawableH - box.y - box.h, box.w, box.h);
+    for (const std::string& path : pendingCaptures_) {
+        if (WritePng(path, img))
+            platform::Log::Info("screen captured to " + path);
+        else
+            platform::Log::Warning("could not write the screen capture " + path);
+    }
+    pendingCaptures_.clear();
 }
 
 int App::RunOffscreen() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AdOverlay.h"
 #include "app/AppOptions.h"
@@ -45,6 +46,8 @@ private:
     bool OpenGraphics(bool hidden, int width, int height);
     // Language, web pages, screen capture and background notices for the game's device services.
     void InstallDevice(InputMapper& mapper);
+    // Writes the screen captures the game asked for since the last frame, from the frame just drawn.
+    void WritePendingCaptures(int drawableH, const Letterbox& box);
     void DrawPanel(float dt);
     // What a key or button means this frame, from what the game shows.
     InputMapper::View ViewForInput() const;
@@ -77,13 +80,13 @@ private:
     render::RenderFrame frame_;
     render::RenderFrame stageFrame_;
     std::unique_ptr<OffscreenTarget> stageTargets_[2];  // lucky box, chest room; made on first use
-    int galleryPage_ = -1;
+    int galleryPage_ = -1;  // >= 0: draw the renderer's gallery page instead of the game
     int lastDrawnFrame_ = 0;
     bool showPanel_ = false;  // F3 in the window
     float panelMs_ = 16.7f;
     int lastDrawCalls_ = 0;
-    double replayEndShown_ = 0.0;  // seconds of SDL time when a replay's end showed  // >= 0: draw the
-                                   // renderer's gallery page instead of the game
+    double replayEndShown_ = 0.0;  // seconds of SDL time when a replay's end showed
+    std::vector<std::string> pendingCaptures_;  // screen captures to take from the next frame drawn
 };
 
 }  // namespace app

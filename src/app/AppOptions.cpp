@@ -67,7 +67,7 @@ std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std:
             break;
         case AppOptions::Mode::Capture:
             allowed = {"--frames", "--every",  "--bot",    "--seed",           "--size",
-                       "--check-frames", "--shots", "--assets", "--offline-minutes"};
+                       "--check-frames", "--shots", "--assets", "--offline-minutes", "--dev"};
             break;
         case AppOptions::Mode::Stats:
             allowed = {"--frames", "--seed", "--size", "--assets"};
@@ -100,7 +100,7 @@ const char* UsageText() {
            "  starvane [--bot] [--plays N] [--data-dir D] [--offline-minutes M] [--frames N]  play in a window (the bot "
            "plays its plays and closes it)\n"
            "  starvane --headless [--bot] [--plays N] [--seed S] [--data-dir D] [--offline-minutes M]\n"
-           "  starvane --capture DIR --frames N [--every K] [--bot] [--seed S] [--size WxH]\n"
+           "  starvane --capture DIR --frames N [--every K] [--bot] [--seed S] [--size WxH] [--dev]\n"
            "  starvane --capture DIR --shots tour|seasoned|gallery|desktop|rewards [--seed S] [--size WxH]\n"
            "  starvane --stats [--frames N] [--seed S] [--size WxH]\n"
            "  starvane --export-save FILE [--data-dir D]   write every saved key to FILE as JSON\n"

@@ -31,7 +31,7 @@ struct ReplayDev {
 
 // A recorded run: how it started (seed, clock, the whole save) and everything from outside that
 // reached the game, each with the frame it arrived before, plus the state hashes the recording
-// saw. JSON lines; the format is described in assets/README.md.
+// saw. JSON lines; the format is described in docs/replays.md.
 struct Replay {
     static constexpr int kVersion = 1;
     static constexpr int kHashEvery = 60;  // frames between stored state hashes

@@ -77,9 +77,8 @@ void screenshot::Capture(int at) {
     }
     const std::string path = FreePath(at);
     const platform::DeviceServices* device = services().device;
-    if (device && device->CaptureScreen(path)) {
-        platform::Log::Info("screenshot: wrote " + path);
-    } else {
+    // The front end says when the file is written (it may take it from the next frame drawn).
+    if (!device || !device->CaptureScreen(path)) {
         platform::Log::Warning("screenshot: could not capture the screen to " + path);
     }
 }

@@ -47,6 +47,7 @@ TEST(AppOptions, EachModeTakesOnlyItsOwnOptions) {
         {{"--replay", "r.replay", "--headless", "--seed", "2"}, std::nullopt, "come from the replay"},
         {{"--replay", "r.replay", "--dev"}, std::nullopt, "come from the replay"},
         {{"--capture", "d", "--frames", "3", "--record", "r"}, std::nullopt, "--record does not apply"},
+        {{"--capture", "d", "--frames", "3", "--dev"}, Mode::Capture, ""},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -57,10 +57,12 @@ struct BotRecording {
     Replay replay;
 };
 
-BotRecording RecordBotPlay(platform::MemoryPrefStore& store, uint32_t seed, const std::string& name) {
+BotRecording RecordBotPlay(platform::MemoryPrefStore& store, uint32_t seed, const std::string& name,
+                           int plays = 1) {
     const fs::path file = TempFile(name + ".jsonl");
     scene::HeadlessOptions h;
     h.bot = true;
+    h.plays = plays;
     h.seed = seed;
     h.prefs = &store;
     h.recordPath = file.string();
@@ -78,9 +80,13 @@ TEST(Replay, BotPlaysReplayToTheSameHashes) {
         const char* name;
         std::map<std::string, int> save;
         bool throughABoss;
+        int plays = 1;
+        bool tripled = false;  // some result of the run was tripled by a video
     };
     const Case cases[] = {
         {"guided first play", {}, false},
+        // Results paid (one tripled by video), upgrades bought at the title, the next play begun.
+        {"plays through results", {}, false, 4, true},
         {"strong player",
          {{"playCount", 12},
           {"level", 24},
@@ -95,7 +101,9 @@ TEST(Replay, BotPlaysReplayToTheSameHashes) {
         platform::MemoryPrefStore store;
         for (const auto& [k, v] : c.save) store.SetInt(k, v);
         store.Save();
-        const BotRecording rec = RecordBotPlay(store, 3, "bot");
+        const BotRecording rec = RecordBotPlay(store, 3, "bot", c.plays);
+        EXPECT_NE(rec.line.find("play " + std::to_string(c.plays) + ":"), std::string::npos) << rec.line;
+        if (c.tripled) EXPECT_NE(rec.line.find("(x3)"), std::string::npos) << rec.line;
         if (c.throughABoss) {
             EXPECT_EQ(rec.line.find("bosses 0"), std::string::npos) << rec.line;
         }
