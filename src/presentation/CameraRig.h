@@ -8,6 +8,7 @@
 
 namespace platform {
 class RenderView;
+class SceneObject;
 class ShakeSource;
 }  // namespace platform
 
@@ -39,6 +40,21 @@ public:
     std::vector<float> blendTimes;
     std::vector<platform::ShakeSource*> shakes;
     float defaultBlendTime = 0.8f;
+    // What the set-ups marked in framesSubject keep in the picture (the beam): while it is shown,
+    // the camera turns just enough to hold it within frameShare of the half-frame from the centre,
+    // also during the blend into such a set-up, where the turn from the charge would lose it.
+    // While the camera turns into such a set-up the beam is far ahead and small, so it is held
+    // nearer the centre (blendShare), widening to frameShare as the blend ends.
+    const platform::SceneObject* subject = nullptr;
+    std::vector<bool> framesSubject;
+    float frameShare = 0.62f;
+    float blendShare = 0.45f;
+
+    // The smallest turn of `rotation` (camera axes as columns: right, up, forward) that puts a
+    // point seen in camera space at `local` within `share` of the half-frame of a view with this
+    // vertical field of view and width-to-height aspect.
+    static glm::mat3 KeepInFrame(const glm::mat3& rotation, platform::Vec3 local, float fieldOfView, float aspect,
+                                 float share);
 
 private:
     static Pose PoseOf(const platform::RenderView& view);

@@ -126,7 +126,11 @@ void BuildCameras(GameScene& game, const Values& values, SceneObject& root) {
         manager.CineCamera.push_back(&cam);
         rig.views.push_back(&view);
         rig.blendTimes.push_back(c.blend);
+        // The cameras riding the track keep the beam's head in the picture.
+        rig.framesSubject.push_back(follows);
     }
+
+    if (auto* gm = game.gameManager(); gm && gm->beam) rig.subject = &gm->beam->gameObject();
 
     manager.ImpulseSource.clear();
     for (const Values::Shake& s : values.shakes) {
