@@ -10,6 +10,7 @@
 #include "field/PlanetGroup.h"
 #include "field/PlanetStatus.h"
 #include "platform/AnimatorHandle.h"
+#include "platform/HitTest.h"
 #include "platform/Input.h"
 #include "platform/SceneNode.h"
 #include "platform/SceneObject.h"
@@ -109,6 +110,15 @@ std::string Bot::Describe() const {
             shown(ui->ChestRoomWindow->BestItemGetWindow, "best item");
         }
         shown(ui->OfflineRewardUI, "offline earnings");
+        if (ui->SkinUI && ui->SkinUI->SkinUIButton) {
+            const platform::UiToggle* t = ui->SkinUI->SkinUIButton;
+            d += ", collection toggle ";
+            d += t->gameObject().activeInHierarchy() ? "shown" : "hidden";
+            if (const platform::UiRect* rect = t->gameObject().GetComponent<platform::UiRect>()) {
+                const platform::UiElement* top = platform::HitTest::Raycast(game_.scene(), rect->canvasCenter());
+                d += top ? ", a tap there reaches " + (top->gameObject().parent() ? top->gameObject().parent()->name() + "/" : std::string()) + top->gameObject().name() : ", a tap there reaches nothing";
+            }
+        }
     }
     return d;
 }
@@ -517,6 +527,8 @@ void Bot::Back() {
         settle_ = 0;
         return;
     }
+    // The chest room's best-item notice may come up late, over the collection screen.
+    if (!fingerDown_ && RewardWindows()) return;
     const UIManager* ui = UIManager::instance;
     const platform::UiToggle* close = ui && ui->SkinUI ? ui->SkinUI->SkinUIButton : nullptr;
     if (!close || !close->gameObject().activeInHierarchy() || fingerDown_) return;
