@@ -1,6 +1,7 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace platform {
 
@@ -38,11 +39,46 @@ SceneObject* Scene::Find(const std::string& name) const {
     return nullptr;
 }
 
+namespace {
+
+// What a component needs for each phase to be passed over: the flags that, all present, say a call
+// would do nothing.
+constexpr unsigned char kSkipWhen[] = {
+    8,       // start: started
+    8 | 1,   // update: started, and its Update is empty
+    8 | 2,   // fixed update
+    8 | 4,   // late update
+};
+
+}  // namespace
+
+void Scene::SetFlags(size_t i, unsigned char flags) {
+    static_assert(kStarted == 8 && Component::kEmptyUpdate == 1 && Component::kEmptyFixedUpdate == 2 &&
+                  Component::kEmptyLateUpdate == 4);
+    walkFlags_[i] = flags;
+    const uint64_t bit = uint64_t{1} << (i % 64);
+    for (int p = 0; p < kPhaseCount; ++p) {
+        const bool due = (flags & kDormant) == 0 && (flags & kSkipWhen[p]) != kSkipWhen[p];
+        uint64_t& word = due_[p][i / 64];
+        word = due ? (word | bit) : (word & ~bit);
+    }
+}
+
+void Scene::RebuildDue() {
+    const size_t words = (components_.size() + 63) / 64;
+    for (auto& bits : due_) bits.assign(words, 0);
+    for (size_t i = 0; i < walkFlags_.size(); ++i) SetFlags(i, walkFlags_[i]);
+}
+
 void Scene::Register(Component* c) {
     ++structureEpoch_;
     c->slot_ = components_.size();
     components_.push_back(c);
-    walkFlags_.push_back(c->isActiveAndEnabled() ? 0 : kDormant);
+    walkFlags_.push_back(0);
+    if (due_[0].size() * 64 < components_.size()) {
+        for (auto& bits : due_) bits.push_back(0);
+    }
+    SetFlags(c->slot_, c->isActiveAndEnabled() ? 0 : kDormant);
 }
 
 void Scene::Unregister(Component* c) {
@@ -51,7 +87,7 @@ void Scene::Unregister(Component* c) {
     if (i >= components_.size() || components_[i] != c) return;
     if (walking_ > 0 || tearingDown_) {
         components_[i] = nullptr;
-        walkFlags_[i] = kDormant;
+        SetFlags(i, kDormant);
         holes_ = true;
     } else {
         walkFlags_.erase(walkFlags_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -59,6 +95,7 @@ void Scene::Unregister(Component* c) {
         for (size_t j = i; j < components_.size(); ++j) {
             if (components_[j]) components_[j]->slot_ = j;
         }
+        RebuildDue();
     }
 }
 
@@ -66,9 +103,9 @@ void Scene::NoteActivity(const Component& c) {
     const size_t i = c.slot_;
     if (i >= components_.size() || components_[i] != &c) return;
     if (c.isActiveAndEnabled()) {
-        walkFlags_[i] &= static_cast<unsigned char>(~kDormant);
+        SetFlags(i, walkFlags_[i] & static_cast<unsigned char>(~kDormant));
     } else {
-        walkFlags_[i] |= kDormant;
+        SetFlags(i, walkFlags_[i] | kDormant);
     }
 }
 
@@ -85,25 +122,33 @@ void Scene::Compact() {
     }
     components_.resize(kept);
     walkFlags_.resize(kept);
+    RebuildDue();
 }
 
 // Calls fn on every component active and enabled when the walk reaches it, except those whose
-// flags already hold all of `skipWhen` (started and with this phase empty: calling them would do
-// nothing). After each call the component's learnt flags are kept beside it.
+// flags already say the phase would do nothing for them (started, and the phase empty). After each
+// call the component's learnt flags are kept beside it. A call may change any component's bits, so
+// each word is read again after every call; as before, a slot is judged when the walk reaches it.
 template <typename Fn>
-void Scene::ForEachActive(unsigned char skipWhen, Fn fn) {
+void Scene::ForEachDue(Phase phase, Fn fn) {
     ++walking_;
     const size_t count = components_.size();
-    for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        const unsigned char flags = walkFlags_[i];
-        if ((flags & kDormant) != 0) continue;
-        if (skipWhen != 0 && (flags & skipWhen) == skipWhen) continue;
-        Component* c = components_[i];
-        if (!c) continue;
-        fn(*c);
-        // The call may have destroyed the component (its slot is then null).
-        if (components_[i] == c) {
-            walkFlags_[i] |= static_cast<unsigned char>((c->started_ ? kStarted : 0) | c->emptyPhases_);
+    for (size_t w = 0; w * 64 < count; ++w) {
+        uint64_t passed = 0;  // the bits of this word at or below the last slot called
+        for (;;) {
+            const uint64_t word = w < due_[phase].size() ? due_[phase][w] & ~passed : 0;
+            if (word == 0) break;
+            const int b = std::countr_zero(word);
+            const size_t i = w * 64 + static_cast<size_t>(b);
+            if (i >= count || i >= components_.size()) break;
+            passed = b == 63 ? ~uint64_t{0} : (uint64_t{2} << b) - 1;
+            Component* c = components_[i];
+            if (!c) continue;
+            fn(*c);
+            // The call may have destroyed the component (its slot is then null).
+            if (components_[i] == c) {
+                SetFlags(i, walkFlags_[i] | static_cast<unsigned char>((c->started_ ? kStarted : 0) | c->emptyPhases_));
+            }
         }
     }
     --walking_;
@@ -111,7 +156,7 @@ void Scene::ForEachActive(unsigned char skipWhen, Fn fn) {
 }
 
 void Scene::RunStarts() {
-    ForEachActive(kStarted, [](Component& c) {
+    ForEachDue(kStartPhase, [](Component& c) {
         if (!c.started_) {
             c.started_ = true;
             c.Start();
@@ -120,7 +165,7 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunUpdate() {
-    ForEachActive(kStarted | Component::kEmptyUpdate, [](Component& c) {
+    ForEachDue(kUpdatePhase, [](Component& c) {
         if (!c.started_) {
             c.started_ = true;
             c.Start();
@@ -130,13 +175,13 @@ void Scene::RunUpdate() {
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachActive(kStarted | Component::kEmptyFixedUpdate, [](Component& c) {
+    ForEachDue(kFixedPhase, [](Component& c) {
         if (c.started_) c.FixedUpdate();
     });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachActive(kStarted | Component::kEmptyLateUpdate, [](Component& c) {
+    ForEachDue(kLatePhase, [](Component& c) {
         if (c.started_) c.LateUpdate();
     });
 }

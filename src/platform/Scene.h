@@ -48,8 +48,11 @@ private:
     // Keeps the component's dormant flag in step with its enabled flag and its object's activity.
     void NoteActivity(const Component& c);
     void Compact();
+    enum Phase { kStartPhase, kUpdatePhase, kFixedPhase, kLatePhase, kPhaseCount };
     template <typename Fn>
-    void ForEachActive(unsigned char skipWhen, Fn fn);
+    void ForEachDue(Phase phase, Fn fn);
+    void SetFlags(size_t i, unsigned char flags);
+    void RebuildDue();
 
     Services services_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
@@ -61,6 +64,9 @@ private:
     // Not active and enabled (or removed): a walk passes over it without touching the component,
     // so most of a scene of pooled, inactive objects costs a byte each per walk.
     static constexpr unsigned char kDormant = 16;
+    // One bit per component and phase, set while a walk of that phase would call it: a walk jumps
+    // from set bit to set bit instead of passing over every slot of a mostly dormant scene.
+    std::vector<uint64_t> due_[kPhaseCount];
     bool holes_ = false;  // a slot was nulled since the last compaction
     int walking_ = 0;
     bool tearingDown_ = false;

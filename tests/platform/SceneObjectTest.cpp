@@ -76,6 +76,10 @@ TEST(SceneObject, WalkSeesActivityChangedDuringIt) {
     };
     platform::Scene scene;
     auto& first = scene.CreateObject("first").AddComponent<Hook>();
+    // Pooled objects between them, so what changes lies further on in the walk than its first stretch.
+    auto& pool = scene.CreateObject("pool");
+    for (int i = 0; i < 150; ++i) pool.CreateChild("pooled").AddComponent<Hook>();
+    pool.SetActive(false);
     auto& box = scene.CreateObject("box");
     auto& inBox = box.CreateChild("inBox").AddComponent<Hook>();
     auto& disabled = scene.CreateObject("disabled").AddComponent<Hook>();
