@@ -32,6 +32,10 @@ namespace {
 // parent can never be mistaken for it.
 std::atomic<uint64_t> nextStamp{1};
 
+// The StillScope open on this thread (0: none); numbered from the same counter so a number is never
+// reused.
+thread_local uint64_t stillScope = 0;
+
 // Bit for bit, so even a change of the sign of a zero counts.
 bool Same(const Vec3& a, const Vec3& b) {
     return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
@@ -39,7 +43,16 @@ bool Same(const Vec3& a, const Vec3& b) {
 
 }  // namespace
 
+SceneNode::StillScope::StillScope() : outer_(stillScope) {
+    stillScope = nextStamp.fetch_add(1, std::memory_order_relaxed);
+}
+
+SceneNode::StillScope::~StillScope() {
+    stillScope = outer_;
+}
+
 const SceneNode::WorldCache& SceneNode::CachedWorld() const {
+    if (stillScope != 0 && cache_.checkedIn == stillScope) return cache_;
     const SceneObject* parentObject = owner_.parent();
     const WorldCache* parent = parentObject ? &parentObject->node().CachedWorld() : nullptr;
     const SceneNode* parentNode = parentObject ? &parentObject->node() : nullptr;
@@ -47,6 +60,7 @@ const SceneNode::WorldCache& SceneNode::CachedWorld() const {
     if (cache_.stamp != 0 && cache_.parent == parentNode && cache_.parentStamp == parentStamp &&
         Same(cache_.position, localPosition) && Same(cache_.eulerAngles, localEulerAngles) &&
         Same(cache_.scale, localScale)) {
+        cache_.checkedIn = stillScope;
         return cache_;
     }
     cache_.world = parent ? parent->world * LocalMatrix() : LocalMatrix();
@@ -56,6 +70,7 @@ const SceneNode::WorldCache& SceneNode::CachedWorld() const {
     cache_.parent = parentNode;
     cache_.parentStamp = parentStamp;
     cache_.stamp = nextStamp.fetch_add(1, std::memory_order_relaxed);
+    cache_.checkedIn = stillScope;
     return cache_;
 }
 

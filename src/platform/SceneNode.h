@@ -31,6 +31,24 @@ public:
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
 
+    // A number that changes whenever the world matrix does (never 0), so a caller can keep what it
+    // derived from the matrix for as long as the number stays.
+    uint64_t WorldStamp() const { return CachedWorld().stamp; }
+
+    // While one is alive, the caller promises that no placement anywhere changes: each node's
+    // matrix is checked against its chain once, and later asks return it at once. The trigger
+    // step reads every volume's matrix this way, where most volumes share most of their parents.
+    class StillScope {
+    public:
+        StillScope();
+        ~StillScope();
+        StillScope(const StillScope&) = delete;
+        StillScope& operator=(const StillScope&) = delete;
+
+    private:
+        uint64_t outer_;
+    };
+
 private:
     // The world matrix as last worked out, with what it was worked out from: the local placement
     // and the parent's matrix (known by the parent node and the number it gave that matrix). While
@@ -42,6 +60,7 @@ private:
         const SceneNode* parent = nullptr;
         uint64_t parentStamp = 0;
         uint64_t stamp = 0;  // 0: nothing worked out yet
+        uint64_t checkedIn = 0;  // the StillScope this was last checked in
     };
     const WorldCache& CachedWorld() const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <iterator>
@@ -26,6 +27,22 @@ Shape WorldShape(const TriggerVolume& v) {
     s.sphere = v.shape == TriggerVolume::Shape::Sphere;
     v.WorldShape(s.c, s.r, s.axes, s.half);
     return s;
+}
+
+// Bit for bit, so a cached shape is only kept when working it out again would give the same.
+template <typename T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameShape(const Shape& a, const Shape& b) {
+    return a.sphere == b.sphere && Same(a.c, b.c) && Same(a.r, b.r) && Same(a.axes, b.axes) &&
+           Same(a.half, b.half);
+}
+
+// Whether the sweep along `axis` would look at the pair at all: their bounding spans meet there.
+bool SpansMeet(const Shape& a, const Shape& b, int axis) {
+    return b.c[axis] - b.r <= a.c[axis] + a.r && a.c[axis] - a.r <= b.c[axis] + b.r;
 }
 
 bool SphereBox(const Shape& sphere, const Shape& box) {
@@ -82,7 +99,12 @@ uint64_t TriggerWorld::Key(unsigned a, unsigned b) {
 void TriggerWorld::Register(TriggerVolume& volume) {
     if (volume.id_ != 0) return;
     volume.id_ = ++nextId_;
-    volumes_.emplace_back(volume.id_, &volume);
+    Entry entry;
+    entry.id = volume.id_;
+    entry.volume = &volume;
+    volumes_.push_back(entry);
+    ++generation_;
+    contactsCurrent_ = false;
 }
 
 void TriggerWorld::Unregister(TriggerVolume& volume) {
@@ -90,8 +112,10 @@ void TriggerWorld::Unregister(TriggerVolume& volume) {
     const unsigned id = volume.id_;
     volume.id_ = 0;
     auto it = std::lower_bound(volumes_.begin(), volumes_.end(), id,
-                               [](const auto& entry, unsigned key) { return entry.first < key; });
-    if (it != volumes_.end() && it->first == id) volumes_.erase(it);
+                               [](const Entry& entry, unsigned key) { return entry.id < key; });
+    if (it != volumes_.end() && it->id == id) volumes_.erase(it);
+    ++generation_;
+    contactsCurrent_ = false;
     // Its contacts end here, without exit events.
     std::erase_if(contacts_, [id](uint64_t key) {
         return static_cast<unsigned>(key >> 32) == id || static_cast<unsigned>(key & 0xffffffffu) == id;
@@ -108,16 +132,22 @@ bool TriggerWorld::InContact(const TriggerVolume& a, const TriggerVolume& b) con
 
 TriggerVolume* TriggerWorld::Find(unsigned id) const {
     auto it = std::lower_bound(volumes_.begin(), volumes_.end(), id,
-                               [](const auto& entry, unsigned key) { return entry.first < key; });
-    return it != volumes_.end() && it->first == id ? it->second : nullptr;
+                               [](const Entry& entry, unsigned key) { return entry.id < key; });
+    return it != volumes_.end() && it->id == id ? it->volume : nullptr;
 }
 
 void TriggerWorld::Dispatch(unsigned selfId, unsigned otherId, Kind kind) {
     // Handlers may disable volumes, deactivate or destroy objects and add components: look both
-    // volumes up again before every call and stop as soon as either has left.
+    // volumes up again after any change to the set and stop as soon as either has left.
+    uint64_t lookedUp = generation_;
+    TriggerVolume* self = Find(selfId);
+    TriggerVolume* other = Find(otherId);
     for (size_t i = 0;; ++i) {
-        TriggerVolume* self = Find(selfId);
-        TriggerVolume* other = Find(otherId);
+        if (lookedUp != generation_) {
+            lookedUp = generation_;
+            self = Find(selfId);
+            other = Find(otherId);
+        }
         if (!self || !other) return;
         const auto& components = self->gameObject().components();
         if (i >= components.size()) return;
@@ -143,35 +173,79 @@ void TriggerWorld::DispatchPair(uint64_t key, Kind kind) {
     Dispatch(b, a, kind);
 }
 
+bool TriggerWorld::Refresh(Entry& e) {
+    const TriggerVolume& v = *e.volume;
+    const uint64_t stamp = v.gameObject().node().WorldStamp();
+    const int kind = static_cast<int>(v.shape);
+    if (e.stamp == stamp && e.kind == kind && Same(e.radius, v.radius) && Same(e.size, v.size) &&
+        Same(e.center, v.center)) {
+        return false;
+    }
+    const bool first = e.stamp == 0;
+    e.stamp = stamp;
+    e.kind = kind;
+    e.radius = v.radius;
+    e.size = v.size;
+    e.center = v.center;
+    const Shape shape = WorldShape(v);
+    if (!first && SameShape(shape, e.shape)) return false;
+    e.shape = shape;
+    // A volume with no finite place or size can meet nothing (and would upset the sweep).
+    e.finite = std::isfinite(shape.r) && std::isfinite(shape.c.x) && std::isfinite(shape.c.y) &&
+               std::isfinite(shape.c.z);
+    return true;
+}
+
 void TriggerWorld::Step() {
     std::vector<Item>& items = items_;
     items.clear();
+    moved_.clear();
     Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const auto& [id, volume] : volumes_) {
-        Item item{id, WorldShape(*volume)};
-        // A volume with no finite place or size can meet nothing (and would upset the sweep).
-        if (!std::isfinite(item.shape.r) || !std::isfinite(item.shape.c.x) ||
-            !std::isfinite(item.shape.c.y) || !std::isfinite(item.shape.c.z)) {
-            continue;
+    {
+        // Nothing moves while the shapes are read, so shared parents are checked once.
+        SceneNode::StillScope still;
+        for (Entry& e : volumes_) {
+            const bool moved = Refresh(e);
+            if (moved) moved_.push_back(e.id);
+            if (!e.finite) continue;
+            lo = glm::min(lo, e.shape.c);
+            hi = glm::max(hi, e.shape.c);
+            items.push_back(Item{e.id, moved, e.shape});
         }
-        lo = glm::min(lo, item.shape.c);
-        hi = glm::max(hi, item.shape.c);
-        items.push_back(item);
     }
 
-    // Sweep along the axis the volumes spread most over, on their bounding spheres: only volumes
-    // whose spans meet there are tested, so most pairs of a long track are never looked at.
     const Vec3 spread = hi - lo;
     const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
-    std::sort(items.begin(), items.end(), [axis](const Item& a, const Item& b) {
-        return a.shape.c[axis] - a.shape.r < b.shape.c[axis] - b.shape.r;
-    });
     std::vector<uint64_t>& now = now_;
     now.clear();
-    for (size_t i = 0; i < items.size(); ++i) {
-        const float end = items[i].shape.c[axis] + items[i].shape.r;
-        for (size_t j = i + 1; j < items.size() && items[j].shape.c[axis] - items[j].shape.r <= end; ++j) {
-            if (Overlap(items[i].shape, items[j].shape)) now.push_back(Key(items[i].id, items[j].id));
+    // With the same volumes on the same axis as the last step and only a few of them moved, the
+    // pairs of volumes that stood still are as they were: only the moved ones are tested, against
+    // everything, with the sweep's own span test so the outcome is the sweep's to the bit.
+    constexpr size_t kFewMoved = 8;
+    if (contactsCurrent_ && axis == sweepAxis_ && moved_.size() <= kFewMoved) {
+        auto movedId = [this](unsigned id) { return std::binary_search(moved_.begin(), moved_.end(), id); };
+        for (uint64_t key : contacts_) {
+            if (!movedId(static_cast<unsigned>(key >> 32)) && !movedId(static_cast<unsigned>(key & 0xffffffffu)))
+                now.push_back(key);
+        }
+        for (const Item& m : items) {
+            if (!m.moved) continue;
+            for (const Item& o : items) {
+                if (o.id == m.id || (o.moved && o.id < m.id)) continue;
+                if (SpansMeet(m.shape, o.shape, axis) && Overlap(m.shape, o.shape)) now.push_back(Key(m.id, o.id));
+            }
+        }
+    } else {
+        // Sweep along the axis the volumes spread most over, on their bounding spheres: only volumes
+        // whose spans meet there are tested, so most pairs of a long track are never looked at.
+        std::sort(items.begin(), items.end(), [axis](const Item& a, const Item& b) {
+            return a.shape.c[axis] - a.shape.r < b.shape.c[axis] - b.shape.r;
+        });
+        for (size_t i = 0; i < items.size(); ++i) {
+            const float end = items[i].shape.c[axis] + items[i].shape.r;
+            for (size_t j = i + 1; j < items.size() && items[j].shape.c[axis] - items[j].shape.r <= end; ++j) {
+                if (Overlap(items[i].shape, items[j].shape)) now.push_back(Key(items[i].id, items[j].id));
+            }
         }
     }
     std::sort(now.begin(), now.end());
@@ -185,6 +259,8 @@ void TriggerWorld::Step() {
     std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(),
                         std::back_inserter(enters));
     contacts_.assign(now.begin(), now.end());
+    contactsCurrent_ = true;
+    sweepAxis_ = axis;
 
     // Leaving first, so a volume that moves from one target into the next ends held by the new one.
     // Handlers may leave the world or join it (which ends contacts, never adds any), so each pair is

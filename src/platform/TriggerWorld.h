@@ -40,18 +40,40 @@ private:
     void Dispatch(unsigned selfId, unsigned otherId, Kind kind);
     void DispatchPair(uint64_t key, Kind kind);
 
+    // A registered volume with its world shape as last worked out and what it came from: the
+    // node's world stamp and the volume's own values. Most volumes stand still from step to step.
+    struct Entry {
+        unsigned id = 0;
+        TriggerVolume* volume = nullptr;
+        uint64_t stamp = 0;  // 0: not worked out yet
+        int kind = 0;
+        float radius = 0.0f;
+        Vec3 size{0.0f}, center{0.0f};
+        Shape shape;
+        bool finite = false;
+    };
+    // Works the entry's shape out again if anything it came from changed; true if it moved.
+    static bool Refresh(Entry& entry);
+
     // Ordered by id, i.e. by when each volume was enabled, so event order is reproducible. Ids only
     // grow, so a new volume goes at the end.
-    std::vector<std::pair<unsigned, TriggerVolume*>> volumes_;
+    std::vector<Entry> volumes_;
     std::vector<uint64_t> contacts_;  // sorted
     unsigned nextId_ = 0;
+    // Counts every change to the set of volumes, so a lookup stays good while it holds.
+    uint64_t generation_ = 0;
+    // contacts_ is exactly what the last step found, among the volumes it had, along sweepAxis_.
+    bool contactsCurrent_ = false;
+    int sweepAxis_ = -1;
 
     // Kept from step to step so a step in steady play allocates nothing.
     struct Item {
         unsigned id;
+        bool moved;
         Shape shape;
     };
     std::vector<Item> items_;
+    std::vector<unsigned> moved_;  // ids whose shape changed in this step, sorted
     std::vector<uint64_t> now_, exits_, enters_;
 };
 

@@ -322,6 +322,8 @@ bool Bot::SteerTowardTarget(Vec2& lean) const {
     if (!gm || !gm->beam || !gm->beam->gameObject().parent()) return false;
     const platform::SceneNode& beam = gm->beam->gameObject().node();
     const platform::SceneNode& track = gm->beam->gameObject().parent()->node();
+    // Only looking: the targets share their parents, which are then checked once.
+    const platform::SceneNode::StillScope still;
     const Vec3 at = beam.position();
     const PlanetStatus* best = nullptr;
     float bestDistance = 0.0f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -139,8 +140,9 @@ TEST(TriggerWorld, WorldScaleAndBoxShapes) {
     EXPECT_NEAR(s.z, 2.9f, 1e-5f);
 }
 
-// The overlap test sweeps along one axis to skip pairs far apart; it must find exactly the pairs
-// that two volumes alone in a world find, whatever the shapes, rotations and spread.
+// The overlap test sweeps along one axis to skip pairs far apart, and from step to step tests again
+// only the volumes that moved; it must find exactly the pairs that two volumes alone in a world
+// find, whatever the shapes, rotations, spread and movement.
 TEST(TriggerWorld, SweepFindsEveryOverlapOfAScatteredField) {
     struct Piece {
         platform::Vec3 at, angles, size;
@@ -171,21 +173,87 @@ TEST(TriggerWorld, SweepFindsEveryOverlapOfAScatteredField) {
     TriggerFixture field;
     std::vector<TriggerVolume*> volumes;
     for (const Piece& s : pieces) volumes.push_back(&place(field, s));
-    field.Step();
-    size_t contacts = 0;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        for (size_t j = i + 1; j < pieces.size(); ++j) {
-            TriggerFixture pair;
-            TriggerVolume& a = place(pair, pieces[i]);
-            TriggerVolume& b = place(pair, pieces[j]);
-            pair.Step();
-            const bool alone = pair.runtime.triggers.InContact(a, b);
-            EXPECT_EQ(field.runtime.triggers.InContact(*volumes[i], *volumes[j]), alone) << i << " " << j;
-            contacts += alone ? 1 : 0;
+    auto compare = [&](const char* when) {
+        size_t contacts = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            for (size_t j = i + 1; j < pieces.size(); ++j) {
+                TriggerFixture pair;
+                TriggerVolume& a = place(pair, pieces[i]);
+                TriggerVolume& b = place(pair, pieces[j]);
+                pair.Step();
+                const bool alone = pair.runtime.triggers.InContact(a, b);
+                EXPECT_EQ(field.runtime.triggers.InContact(*volumes[i], *volumes[j]), alone)
+                    << when << ": " << i << " " << j;
+                contacts += alone ? 1 : 0;
+            }
         }
+        EXPECT_EQ(field.runtime.triggers.ContactCount(), contacts) << when;
+        return contacts;
+    };
+    field.Step();
+    EXPECT_GT(compare("first step"), 20u);  // dense enough for the comparison to mean something
+
+    // Then a few at a time move, turn or grow, two of them onto each other away from the rest, and
+    // then most of them at once.
+    auto set = [&](size_t i, const Piece& p) {
+        pieces[i] = p;
+        auto& node = volumes[i]->gameObject().node();
+        node.localPosition = p.at;
+        node.localEulerAngles = p.angles;
+        volumes[i]->radius = p.radius;
+        volumes[i]->size = p.size;
+    };
+    auto shift = [&](size_t i) {
+        Piece p = pieces[i];
+        p.at.z += 1.7f;
+        p.at.x = -p.at.x;
+        p.angles.y += 30.0f;
+        p.radius *= 1.3f;
+        p.size.x *= 0.8f;
+        set(i, p);
+    };
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"one moved", [&] { shift(7); }},
+        {"three moved",
+         [&] {
+             for (size_t i : {3, 8, 40}) shift(i);
+         }},
+        {"none moved", [] {}},
+        {"same one again", [&] { shift(7); }},
+        {"two moved onto each other",
+         [&] {
+             set(10, {{0.0f, 0.0f, 60.0f}, {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 1.0f, true});
+             set(11, {{0.5f, 0.0f, 60.5f}, {0.0f, 45.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, 1.0f, false});
+         }},
+        {"many moved",
+         [&] {
+             for (size_t i = 0; i < 50; ++i) shift(i);
+         }},
+    };
+    for (const auto& [what, move] : moves) {
+        move();
+        field.Step();
+        compare(what);
     }
-    EXPECT_EQ(field.runtime.triggers.ContactCount(), contacts);
-    EXPECT_GT(contacts, 20u);  // dense enough for the comparison to mean something
+}
+
+// A volume is where its parents put it: moving the parent alone moves the volume into contact.
+TEST(TriggerWorld, AVolumeFollowsItsParent) {
+    TriggerFixture f;
+    auto& rock = f.Make("rock", "Meteorite", {0.0f, 0.0f, 0.0f});
+    auto& carrier = f.scene.CreateObject("carrier");
+    carrier.node().localPosition = {0.0f, 0.0f, 10.0f};
+    auto& beam = carrier.CreateChild("beam");
+    beam.SetTag("Beam");
+    beam.AddComponent<TriggerVolume>();
+    f.Step();
+    EXPECT_TRUE(f.Log(rock).empty());
+    carrier.node().localPosition.z = 1.0f;
+    f.Step();
+    EXPECT_EQ(f.Log(rock), (std::vector<std::string>{"enter:Beam", "stay:Beam"}));
+    carrier.node().localPosition.z = 30.0f;
+    f.Step();
+    EXPECT_EQ(f.Log(rock).back(), "exit:Beam");
 }
 
 }  // namespace
