@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "field/BeamAction.h"
+#include "field/FlightControl.h"
 #include "platform/SceneObject.h"
 #include "platform/TriggerVolume.h"
 #include "platform/TweenService.h"
-#include "play/GameManager.h"
-#include "play/StateManager.h"
 
 void BulletBeam::Awake() {
     if (beamRoot) beamRoot->SetActive(false);
@@ -61,9 +60,9 @@ void BulletBeam::BeamActionEnable() {
 }
 
 void BulletBeam::Update() {
-    if (!StateManager::instance || StateManager::instance->GetCurrentState() != StateManager::gameState::Main)
-        return;
-    if (GameManager::instance && GameManager::instance->beamHitFlg) return;
+    const FlightControl* play = FlightControl::current;
+    if (!play || !play->Flying()) return;
+    if (play->beamHitFlg) return;
     // The shot input's stick steers unless a test or tool has hooked in its own.
     if (stickInput) {
         const platform::Vec2 stick = stickInput();

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "field/FlightControl.h"
 #include "field/Planet.h"
 #include "field/PlanetGroup.h"
 #include "platform/Log.h"
 #include "platform/PathFollower.h"
 #include "platform/SceneObject.h"
-#include "play/GameManager.h"
 
 void MoveManager::SetStartPlanetPos() {
     if (!follower || !startPos) {
@@ -29,7 +29,7 @@ void MoveManager::SetPlanetPos() {
 void MoveManager::Build(platform::SceneNode& first) {
     planetPos.fill(nullptr);
     planetPos[0] = &first;
-    if (GameManager* game = GameManager::instance) {
+    if (const FlightControl* game = FlightControl::current) {
         const int tracks[2] = {game->currentTrack, game->nextTrack};
         for (int g = 0; g < 2; ++g) {
             const int track = tracks[g];

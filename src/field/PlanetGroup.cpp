@@ -4,11 +4,11 @@
 #include <random>
 #include <utility>
 
+#include "field/FlightControl.h"
 #include "field/Planet.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
-#include "play/GameManager.h"
 
 void PlanetGroup::RandomMeteoriteShuffle() {
     // A generator per shuffle, as the phone seeds one from the clock each time; here the seed comes
@@ -33,7 +33,7 @@ int PlanetGroup::GetGoldMeteoriteFlg(int num) const {
 }
 
 void PlanetGroup::ActiveCave(int no) {
-    const int count = GameManager::instance ? GameManager::instance->planetCreateCount : 1;
+    const int count = FlightControl::current ? FlightControl::current->planetCreateCount : 1;
     for (size_t i = 0; i < CaveGroup.size(); ++i) {
         Planet* cave = CaveGroup[i];
         if (!cave) continue;

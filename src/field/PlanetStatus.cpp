@@ -2,12 +2,12 @@
 
 #include "economy/StatusManager.h"
 #include "field/BulletBeam.h"
+#include "field/FlightControl.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
 #include "platform/TriggerVolume.h"
-#include "play/GameManager.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ float StepTime(const platform::Services& services) {
 }
 
 void HitEffect(bool set) {
-    if (GameManager::instance && GameManager::instance->beam)
-        GameManager::instance->beam->HitEffectActive(set);
+    if (FlightControl::current && FlightControl::current->beam)
+        FlightControl::current->beam->HitEffectActive(set);
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ void PlanetStatus::RandomMake(int count, bool goldActive) {
 }
 
 void PlanetStatus::OnTriggerEnter(platform::TriggerVolume& other) {
-    GameManager* game = GameManager::instance;
+    FlightControl* game = FlightControl::current;
     if (other.tag() == beamTag) {
         if (BossDummyFlg) {
             // The marker ends its set once, however long the beam stays inside.
@@ -116,7 +116,7 @@ void PlanetStatus::OnTriggerEnter(platform::TriggerVolume& other) {
 
 void PlanetStatus::OnTriggerStay(platform::TriggerVolume& other) {
     if (BossDummyFlg || other.tag() != beamTag) return;
-    GameManager* game = GameManager::instance;
+    FlightControl* game = FlightControl::current;
     HitEffect(true);
     if (game) {
         game->beamHitFlg = true;
@@ -140,7 +140,7 @@ void PlanetStatus::OnTriggerStay(platform::TriggerVolume& other) {
 
 void PlanetStatus::OnTriggerExit(platform::TriggerVolume& other) {
     if (BossDummyFlg || other.tag() != beamTag) return;
-    if (GameManager* game = GameManager::instance) {
+    if (FlightControl* game = FlightControl::current) {
         game->beamHitFlg = false;
         game->beamSpeedChange(game->setBeamSpeed);
     }
@@ -153,7 +153,7 @@ void PlanetStatus::Update() {
 
 void PlanetStatus::CheckBreak() {
     if (!(planetHP < 0.0f) || DieFlg) return;
-    GameManager* game = GameManager::instance;
+    FlightControl* game = FlightControl::current;
     DieFlg = true;
     if (game) game->beamHitFlg = false;
     BreakPlanet();

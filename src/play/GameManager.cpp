@@ -53,6 +53,7 @@ void ResetSky() {
 
 void GameManager::Awake() {
     instance = this;
+    current = this;
     // The next shot must already fly with the new statuses.
     listening_.Add(SavePrefs::StatusChanged, [this] {
         if (instance == this) SetParameter();
@@ -67,6 +68,7 @@ void GameManager::OnDestroy() {
     speedTween_.Kill();
     listening_.Clear();
     if (instance == this) instance = nullptr;
+    if (current == this) current = nullptr;
 }
 
 void GameManager::Start() {
@@ -228,6 +230,11 @@ void GameManager::beamStop() {
                                         [this](float v) { beamSpeedChange(v); }, 0.0f, kStopSpeedTime);
     }
     if (beam) beam->BeamChangeMoveScale(0.0f, kStopScaleTime);
+}
+
+bool GameManager::Flying() const {
+    return StateManager::instance &&
+           StateManager::instance->GetCurrentState() == StateManager::gameState::Main;
 }
 
 void GameManager::NextSet() {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Component.h"
+#include "field/FlightControl.h"
 #include "platform/Event.h"
 #include "platform/Tween.h"
 
@@ -17,7 +17,7 @@ class planetCreate;
 
 // Runs one play from its set-up to its end: the three target groups taking turns along the track,
 // the beam's parameters from the statuses and the release, the lifespan and the speed.
-class GameManager : public platform::Component {
+class GameManager : public FlightControl {
 public:
     enum class BeamStatus : int { power = 0, scale = 1, speed = 2, lifespan = 3 };
 
@@ -44,9 +44,10 @@ public:
     // Fires with the shot input's gauge points at this moment (each 0 to 1).
     void ShotBeam(float circlePoint, float pullPoint);
     void setStatus(float circlePoint, float pullPoint);
-    void beamSpeedChange(float speed);
+    void beamSpeedChange(float speed) override;
     void beamStop();
-    void NextSet();
+    void NextSet() override;
+    bool Flying() const override;
     void SetGroupPos();
     void SetPlanetsPosition(int TrackNo);
     void ChangeTrack();
@@ -58,9 +59,7 @@ public:
     int GetPlanetCreateCount() const { return planetCreateCount; }
     void setChargeBeam(::ChargeBeam* set);
 
-    // Scene references.
-    std::array<PlanetGroup*, 3> setPlanetGroup{};
-    BulletBeam* beam = nullptr;
+    // Scene references (the groups and the beam are in FlightControl).
     ::ChargeBeam* ChargeBeam = nullptr;  // stored by the player model loader when a beam effect arrives
     ::MoveManager* MoveManager = nullptr;
     ::StagePool* StagePool = nullptr;
@@ -78,26 +77,19 @@ public:
     float beamLifespanDownSpeed = 1.0f;
 
     // The current shot; setBeamSpeed is lowered to the speed limit during the flight.
-    float setBeamPower = 0.0f;
     float setBeamScale = 0.0f;
-    float setBeamSpeed = 0.0f;
     float setbeamLifespan = 0.0f;
     float setFullSpeedLifespan = 0.0f;
     bool beamDownSpeedFlg = false;
     float countBeamLifespan = 0.0f;
     float changeBeamSpeed = 0.0f;
-    bool beamHitFlg = false;  // a target holds the beam
 
-    // Which group is behind, under and ahead of the beam.
+    // Which group is behind the beam (under and ahead are in FlightControl).
     int32_t previousTrack = 2;
-    int32_t currentTrack = 0;
-    int32_t nextTrack = 1;
     int32_t stageCount = 1;
 
     bool beamStart = false;
-    int32_t planetCreateCount = 0;  // set number: groups filled since the last reset
     int32_t planetEnableCount = 0;  // sets with a planet filled since the last reset
-    int32_t planetBreakCount = 0;   // boss planets broken in this play
     int32_t backPlanetCount = 0;    // background planet rotation
 
     void Awake() override;
