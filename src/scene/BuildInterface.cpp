@@ -148,7 +148,7 @@ TopUI& BuildTopUI(SceneObject& canvas, const Values& v, UIManager& ui) {
 
     // High-score marker first so the play's own marker is drawn over it.
     SceneObject& high = Node(bar, "HighScoreWindow", {-half, markerY}, {190, 58});
-    Image(high, v.Color("/colors/highMarker", {0.75f, 0.35f, 1, 1}), 18);
+    Image(high, v.Color("/colors/highMarker", {0.55f, 0.2f, 0.85f, 1}), 18);
     Label(high, "Caption", {0, 42}, {190, 30}, "BEST", 26, {0.9f, 0.8f, 1.0f, 1.0f});
     hud.highScore = &Label(high, "Text", {0, 0}, {180, 54}, "0", 38);
     auto& fade = high.AddComponent<HighScoreWindowAlpha>();
@@ -158,7 +158,7 @@ TopUI& BuildTopUI(SceneObject& canvas, const Values& v, UIManager& ui) {
     hud.highScoreWindow = &high.node();
 
     SceneObject& current = Node(bar, "CurrentScoreWindow", {-half, markerY}, {190, 58});
-    Image(current, v.Color("/colors/currentMarker", {0.2f, 0.6f, 1, 1}), 18);
+    Image(current, v.Color("/colors/currentMarker", {0.1f, 0.4f, 0.85f, 1}), 18);
     hud.currentScore = &Label(current, "Text", {0, 0}, {180, 54}, "0", 38);
     current.AddComponent<platform::RectTrigger>();
     hud.currentScoreWindow = &current.node();
@@ -262,7 +262,7 @@ void BuildActionButton(SceneObject& canvas, const Values& v, UIManager& ui) {
     action.staminaGauge =
         &Ring(root, "Stamina", {0, 0}, 280, v.Color("/colors/stamina", {0.35f, 1, 0.55f, 1}));
     SceneObject& button = Node(root, "Button", {0, 0}, {220, 220});
-    Image(button, v.Color("/colors/action", {0.95f, 0.3f, 0.25f, 1}), 110, true);
+    Image(button, v.Color("/colors/action", {0.78f, 0.16f, 0.13f, 1}), 110, true);
     auto& click = button.AddComponent<platform::UiButton>();
     ActionButton* owner = &action;
     click.AddListener([owner] { owner->ActionButtonPush(); });
