@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <functional>
+
 #include <SDL.h>
 #include <imgui.h>
 
@@ -38,6 +40,7 @@
 #include "scene/GameScene.h"
 #include "scene/Headless.h"
 #include "screens/ActionButton.h"
+#include "screens/OfflineRewardManager.h"
 #include "screens/OfflineRewardUI.h"
 #include "screens/PauseMenu.h"
 #include "screens/ResultUI.h"
@@ -590,6 +593,7 @@ int App::RunOffscreen() {
     if (options_.shots == "tour" || options_.shots == "seasoned") return RunTour(target, box, step);
     if (options_.shots == "desktop") return RunDesktopShots(target, box, step);
     if (options_.shots == "rewards") return RunRewardTour(target, box, step);
+    if (options_.shots == "loop") return RunLoopShots(target, box, step);
     devtools::FrameStats stats;
     int written = 0, bad = 0;
     FrameImage first;  // --check-frames: a play must move, so later frames must differ from it
@@ -670,6 +674,64 @@ int App::RunRewardTour(OffscreenTarget& target, const Letterbox& box, double ste
         std::printf("%s at %.1f s\n", name, game_.elapsed());
     }
     return tour.done() ? 0 : 1;
+}
+
+int App::RunLoopShots(OffscreenTarget& target, const Letterbox& box, double step) {
+    // Between plays, as the bot goes through them: the earnings of a time away, a result, and the
+    // title's upgrade buttons with one offered for a video. The game is left to the bot except for
+    // the first window, which needs a time away, and the offer, which needs a button out of reach.
+    UIManager* ui = UIManager::instance;
+    if (!ui || !ui->ResultUI || !ui->OfflineRewardUI || !OfflineRewardManager::instance) return 1;
+    if (!options_.offlineMinutes) OfflineRewardManager::instance->SetAwayMinutes(95);
+    auto shot = [&](const char* name) {
+        target.Bind();
+        for (int pass = 0; pass < 2; ++pass)
+            DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
+        const bool ok = WritePng(options_.captureDir + "/" + name, ReadFramebuffer(0, 0, target.width(), target.height()));
+        if (ok) std::printf("%s at %.1f s\n", name, game_.elapsed());
+        return ok;
+    };
+    auto runUntil = [&](const std::function<bool()>& done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / step) && !done(); ++i) game_.Step(step);
+        return done();
+    };
+    auto title = [] {
+        return StateManager::instance && StateManager::instance->GetCurrentState() == StateManager::gameState::Title;
+    };
+    using Offline = OfflineRewardUI::UIOfflineRewardState;
+    using Result = ResultUI::UIResultState;
+    // Before the bot's settle time runs out, once the window has slid into place.
+    if (!runUntil([&] { return ui->OfflineRewardUI->active && ui->OfflineRewardUI->state() == Offline::In; }, 3.0)) {
+        platform::Log::Error("loop shots: the earnings window never came in");
+        return 1;
+    }
+    runUntil([] { return false; }, 0.5);
+    if (!shot("01_offline_earnings.png")) return 1;
+    // The second play: the first is the guided one.
+    for (int play = 0; play < 2; ++play) {
+        if (!runUntil([&] { return ui->ResultUI->state() == Result::In || ui->ResultUI->state() == Result::Hold; },
+                      120.0)) {
+            platform::Log::Error("loop shots: no result came in");
+            return 1;
+        }
+        if (play == 1) {
+            runUntil([] { return false; }, 0.4);
+            if (!shot("02_result.png")) return 1;
+        }
+        if (!runUntil([&] { return ui->ResultUI->collecting(); }, 30.0) ||
+            !runUntil([&] { return title() && !ui->ResultUI->collecting(); }, 30.0)) {
+            platform::Log::Error("loop shots: the result never went back to the title");
+            return 1;
+        }
+    }
+    // The bot would go on to the next play; the title stays for the picture. Spend down to a few
+    // coins so every button is out of reach, then let the offer rotate on.
+    game_.StopBot();
+    if (SavePrefs* save = SavePrefs::instance) save->ChangeCoin(-(save->coin - 37.0));
+    ui->SetRandomEnableMovie();
+    runUntil([] { return false; }, 1.0);
+    if (!shot("03_title_upgrades_video_offer.png")) return 1;
+    return 0;
 }
 
 int App::RunTour(OffscreenTarget& target, const Letterbox& box, double step) {

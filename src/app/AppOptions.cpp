@@ -247,10 +247,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     // Measurements mean most under a real play's load.
     if (o.mode == AppOptions::Mode::Stats) o.bot = true;
     // The tour needs someone playing to see anything past the title.
-    if (o.shots == "tour" || o.shots == "seasoned" || o.shots == "desktop") o.bot = true;
+    if (o.shots == "tour" || o.shots == "seasoned" || o.shots == "desktop" || o.shots == "loop") o.bot = true;
     if (!o.shots.empty() && o.shots != "tour" && o.shots != "seasoned" && o.shots != "gallery" &&
-        o.shots != "desktop" && o.shots != "rewards") {
-        error = "--shots: unknown set " + o.shots + " (tour, seasoned, gallery, desktop, rewards)";
+        o.shots != "desktop" && o.shots != "rewards" && o.shots != "loop") {
+        error = "--shots: unknown set " + o.shots + " (tour, seasoned, gallery, desktop, rewards, loop)";
         return std::nullopt;
     }
     if (!o.recordPath.empty() && o.mode != AppOptions::Mode::Window && o.mode != AppOptions::Mode::Headless) {

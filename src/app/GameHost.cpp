@@ -22,6 +22,10 @@
 
 namespace app {
 
+void GameHost::StopBot() {
+    bot_.reset();
+}
+
 GameHost::GameHost() = default;
 // The scene goes before the store its components save into.
 GameHost::~GameHost() {

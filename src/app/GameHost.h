@@ -57,6 +57,8 @@ public:
     int targetFrameRate() const;
     double elapsed() const { return elapsed_; }
     int playsEnded() const { return playsEnded_; }
+    // Hands the game back from the bot (a capture that has seen what it needed from the bot's plays).
+    void StopBot();
 
     scene::GameScene* game() const { return game_.get(); }
     const platform::Scene* scene() const;
