@@ -524,7 +524,9 @@ void Bot::Result() {
 void Bot::Back() {
     // AfterFrame notices the title; nothing to touch meanwhile (an interstitial may be playing),
     // except that a level gained or an item won opens the collection screen first: a person looks
-    // at it for a moment and closes it with its button.
+    // at it for a moment and closes it with its button. The chest room's best-item notice can come
+    // up late, over that screen too; it takes the touches until it is answered.
+    if (RewardWindows()) return;
     if (GameState() != State::Skin) {
         settle_ = 0;
         return;
