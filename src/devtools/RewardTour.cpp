@@ -3,12 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include "play/StateManager.h"
 #include "save/SavePrefs.h"
 #include "screens/BestItemGetWindow.h"
 #include "screens/ChestRoomItem.h"
 #include "screens/ChestRoomWindow.h"
 #include "screens/GoChestRoomWindow.h"
 #include "screens/LuckyBoxWindow.h"
+#include "screens/ResultUI.h"
 #include "screens/SkinUI.h"
 #include "screens/UIManager.h"
 
@@ -48,6 +50,18 @@ void OpenBoxFor(int kind, DrawLists& start) {
     box->OpenBox();
 }
 
+// Leaving a window brings the result screen in, as after a play; the tour puts it away (and a
+// lucky box the key's landing may have opened) before the next window.
+void ClearResult() {
+    if (LuckyBoxWindow* b = Box(); b && (b->windowState() == LuckyBoxWindow::WindowState::In ||
+                                         b->windowState() == LuckyBoxWindow::WindowState::Hold))
+        b->NoThanksButton();
+    if (ResultUI* result = UIManager::instance ? UIManager::instance->ResultUI : nullptr;
+        result && result->state() != ResultUI::UIResultState::Out &&
+        result->state() != ResultUI::UIResultState::Disable)
+        result->UIResultChange(ResultUI::UIResultState::Out);
+}
+
 }  // namespace
 
 RewardTour::RewardTour() {
@@ -59,22 +73,30 @@ RewardTour::RewardTour() {
     auto leave = [] {
         if (LuckyBoxWindow* b = Box()) b->ContinueButton();
     };
-    steps_.push_back({"", 1.0f, nullptr});
+    // The windows come between a play and its result, so the game stands at the result meanwhile.
+    steps_.push_back({"", 1.0f, [] {
+                          if (StateManager::instance)
+                              StateManager::instance->ChangeState(StateManager::gameState::Result);
+                      }});
     steps_.push_back({"luckybox_closed", 2.6f, open});
     steps_.push_back({"luckybox_shaking", 1.2f, [lists] { OpenBoxFor(0, *lists); }});
     steps_.push_back({"luckybox_coins", 1.6f, nullptr});
-    steps_.push_back({"", 1.0f, leave});
+    steps_.push_back({"", 0.2f, leave});
+    steps_.push_back({"", 1.2f, ClearResult});
     steps_.push_back({"", 1.0f, open});
     steps_.push_back({"luckybox_skin", 2.8f, [lists] { OpenBoxFor(1, *lists); }});
-    steps_.push_back({"", 1.0f, leave});
+    steps_.push_back({"", 0.2f, leave});
+    steps_.push_back({"", 1.2f, ClearResult});
     steps_.push_back({"", 1.0f, open});
     steps_.push_back({"luckybox_action", 2.8f, [lists] { OpenBoxFor(2, *lists); }});
-    steps_.push_back({"", 1.0f, leave});
+    steps_.push_back({"", 0.2f, leave});
+    steps_.push_back({"", 1.2f, ClearResult});
     steps_.push_back({"key_flying", 1.15f, [] {
                           if (SavePrefs::instance) SavePrefs::instance->SetKeyCount(1);
                           if (ChestRoomWindow* r = Room()) r->ActiveKeyGetAnimation(0);
                       }});
-    steps_.push_back({"", 1.0f, nullptr});
+    steps_.push_back({"", 0.6f, nullptr});
+    steps_.push_back({"", 1.2f, ClearResult});
     steps_.push_back({"entry_window", 3.4f, [] {
                           if (SavePrefs::instance) SavePrefs::instance->SetKeyCount(3);
                           if (ChestRoomWindow* r = Room()) r->ActiveKeyGetAnimation(2);

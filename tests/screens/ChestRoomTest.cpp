@@ -13,6 +13,7 @@
 #include "presentation/OutRenderManager.h"
 #include "screens/BestItemGetWindow.h"
 #include "screens/ChestRoomItem.h"
+#include "screens/ChestRoomModel.h"
 #include "screens/GoChestRoomWindow.h"
 #include "screens/SkinUI.h"
 #include "screens/TopUI.h"
@@ -187,6 +188,26 @@ TEST_F(ChestRoom, ACoinChestPaysAndSoundsAFractionAfterItsReveal) {
         EXPECT_DOUBLE_EQ(save().coin, before + 1234.0) << "an opened chest pays once";
         Run(1.5f);  // quiet again before the next
     }
+}
+
+// The chests come in one after another, a tenth of a second apart: the ninth 0.8 s after the room.
+TEST_F(ChestRoom, TheNineChestsComeInOneAfterAnother) {
+    Build();
+    save().SetKeyCount(3);
+    entry().WindowChange(GoChestRoomWindow::WindowState::In);
+    Frame();
+    Tap(ButtonOf(entry().gameObject(), "ChestRoomButton"));
+    ASSERT_TRUE(RunUntil([&] { return room().windowState() == ChestRoomWindow::WindowState::In; }, 1.2f));
+    const auto& chests = room().ChestRoomModel->ChestAnimator;
+    auto in = [&](size_t i) {
+        return chests[i]->GetInteger("No") == static_cast<int>(ChestRoomModel::ChestAnim::In);
+    };
+    EXPECT_TRUE(in(0));
+    Run(0.75f);
+    EXPECT_TRUE(in(7));
+    EXPECT_FALSE(in(8));
+    Run(0.1f);
+    EXPECT_TRUE(in(8));
 }
 
 TEST_F(ChestRoom, WithNothingMissingTheBestRewardIsTheLargeCoinSum) {
