@@ -14,6 +14,9 @@
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "screens/LevelUI.h"
+#include "screens/ActionGroup.h"
+#include "screens/SkinGroup.h"
+#include "screens/SkinUI.h"
 #include "screens/StatusButton.h"
 #include "screens/TopUI.h"
 #include "support/LogCapture.h"
@@ -118,11 +121,18 @@ TEST(DebugManager, CoinButtonAddsTwoMillionAndRechecksTheUpgrades) {
 TEST(DebugManager, ItemButtonsOwnAndLoseEverything) {
     DevGame dev;
     ASSERT_FALSE(dev.save().skinFlg.empty());
+    const SkinUI& collection = *UIManager::instance->SkinUI;
+    ASSERT_EQ(collection.skinGroup.size(), dev.save().skinFlg.size());
+    ASSERT_EQ(collection.actionGroup.size(), dev.save().actionFlg.size());
     dev.debug().btGetAllItem();
-    for (size_t i = 0; i < dev.save().skinFlg.size(); ++i)
+    for (size_t i = 0; i < dev.save().skinFlg.size(); ++i) {
         EXPECT_TRUE(dev.save().GetSkinFlg(static_cast<int>(i)));
-    for (size_t i = 0; i < dev.save().actionFlg.size(); ++i)
+        EXPECT_TRUE(collection.skinGroup[i]->newFlashFlg) << "skin " << i;  // new on the collection screen
+    }
+    for (size_t i = 0; i < dev.save().actionFlg.size(); ++i) {
         EXPECT_TRUE(dev.save().GetActionFlg(static_cast<int>(i)));
+        EXPECT_TRUE(collection.actionGroup[i]->newFlashFlg) << "action " << i;
+    }
     dev.debug().btLostAllItem();
     for (size_t i = 0; i < dev.save().skinFlg.size(); ++i)
         EXPECT_FALSE(dev.save().GetSkinFlg(static_cast<int>(i)));
