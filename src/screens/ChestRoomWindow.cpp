@@ -159,6 +159,9 @@ void ChestRoomWindow::WindowChange(WindowState state) {
             OpenChestRoom();
             break;
         case WindowState::Out:
+            // A notice still to come would stand over the result or the collection screen; the won
+            // item is owned already and the collection screen brings it up after the result.
+            bestNotice_.Kill();
             OnChestRoomClose.Raise();
             videoDone_.Reset();
             videoLoaded_.Reset();
@@ -289,13 +292,16 @@ void ChestRoomWindow::OpenButton(int no) {
                 chest->openAction();
         }
         patternNo = skin ? 1 : 2;
-        After(1.2f, [this, skin] {
-            if (!BestItemGetWindow) return;
-            if (skin)
-                BestItemGetWindow->OpenSkinImage();
-            else
-                BestItemGetWindow->OpenActionImage();
-        });
+        if (services().tweens) {
+            bestNotice_ = services().tweens->DelayedCall(1.2f, platform::TimeBase::Real, [this, skin] {
+                if (!BestItemGetWindow) return;
+                if (skin)
+                    BestItemGetWindow->OpenSkinImage();
+                else
+                    BestItemGetWindow->OpenActionImage();
+            });
+            bestNotice_.BindTo(gameObject());
+        }
     }
     if (ChestRoomModel) ChestRoomModel->ChestAnimChange(no, ChestRoomModel::ChestAnim::Open);
     boxItems.erase(boxItems.begin() + static_cast<std::ptrdiff_t>(pick));

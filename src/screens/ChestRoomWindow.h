@@ -10,6 +10,7 @@
 #include "bridges/AdManager.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Tween.h"
 #include "platform/Types.h"
 
 class BestItemGetWindow;
@@ -156,4 +157,6 @@ private:
     UnderBtState underBtState_ = UnderBtState::Disable;
     platform::Event<AdManager::RewardType, bool>::Token videoDone_;
     platform::Event<>::Token videoLoaded_;
+    // The best reward's notice, due 1.2 s after its chest; dropped if the room closes first.
+    platform::Tween bestNotice_;
 };

@@ -210,6 +210,26 @@ TEST_F(ChestRoom, TheNineChestsComeInOneAfterAnother) {
     EXPECT_TRUE(in(8));
 }
 
+// Leaving the room before the best reward's notice is due drops the notice: it would come up over
+// the result. The item is owned and waits for the collection screen all the same.
+TEST_F(ChestRoom, LeavingAtOnceDropsTheBestRewardNoticeButKeepsTheItem) {
+    Build();
+    EnterWithThreeKeys();
+    ASSERT_NE(room().BestRewardItemType, ChestRoomWindow::ItemType::Coin);
+    room().boxItems = {ChestRoomWindow::BoxItemList::BestReward};  // the last prize left is the best
+    Tap(Chest(4));
+    ASSERT_TRUE(RunUntil([&] { return Offered(bar("NextButton")); }, 1.0f));
+    Run(0.3f);
+    Tap(bar("NextButton"));
+    ASSERT_EQ(room().windowState(), ChestRoomWindow::WindowState::Out);
+    Run(1.5f);
+    EXPECT_NE(best().windowState(), BestItemGetWindow::WindowState::In);
+    const int pattern = room().GetPatternNo();
+    ASSERT_TRUE(pattern == 1 || pattern == 2);
+    const int id = room().GetBestRewardItemId();
+    EXPECT_TRUE(pattern == 1 ? save().GetSkinFlg(id) : save().GetActionFlg(id));
+}
+
 TEST_F(ChestRoom, WithNothingMissingTheBestRewardIsTheLargeCoinSum) {
     Build(VideoMode::Absent);
     save().GetAllItem(true);
