@@ -78,8 +78,11 @@ int Worker(const SimulateRequest& r, int worker, int workers, int pipeOut) {
             },
             error);
         if (!ok) {
+            // The other players still run: one player's fault should not cost the whole run.
             status << "error: player " << i << ": " << error << "\n";
-            return 1;
+            status.flush();
+            WriteAll(pipeOut, &kPlayerDone, 1);
+            continue;
         }
         part << rows;
         part.flush();
@@ -252,12 +255,12 @@ int RunSimulation(const SimulateRequest& r) {
             shown = now;
         }
     }
-    bool failed = false;
+    bool crashed = false;  // a worker that did not finish: its part holds only some players
     for (pid_t pid : pids) {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        failed = failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        crashed = crashed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
     }
     const double seconds = elapsed();
     ShowProgress(r.players, playersDone, plays, playsDone, seconds, tty, true);
@@ -267,23 +270,26 @@ int RunSimulation(const SimulateRequest& r) {
              << (r.sheets.empty() ? "(shipped)" : r.sheets) << "\ncores " << cores << "\nworkers " << workers
              << "\nseconds " << seconds << "\nplays_per_second " << (seconds > 0 ? playsDone / seconds : 0.0)
              << "\nplays_per_second_per_worker " << (seconds > 0 ? playsDone / seconds / workers : 0.0) << "\n";
+    int failedPlayers = 0;
     for (int w = 0; w < workers; ++w) {
         std::ifstream status(PartName(r.out, w, ".txt"));
         std::string line;
         while (std::getline(status, line)) {
             if (line.rfind("error:", 0) == 0) {
-                std::fprintf(stderr, "starvane: worker %d: %s\n", w, line.c_str());
-                failed = true;
+                if (++failedPlayers <= 10) std::fprintf(stderr, "starvane: %s\n", line.c_str());
+                settings << line << "\n";
             } else {
                 settings << "worker_" << w << "_" << line << "\n";
             }
         }
     }
-    if (failed) {
-        std::fprintf(stderr, "starvane: the simulation failed; partial rows are in %s/part-*.csv\n", r.out.c_str());
+    if (crashed) {
+        std::fprintf(stderr, "starvane: a worker stopped before its players were done; the rows so far are in %s/part-*.csv\n",
+                     r.out.c_str());
         return 1;
     }
-    if (!Merge(r.out, workers, plays, error)) {
+    // The players given up leave no rows; the others are all there.
+    if (!Merge(r.out, workers, static_cast<long>(r.players - failedPlayers) * r.plays, error)) {
         std::fprintf(stderr, "starvane: %s\n", error.c_str());
         return 1;
     }
@@ -292,8 +298,13 @@ int RunSimulation(const SimulateRequest& r) {
         fs::remove(PartName(r.out, w, ".csv"), ec);
         fs::remove(PartName(r.out, w, ".txt"), ec);
     }
-    std::fprintf(stderr, "%ld plays of %d players in %.1f s on %d workers: %s/plays.csv\n", playsDone, r.players,
-                 seconds, workers, r.out.c_str());
+    std::fprintf(stderr, "%ld plays of %d players in %.1f s on %d workers: %s/plays.csv\n", playsDone,
+                 r.players - failedPlayers, seconds, workers, r.out.c_str());
+    if (failedPlayers > 0) {
+        std::fprintf(stderr, "starvane: %d of %d players failed and are left out (settings.txt says why)\n",
+                     failedPlayers, r.players);
+        return 1;
+    }
     return 0;
 }
 

@@ -18,7 +18,8 @@ struct SimulateRequest {
 
 // Runs the players over worker processes (the game keeps its managers in process-wide instances,
 // so a process runs one scene at a time and players never share state), shows progress on stderr
-// and writes DIR/plays.csv and DIR/settings.txt. Returns the exit code: 0 done, 1 a player failed,
+// and writes DIR/plays.csv and DIR/settings.txt. Returns the exit code: 0 done, 1 a player failed
+// (the others are still written; settings.txt says why),
 // 2 a bad request, 3 bad data (refused before any player runs).
 int RunSimulation(const SimulateRequest& request);
 

@@ -92,6 +92,17 @@ std::string CsvRow(const PlayRow& r) {
 bool SimulatePlayer(const SimulatedPlayer& player, const SimulationSetup& setup,
                     const std::function<void(const PlayRow&)>& onPlay, std::string& error) {
     platform::LogErrorCounter counter;
+    // The first error line, to say why the player was given up.
+    std::string firstError;
+    const platform::Log::Sink counting = platform::Log::SetSink(nullptr);
+    platform::Log::SetSink([&](platform::Log::Level level, std::string_view text) {
+        if (level == platform::Log::Level::Error && firstError.empty()) firstError = text;
+        if (counting) counting(level, text);
+    });
+    struct Restore {
+        platform::Log::Sink sink;
+        ~Restore() { platform::Log::SetSink(sink); }
+    } restore{counting};
     platform::ManualClock clock(SimulationEpoch());
     const float frameTime = setup.frameTime > 0.0f ? setup.frameTime : 1.0f / 60.0f;
     const auto frameDuration = std::chrono::duration_cast<platform::Clock::TimePoint::duration>(
@@ -125,7 +136,7 @@ bool SimulatePlayer(const SimulatedPlayer& player, const SimulationSetup& setup,
             return false;
         }
         if (counter.errors() > 0) {
-            error = "the game logged an error line in play " + std::to_string(play);
+            error = "the game logged an error line in play " + std::to_string(play) + ": " + firstError;
             return false;
         }
         const Bot::PlayReport& report = bot.lastPlay();
