@@ -22,6 +22,7 @@
 #include "bridges/AdManager.h"
 #include "bridges/DesktopCommonPlugin.h"
 #include "devtools/Gallery.h"
+#include "devtools/CollectionTour.h"
 #include "devtools/RewardTour.h"
 #include "devtools/ShotTour.h"
 #include "platform/AudioSystem.h"
@@ -171,8 +172,9 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
     if (galleryPage_ < 0) cost.drawCalls += DrawStages();
     ui_->BeginFrame(targetW, targetH, box, windowToPixels);
     if (galleryPage_ < 0) {
-        hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
+        // The name lies under the interface: the consent dialog over the title covers it.
         if (TitleBare()) menuPainter_.PaintTitleName(*ImGui::GetBackgroundDrawList(), ui_->fonts(), box);
+        hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
     }
     if (showPanel_) DrawPanel(dt);
     if (DebugManager::instance && DebugManager::instance->shown()) DrawDebugPanel();
@@ -487,10 +489,7 @@ void App::DrawPanel(float dt) {
 void App::InstallDevice(InputMapper& mapper) {
     platform::DeviceServices* device = game_.device();
     if (!device) return;
-    const char* locale = std::getenv("LC_ALL");
-    if (!locale || !*locale) locale = std::getenv("LC_MESSAGES");
-    if (!locale || !*locale) locale = std::getenv("LANG");
-    device->SetSystemLanguage(platform::DeviceServices::LanguageFromLocale(locale ? locale : ""));
+    device->SetSystemLanguage(SystemLanguageOf(options_));
     device->SetOpenAddressHandler([](const std::string& address) {
         // Only web pages: an address from data must never start a program or open a local file.
         if (address.rfind("https://", 0) != 0 && address.rfind("http://", 0) != 0) {
@@ -594,6 +593,7 @@ int App::RunOffscreen() {
     if (options_.shots == "desktop") return RunDesktopShots(target, box, step);
     if (options_.shots == "rewards") return RunRewardTour(target, box, step);
     if (options_.shots == "loop") return RunLoopShots(target, box, step);
+    if (options_.shots == "collection") return RunCollectionTour(target, box, step);
     devtools::FrameStats stats;
     int written = 0, bad = 0;
     FrameImage first;  // --check-frames: a play must move, so later frames must differ from it
@@ -734,6 +734,29 @@ int App::RunLoopShots(OffscreenTarget& target, const Letterbox& box, double step
     return 0;
 }
 
+int App::RunCollectionTour(OffscreenTarget& target, const Letterbox& box, double step) {
+    devtools::CollectionTour tour;
+    int taken = 0;
+    for (int i = 0; i < 60 * 120 && !tour.done(); ++i) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        game_.Step(step);
+        const std::string shot = tour.Advance(static_cast<float>(step));
+        target.Bind();
+        DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
+        if (shot.empty()) continue;
+        char name[96];
+        std::snprintf(name, sizeof name, "%02d_%s.png", ++taken, shot.c_str());
+        if (!WritePng(options_.captureDir + "/" + name,
+                      ReadFramebuffer(0, 0, target.width(), target.height()))) {
+            return 1;
+        }
+        std::printf("%s at %.1f s\n", name, game_.elapsed());
+    }
+    return tour.done() ? 0 : 1;
+}
+
 int App::RunTour(OffscreenTarget& target, const Letterbox& box, double step) {
     const bool seasoned = options_.shots == "seasoned";
     devtools::ShotTour tour(seasoned ? devtools::ShotTour::Set::Seasoned
@@ -833,6 +856,8 @@ int App::RunHeadless() {
     h.seed = options_.seed;
     h.assetRoot = assetRoot_;
     h.offlineMinutes = options_.offlineMinutes;
+    h.systemLanguage = SystemLanguageOf(options_);
+    h.consentRegion = options_.consentRegion;
     if (!options_.dataDir.empty()) {
         h.dataDir = PrepareDataDir(options_.dataDir);
         if (h.dataDir.empty()) return 1;

@@ -43,6 +43,7 @@ private:
     int RunDesktopShots(OffscreenTarget& target, const Letterbox& box, double step);
     int RunRewardTour(OffscreenTarget& target, const Letterbox& box, double step);
     int RunLoopShots(OffscreenTarget& target, const Letterbox& box, double step);
+    int RunCollectionTour(OffscreenTarget& target, const Letterbox& box, double step);
 
     bool OpenGraphics(bool hidden, int width, int height);
     // Language, web pages, screen capture and background notices for the game's device services.

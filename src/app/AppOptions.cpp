@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <set>
 
 namespace app {
@@ -59,15 +60,15 @@ std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std:
     switch (m) {
         case AppOptions::Mode::Window:
             allowed = {"--bot",   "--plays", "--data-dir", "--seed",  "--assets",
-                       "--offline-minutes", "--frames", "--dev", "--record", "--replay"};
+                       "--offline-minutes", "--frames", "--dev", "--record", "--replay", "--lang", "--consent-region"};
             break;
         case AppOptions::Mode::Headless:
             allowed = {"--bot",    "--plays",  "--seed",   "--data-dir", "--assets",
-                       "--offline-minutes", "--dev", "--record", "--replay"};
+                       "--offline-minutes", "--dev", "--record", "--replay", "--lang", "--consent-region"};
             break;
         case AppOptions::Mode::Capture:
             allowed = {"--frames", "--every",  "--bot",    "--seed",           "--size",
-                       "--check-frames", "--shots", "--assets", "--offline-minutes", "--dev"};
+                       "--check-frames", "--shots", "--assets", "--offline-minutes", "--dev", "--lang", "--consent-region"};
             break;
         case AppOptions::Mode::Stats:
             allowed = {"--frames", "--seed", "--size", "--assets"};
@@ -101,7 +102,7 @@ const char* UsageText() {
            "plays its plays and closes it)\n"
            "  starvane --headless [--bot] [--plays N] [--seed S] [--data-dir D] [--offline-minutes M]\n"
            "  starvane --capture DIR --frames N [--every K] [--bot] [--seed S] [--size WxH] [--dev]\n"
-           "  starvane --capture DIR --shots tour|seasoned|gallery|desktop|rewards [--seed S] [--size WxH]\n"
+           "  starvane --capture DIR --shots tour|seasoned|gallery|desktop|rewards|loop|collection [--seed S] [--size WxH]\n"
            "  starvane --stats [--frames N] [--seed S] [--size WxH]\n"
            "  starvane --export-save FILE [--data-dir D]   write every saved key to FILE as JSON\n"
            "  starvane --import-save FILE [--data-dir D]   replace the save with FILE (the old one is backed "
@@ -115,7 +116,10 @@ const char* UsageText() {
            "every mode that plays takes --assets DIR (or STARVANE_ASSET_DIR) for another data folder\n"
            "a window or headless run also takes:\n"
            "  --dev            developer tools: F1 debug panel, D/S capture keys, Q/W preview keys\n"
-           "  --record FILE    write a replay of the run to FILE\n";
+           "  --record FILE    write a replay of the run to FILE\n"
+           "a window, headless or capture run also takes:\n"
+           "  --lang en|ja|ko  the interface language instead of the system's\n"
+           "  --consent-region the plug-in asks for consent: the consent dialog opens at the first start\n";
 }
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -166,6 +170,16 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             const auto* v = value("a directory");
             if (!v) return std::nullopt;
             o.assets = *v;
+        } else if (a == "--lang") {
+            const auto* v = value("en, ja or ko");
+            if (!v) return std::nullopt;
+            if (*v != "en" && *v != "ja" && *v != "ko") {
+                error = "--lang: expected en, ja or ko: " + *v;
+                return std::nullopt;
+            }
+            o.lang = *v;
+        } else if (a == "--consent-region") {
+            o.consentRegion = true;
         } else if (a == "--bot") {
             o.bot = true;
         } else if (a == "--dev") {
@@ -249,8 +263,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     // The tour needs someone playing to see anything past the title.
     if (o.shots == "tour" || o.shots == "seasoned" || o.shots == "desktop" || o.shots == "loop") o.bot = true;
     if (!o.shots.empty() && o.shots != "tour" && o.shots != "seasoned" && o.shots != "gallery" &&
-        o.shots != "desktop" && o.shots != "rewards" && o.shots != "loop") {
-        error = "--shots: unknown set " + o.shots + " (tour, seasoned, gallery, desktop, rewards, loop)";
+        o.shots != "desktop" && o.shots != "rewards" && o.shots != "loop" && o.shots != "collection") {
+        error = "--shots: unknown set " + o.shots + " (tour, seasoned, gallery, desktop, rewards, loop, collection)";
         return std::nullopt;
     }
     if (!o.recordPath.empty() && o.mode != AppOptions::Mode::Window && o.mode != AppOptions::Mode::Headless) {
@@ -274,6 +288,16 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         return std::nullopt;
     }
     return o;
+}
+
+platform::DeviceServices::SystemLanguage SystemLanguageOf(const AppOptions& options) {
+    if (!options.lang.empty()) return platform::DeviceServices::LanguageFromLocale(options.lang);
+    // The usual order of the locale variables: the first one set decides.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* locale = std::getenv(name);
+        if (locale && *locale) return platform::DeviceServices::LanguageFromLocale(locale);
+    }
+    return platform::DeviceServices::SystemLanguage::English;
 }
 
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DeviceServices.h"
+
 namespace app {
 
 // What the command line asked for. Every mode builds the same game scene; they differ in how frames
@@ -42,6 +44,8 @@ struct AppOptions {
     std::string saveFile;      // export and import: the JSON file
     std::string backupName;    // restore: one of the names --list-backups prints
     std::optional<int> offlineMinutes;  // start as if away this many minutes
+    std::string lang;          // en, ja or ko: the interface language instead of the system's
+    bool consentRegion = false;  // the desktop plug-in asks for consent, as in a consent region
     bool dev = false;          // the developer tools: debug panel (F1), capture keys D and S, preview keys Q and W
     std::string recordPath;    // window or headless: write a replay of the run here
     std::string replayPath;    // play this replay back instead of live input (window, or --headless)
@@ -54,5 +58,7 @@ struct AppOptions {
 // Parses argv; on a bad command line returns nothing and fills `error` with one line for the user.
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
 const char* UsageText();
+// The language the game is told the device speaks: --lang, else the locale of the environment.
+platform::DeviceServices::SystemLanguage SystemLanguageOf(const AppOptions& options);
 
 }  // namespace app

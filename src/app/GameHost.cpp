@@ -66,6 +66,9 @@ bool GameHost::Build(const AppOptions& options, const std::string& assetRoot, co
         o.prefs = prefs_.get();
     }
     if (options.seed) o.randomSeed = *options.seed;
+    // Decided before the scene is built: the language manager takes it once, when it is created.
+    o.systemLanguage = SystemLanguageOf(options);
+    o.consentRegion = options.consentRegion;
     if (options.dev) {
         o.devTools = true;
         if (!saveDir.empty()) o.capturesDirectory = saveDir + "/captures";

@@ -116,6 +116,48 @@ void Bolt(ImDrawList& l, ImVec2 p0, ImVec2 p1, ImU32 fill) {
     l.AddTriangleFilled(at(0.4f, 0.48f), at(0.88f, 0.4f), at(0.28f, 1.0f), fill);
 }
 
+// Four rounded cells: the collection of items.
+void Grid(ImDrawList& l, ImVec2 p0, ImVec2 p1, ImU32 fill) {
+    const float w = (p1.x - p0.x) * 0.42f, h = (p1.y - p0.y) * 0.42f;
+    const float gx = (p1.x - p0.x) - 2.0f * w, gy = (p1.y - p0.y) - 2.0f * h;
+    for (int i = 0; i < 4; ++i) {
+        const float x = p0.x + static_cast<float>(i % 2) * (w + gx), y = p0.y + static_cast<float>(i / 2) * (h + gy);
+        l.AddRectFilled(ImVec2(x, y), ImVec2(x + w, y + h), fill, std::min(w, h) * 0.25f);
+    }
+}
+
+// A speaker with sound waves, or crossed out when the sound is off.
+void Speaker(ImDrawList& l, ImVec2 p0, ImVec2 p1, ImU32 fill, bool off) {
+    auto at = [&](float x, float y) { return ImVec2(p0.x + (p1.x - p0.x) * x, p0.y + (p1.y - p0.y) * y); };
+    const float stroke = std::max(2.0f, (p1.x - p0.x) * 0.07f);
+    l.AddRectFilled(at(0.08f, 0.36f), at(0.28f, 0.64f), fill);
+    l.AddTriangleFilled(at(0.22f, 0.36f), at(0.52f, 0.1f), at(0.52f, 0.9f), fill);
+    l.AddTriangleFilled(at(0.22f, 0.36f), at(0.52f, 0.9f), at(0.22f, 0.64f), fill);
+    if (off) {
+        l.AddLine(at(0.64f, 0.32f), at(0.92f, 0.68f), fill, stroke);
+        l.AddLine(at(0.92f, 0.32f), at(0.64f, 0.68f), fill, stroke);
+        return;
+    }
+    const ImVec2 c = at(0.5f, 0.5f);
+    const float r = (p1.x - p0.x);
+    l.PathArcTo(c, r * 0.24f, -0.8f, 0.8f, 12);
+    l.PathStroke(fill, 0, stroke);
+    l.PathArcTo(c, r * 0.4f, -0.8f, 0.8f, 16);
+    l.PathStroke(fill, 0, stroke);
+}
+
+// A shield: the privacy settings.
+void Shield(ImDrawList& l, ImVec2 p0, ImVec2 p1, ImU32 fill) {
+    auto at = [&](float x, float y) { return ImVec2(p0.x + (p1.x - p0.x) * x, p0.y + (p1.y - p0.y) * y); };
+    l.PathLineTo(at(0.5f, 0.08f));
+    l.PathLineTo(at(0.86f, 0.22f));
+    l.PathLineTo(at(0.8f, 0.62f));
+    l.PathLineTo(at(0.5f, 0.92f));
+    l.PathLineTo(at(0.2f, 0.62f));
+    l.PathLineTo(at(0.14f, 0.22f));
+    l.PathFillConvex(fill);
+}
+
 std::vector<float> ArrowDirections(const std::string& picture) {
     std::vector<float> out;
     const char* p = picture.c_str() + std::strlen("arrow:");
@@ -313,6 +355,18 @@ void HudPainter::DrawImage(const platform::UiImage& image, const platform::Scene
     }
     if (pic == "bolt") {
         Bolt(*list_, p0, p1, col);
+        return;
+    }
+    if (pic == "grid") {
+        Grid(*list_, p0, p1, col);
+        return;
+    }
+    if (pic == "speaker" || pic == "speaker-off") {
+        Speaker(*list_, p0, p1, col, pic == "speaker-off");
+        return;
+    }
+    if (pic == "shield") {
+        Shield(*list_, p0, p1, col);
         return;
     }
     if (Has(pic, "arrow")) {

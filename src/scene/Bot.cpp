@@ -27,6 +27,7 @@
 #include "screens/BestItemGetWindow.h"
 #include "screens/ChestRoomItem.h"
 #include "screens/ChestRoomWindow.h"
+#include "screens/GDPRUI.h"
 #include "screens/GoChestRoomWindow.h"
 #include "screens/LuckyBoxWindow.h"
 #include "screens/OfflineRewardUI.h"
@@ -143,6 +144,7 @@ void Bot::BeforeFrame() {
         --wait_;
         return;
     }
+    if (!fingerDown_ && Consent()) return;
     switch (phase_) {
         case Phase::Title:
             Title();
@@ -542,6 +544,29 @@ void Bot::Back() {
         Down(rect->canvasCenter());
         pressing_ = true;
     }
+}
+
+// The consent dialog of a first start takes every tap, whatever the bot was doing: a person agrees
+// and plays on.
+bool Bot::Consent() {
+    UIManager* ui = UIManager::instance;
+    if (GDPRUI* consent = ui ? ui->GDPRUI : nullptr) {
+        using P = GDPRUI::GDPRUIState;
+        const P page = consent->currentState();
+        if (page != P::Disable && page != P::Out) {
+            if (++settle_ < kSettleFrames) return true;
+            settle_ = 0;
+            const bool settings = page == P::Pop3 || page == P::Pop3Hold;
+            const int shown = settings ? 3 : static_cast<int>(page);
+            const platform::SceneObject* card = consent->gameObject().FindChild("Pop" + std::to_string(shown));
+            const platform::SceneObject* control = card ? card->FindChild(settings ? "Confirm" : "Accept") : nullptr;
+            if (const auto* button = control ? control->GetComponent<platform::UiButton>() : nullptr;
+                Usable(button))
+                Press(*button);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Bot::Chores() {

@@ -75,6 +75,8 @@ private:
     // opens the box by video most times, enters the room, opens chests until the keys are spent and
     // leaves. True while one of them is showing.
     bool RewardWindows();
+    // Answers the consent dialog while it is up; true while it is.
+    bool Consent();
     // Title chores before a play: the offline window, then upgrades. True while one is under way.
     bool Chores();
     // Presses a button with a touch that begins and ends on it (over two frames).

@@ -260,6 +260,9 @@ SkinUI& BuildSkinUI(GameScene& game, SceneObject& canvas, UIManager& ui, const T
     screen.actionNewBadge = &Node(actionTab, "NewBadge", {150, 45}, {110, 50});
     Image(*screen.actionNewBadge, kNew, 25.0f);
     Label(*screen.actionNewBadge, "Text", {0, 0}, {104, 46}, "NEW", 32);
+    // Lit only by a level that unlocks something (the level-up state).
+    screen.skinNewBadge->SetActive(false);
+    screen.actionNewBadge->SetActive(false);
     screen.skinTab->SetGroup(&tabs);
     screen.actionTab->SetGroup(&tabs);
     screen.skinTab->SetIsOnWithoutNotify(true);
@@ -308,17 +311,18 @@ SkinUI& BuildSkinUI(GameScene& game, SceneObject& canvas, UIManager& ui, const T
     screen.ChestRoomPageText = texts.Get("Values/SkinUI/ChestRoomPageText", screen.ChestRoomPageText);
 
     // The level-up panel above the list, in the level-up state only.
-    SceneObject& levelUp = Node(root, "LevelUpPanel", {0, 470}, {960, 300});
+    // Left of centre: the right edge belongs to the pause and collection buttons.
+    SceneObject& levelUp = Node(root, "LevelUpPanel", {-70, 470}, {820, 300});
     Image(levelUp, {0.08f, 0.1f, 0.26f, 0.94f}, 36.0f, true);
-    Label(levelUp, "Title", {0, 100}, {900, 90}, "LEVEL UP!", 76, kAccent);
-    Label(levelUp, "LevelCaption", {-300, 20}, {280, 44}, "LEVEL", 36, {0.75f, 0.85f, 1.0f, 1.0f});
-    screen.LevelNo = &Label(levelUp, "Level", {-300, -60}, {280, 110}, "1", 96);
-    Label(levelUp, "StrengthCaption", {30, 20}, {330, 44}, "POWER BONUS", 32, {1.0f, 0.65f, 0.55f, 1.0f});
+    Label(levelUp, "Title", {0, 100}, {780, 90}, "LEVEL UP!", 76, kAccent);
+    Label(levelUp, "LevelCaption", {-270, 20}, {250, 44}, "LEVEL", 36, {0.75f, 0.85f, 1.0f, 1.0f});
+    screen.LevelNo = &Label(levelUp, "Level", {-270, -60}, {250, 110}, "1", 96);
+    Label(levelUp, "StrengthCaption", {0, 20}, {270, 44}, "POWER BONUS", 32, {1.0f, 0.65f, 0.55f, 1.0f});
     screen.strengthPercent =
-        &Label(levelUp, "Strength", {30, -60}, {330, 90}, "0%", 70, {1.0f, 0.65f, 0.55f, 1.0f});
-    Label(levelUp, "EarningsCaption", {330, 20}, {300, 44}, "COIN BONUS", 32, {1.0f, 0.85f, 0.3f, 1.0f});
+        &Label(levelUp, "Strength", {0, -60}, {270, 90}, "0%", 70, {1.0f, 0.65f, 0.55f, 1.0f});
+    Label(levelUp, "EarningsCaption", {270, 20}, {250, 44}, "COIN BONUS", 32, {1.0f, 0.85f, 0.3f, 1.0f});
     screen.earningsPercent =
-        &Label(levelUp, "Earnings", {330, -60}, {300, 90}, "0%", 70, {1.0f, 0.85f, 0.3f, 1.0f});
+        &Label(levelUp, "Earnings", {270, -60}, {250, 90}, "0%", 70, {1.0f, 0.85f, 0.3f, 1.0f});
 
     auto& show = root.AddComponent<StateVisibility>();
     show.animator = &animator;
@@ -333,17 +337,17 @@ SkinUI& BuildSkinUI(GameScene& game, SceneObject& canvas, UIManager& ui, const T
 // The open/close switch of the collection screen, on the lower panel beside the launch hint.
 void BuildOpenButton(SceneObject& canvas, SkinUI& screen) {
     // The lower panel's width belongs to the upgrade buttons; this one stands at the right edge
-    // under the HUD, above the open screen's panel so it can close it too, and only while the title
-    // or the screen is up.
+    // between the pause button and the open screen's panel, so it can close the screen too, and
+    // only while the title or the screen is up.
     SceneObject& holder = Node(canvas, "SkinUIButtonPlace", {0, 0}, {0, 0});
-    SceneObject& o = Node(holder, "SkinUIButton", {440, 470}, {170, 170});
+    SceneObject& o = Node(holder, "SkinUIButton", {440, 380}, {170, 150});
     auto& shown = holder.AddComponent<GameStateVisibility>();
     shown.part = &o;
     shown.states = {static_cast<int>(StateManager::gameState::Title), static_cast<int>(StateManager::gameState::Skin)};
     Image(o, {0.15f, 0.5f, 0.45f, 1.0f}, 30.0f, true);
     auto& toggle = Toggle(o, {0.9f, 0.55f, 0.2f, 1.0f}, 30.0f);
-    Box(o, "Icon", {0, 22}, {90, 90}, {1.0f, 1.0f, 1.0f, 0.95f}, 0.0f).picture = "grid";
-    Label(o, "Caption", {0, -52}, {160, 44}, "ITEMS", 34);
+    Box(o, "Icon", {0, 20}, {74, 74}, {1.0f, 1.0f, 1.0f, 0.95f}, 0.0f).picture = "grid";
+    Label(o, "Caption", {0, -46}, {160, 42}, "ITEMS", 32);
     toggle.AddListener([&screen](bool on) { screen.SkinUIChange(on); });
     screen.SkinUIButton = &toggle;
 }
@@ -431,7 +435,7 @@ GDPRUI& BuildGDPRUI(SceneObject& canvas, UIManager& ui, const std::string& polic
     dialog.adToggle = &setting(1, 30, "Ads", "Personalised adverts");
     dialog.analyticToggle->AddListener([&dialog](bool on) { dialog.SwitchA(on); });
     dialog.adToggle->AddListener([&dialog](bool on) { dialog.SwitchB(on); });
-    body(pop3, -150, 200, "Tap a switch to turn a use of data off.");
+    body(pop3, -200, 200, "Tap a switch to turn a use of data off.");
     Button(pop3, "Confirm", {0, -420}, {700, 120}, "Confirm").AddListener([&dialog] { dialog.Confirm(); });
 
     SceneObject& pop4 = card("Pop4", "Are you sure?");

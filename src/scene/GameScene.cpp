@@ -61,6 +61,7 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
         plugin = *fromFile;
     }
     if (!options_.dataDirectory.empty()) plugin.dataDirectory = options_.dataDirectory;
+    if (options_.consentRegion) plugin.consentRegion = true;
     plugin_ = DesktopCommonPlugin::Install(*bridge_, plugin, s.clock);
 
     runtime_ = std::make_unique<platform::EngineRuntime>(options_.assetRoot);

@@ -47,6 +47,9 @@ struct GameSceneOptions {
     // The desktop plug-in; unset: assets/scene/plugin.json (or its defaults). A non-empty
     // dataDirectory above replaces the settings' own.
     std::optional<DesktopPluginSettings> plugin;
+    // The desktop plug-in answers that consent must be asked, whatever its settings say (a tester's
+    // switch to see the consent dialog's first start).
+    bool consentRegion = false;
     // The developer tools (debug panel, capture and preview keys); off in a player's game.
     bool devTools = false;
     // Where the capture keys write their pictures; empty: nowhere.

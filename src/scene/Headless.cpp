@@ -70,6 +70,8 @@ int RunHeadless(const HeadlessOptions& options) {
         sceneOptions.dataDirectory = options.dataDir;
     }
     sceneOptions.devTools = options.devTools;
+    sceneOptions.consentRegion = options.consentRegion;
+    sceneOptions.systemLanguage = options.systemLanguage;
     const float frameTime = options.frameTime > 0.0f ? options.frameTime : 1.0f / 60.0f;
     platform::ManualClock clock(platform::SystemClock().UtcNow());
     sceneOptions.clock = &clock;
