@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,12 @@ TEST(AppOptions, EachModeTakesOnlyItsOwnOptions) {
         {{"--replay", "r.replay", "--dev"}, std::nullopt, "come from the replay"},
         {{"--capture", "d", "--frames", "3", "--record", "r"}, std::nullopt, "--record does not apply"},
         {{"--capture", "d", "--frames", "3", "--dev"}, Mode::Capture, ""},
+        {{"--lang", "ko", "--consent-region"}, Mode::Window, ""},
+        {{"--headless", "--bot", "--lang", "ja", "--consent-region"}, Mode::Headless, ""},
+        {{"--capture", "d", "--shots", "collection", "--lang", "en"}, Mode::Capture, ""},
+        {{"--headless", "--lang", "fr"}, std::nullopt, "expected en, ja or ko"},
+        {{"--lang"}, std::nullopt, "--lang needs"},
+        {{"--stats", "--lang", "ja"}, std::nullopt, "--lang does not apply to --stats"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -59,6 +67,34 @@ TEST(AppOptions, EachModeTakesOnlyItsOwnOptions) {
             EXPECT_EQ(o->mode, *c.mode) << line;
         else
             EXPECT_NE(error.find(c.error), std::string::npos) << line << "-> " << error;
+    }
+}
+
+// --lang wins over the environment's locale, which is read in its usual order.
+TEST(AppOptions, TheInterfaceLanguageComesFromLangElseTheLocale) {
+    using Lang = platform::DeviceServices::SystemLanguage;
+    struct Saved {
+        std::string name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+        unsetenv(name);
+    }
+    setenv("LANG", "ja_JP.UTF-8", 1);
+    app::AppOptions o;
+    EXPECT_EQ(app::SystemLanguageOf(o), Lang::Japanese);
+    setenv("LC_MESSAGES", "fr_FR.UTF-8", 1);
+    EXPECT_EQ(app::SystemLanguageOf(o), Lang::French) << "LC_MESSAGES before LANG";
+    o.lang = "ko";
+    EXPECT_EQ(app::SystemLanguageOf(o), Lang::Korean);
+    for (const Saved& s : saved) {
+        if (s.value)
+            setenv(s.name.c_str(), s.value->c_str(), 1);
+        else
+            unsetenv(s.name.c_str());
     }
 }
 
