@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/Log.h"
@@ -18,8 +21,100 @@ namespace {
 
 constexpr int kIntKind = 0;
 constexpr int kStringKind = 1;
+// Pages in the log before it is copied back: SQLite's own default, so the log stays as small.
+constexpr int kCheckpointPages = 1000;
+// A log can only start over once a checkpoint has caught up with it. Commits back to back, faster
+// than the thread's checkpoints finish, would let it grow without end: past this the commit that
+// finds it so long checkpoints itself, as SQLite would have.
+constexpr int kInlineCheckpointPages = 8 * kCheckpointPages;
 
 }  // namespace
+
+// A second connection to the same file on a thread of its own, asked for a checkpoint when the log
+// has grown. A passive checkpoint takes no lock a commit waits for: the game thread keeps appending
+// to the log meanwhile, and the pages copied so far stay in the log until a later commit starts it
+// over. A process killed during one loses nothing, as with SQLite's own: the log still holds
+// every commit the file does not yet.
+class SqlitePrefStore::Checkpointer {
+public:
+    static std::unique_ptr<Checkpointer> Open(const std::string& path) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS log_turn (id INTEGER PRIMARY KEY, n INTEGER)", nullptr,
+                         nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db);
+            return nullptr;
+        }
+        return std::unique_ptr<Checkpointer>(new Checkpointer(db));
+    }
+
+    ~Checkpointer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+        sqlite3_close_v2(db_);
+    }
+
+    void Request() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            due_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    int checkpoints() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return done_;
+    }
+
+private:
+    explicit Checkpointer(sqlite3* db) : db_(db), thread_([this] { Run(); }) {}
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return due_ || stop_; });
+            if (stop_) return;
+            due_ = false;
+            lock.unlock();
+            int logPages = 0, copied = 0;
+            // Busy only if another checkpoint runs; the next request tries again.
+            if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied) ==
+                    SQLITE_OK &&
+                logPages > 0 && copied == logPages) {
+                StartLogOver();
+            }
+            lock.lock();
+            ++done_;
+        }
+    }
+
+    // The first commit after a checkpoint has caught up writes the log from its start and syncs its
+    // header to disk first. Made here, with a one-row write of our own, that sync is this thread's;
+    // if the game is committing just then, it is left to that commit, as before.
+    void StartLogOver() {
+        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+        if (sqlite3_exec(db_, "INSERT INTO log_turn (id, n) VALUES (1, 1) ON CONFLICT(id) DO UPDATE SET n = n + 1",
+                         nullptr, nullptr, nullptr) == SQLITE_OK &&
+            sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            return;
+        }
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+    sqlite3* db_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool due_ = false;
+    bool stop_ = false;
+    int done_ = 0;
+    std::thread thread_;  // last: starts once the rest is ready
+};
 
 SqlitePrefStore::SqlitePrefStore(std::string dataDirectory, std::string fileName)
     : directory_(std::move(dataDirectory)), path_(directory_ + "/" + fileName) {
@@ -54,7 +149,30 @@ SqlitePrefStore::SqlitePrefStore(std::string dataDirectory, std::string fileName
     } else if (readOnly_) {
         Log::Warning("Preferences: " + path_ +
                      " is read-only; the saved progress is loaded as it stands and nothing will be saved this run");
+    } else {
+        StartCheckpoints();
     }
+}
+
+void SqlitePrefStore::StartCheckpoints() {
+    checkpointer_ = Checkpointer::Open(path_);
+    // Without a second connection SQLite's own checkpoints in the commit stay on.
+    if (!checkpointer_) return;
+    sqlite3_wal_hook(
+        db_,
+        [](void* self, sqlite3* db, const char*, int pages) {
+            if (pages >= kInlineCheckpointPages) {
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            } else if (pages >= kCheckpointPages) {
+                static_cast<SqlitePrefStore*>(self)->checkpointer_->Request();
+            }
+            return SQLITE_OK;
+        },
+        this);
+}
+
+int SqlitePrefStore::BackgroundCheckpoints() const {
+    return checkpointer_ ? checkpointer_->checkpoints() : -1;
 }
 
 SqlitePrefStore::~SqlitePrefStore() {
@@ -209,6 +327,9 @@ bool SqlitePrefStore::LoadAll() {
 }
 
 void SqlitePrefStore::Close() {
+    // Its connection closes first, so ours is the last and folds the log into the file on close.
+    checkpointer_.reset();
+    if (db_) sqlite3_wal_hook(db_, nullptr, nullptr);
     sqlite3_finalize(upsert_);
     sqlite3_finalize(erase_);
     upsert_ = erase_ = nullptr;

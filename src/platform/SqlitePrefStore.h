@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -17,6 +18,8 @@ namespace platform {
 // leaves the last committed state. A file SQLite calls not a database or damaged is renamed aside
 // (never deleted) with an error line, and a fresh store starts in its place; a file that cannot be
 // read now is left alone and the run saves nothing; a read-only file is loaded and never written.
+// The log is copied back into the file (a checkpoint, with its two disk syncs) on a thread of the
+// store's own, so a commit on the game thread never waits for it.
 class SqlitePrefStore : public PrefStore {
 public:
     explicit SqlitePrefStore(std::string dataDirectory, std::string fileName = "prefs.sqlite");
@@ -43,6 +46,8 @@ public:
     const std::string& FilePath() const { return path_; }
     // Where a broken file was moved, if it was; empty otherwise.
     const std::string& MovedAsidePath() const { return movedAside_; }
+    // Checkpoints the store's own thread has run; -1 when SQLite runs them within the commits.
+    int BackgroundCheckpoints() const;
 
 private:
     using Value = std::variant<int, std::string>;
@@ -58,6 +63,9 @@ private:
     bool MoveAside();
     bool Exec(const char* sql);
     bool Step(sqlite3_stmt* statement);
+    void StartCheckpoints();
+
+    class Checkpointer;
 
     std::string directory_;
     std::string path_;
@@ -67,6 +75,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
+    std::unique_ptr<Checkpointer> checkpointer_;  // null: SQLite checkpoints within the commit
 
     std::map<std::string, Value> live_;                   // committed state with the staged changes laid over
     std::map<std::string, std::optional<Value>> staged_;  // nullopt: the key is deleted

@@ -247,11 +247,13 @@ TEST_F(SqlitePrefStoreTest, AKilledProcessLeavesTheLastCommit) {
         ::close(pipefd[1]);
         int last = stored, value = 0;
         // Most runs wait for the first commit and then kill at a random point of the burst; every
-        // fifth kills at once, so the open and the first transaction are hit as well.
+        // fifth kills at once, so the open and the first transaction are hit as well; every third
+        // lets the log fill several times, so checkpoints and logs starting over are hit too.
         const bool early = run % 5 == 4;
+        const bool lasting = run % 3 == 1;
         if (!early && ::read(pipefd[0], &value, sizeof value) == sizeof value) last = value;
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, early ? 3000 : 20000)(rng)));
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            std::uniform_int_distribution<int>(0, early ? 3000 : lasting ? 300000 : 20000)(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -269,6 +271,36 @@ TEST_F(SqlitePrefStoreTest, AKilledProcessLeavesTheLastCommit) {
         EXPECT_EQ(store.GetInt("level"), stored) << "one commit, one transaction";
     }
     EXPECT_GE(runsThatCommitted, 24) << "every run that waited for a commit must have seen one";
+}
+
+// Commits never copy the log back into the file themselves; the store's thread does, and the log
+// still starts over, so it stays about as long as SQLite's own checkpoints would keep it.
+TEST_F(SqlitePrefStoreTest, TheLogIsCheckpointedOffTheCommittingThread) {
+    constexpr int kCommits = 3000;
+    {
+        platform::SqlitePrefStore store(dir());
+        ASSERT_EQ(store.BackgroundCheckpoints(), 0);
+        for (int i = 1; i <= kCommits; ++i) {
+            store.SetInt("level", i);
+            ASSERT_TRUE(store.Save());
+            // Bursts with moments between them, as the game commits.
+            if (i % 100 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_GE(store.BackgroundCheckpoints(), 2);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(store.FilePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* pageSize = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &pageSize, nullptr);
+        ASSERT_EQ(sqlite3_step(pageSize), SQLITE_ROW);
+        const auto page = static_cast<uintmax_t>(sqlite3_column_int(pageSize, 0));
+        sqlite3_finalize(pageSize);
+        sqlite3_close(db);
+        // Each commit adds a page to the log: one that never started over would hold them all.
+        EXPECT_LT(fs::file_size(store.FilePath() + "-wal"), 2000 * (page + 24));
+    }
+    platform::SqlitePrefStore reopened(dir());
+    EXPECT_EQ(reopened.GetInt("level"), kCommits);
+    EXPECT_EQ(reopened.Keys(), std::vector<std::string>{"level"});
 }
 
 }  // namespace
