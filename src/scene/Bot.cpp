@@ -61,7 +61,12 @@ Main ShotState() {
 
 }  // namespace
 
-Bot::Bot(GameScene& game, uint32_t seed) : game_(game), rng_(seed) {}
+Bot::Bot(GameScene& game, uint32_t seed) : game_(game), rng_(seed), levelsBefore_(StatusLevels()) {}
+
+int Bot::StatusLevels() {
+    const SavePrefs* save = SavePrefs::instance;
+    return save ? save->strengthLevel + save->speedLevel + save->staminaLevel + save->offlineLevel : 0;
+}
 Bot::Bot(GameScene& game, uint32_t seed, Style style) : game_(game), rng_(seed), style_(style) {
     style_->skill = std::clamp(style_->skill, 0.0f, 1.0f);
 }
@@ -128,9 +133,7 @@ void Bot::StartPlayIfNeeded() {
     if (playOpen_) return;
     playOpen_ = true;
     current_ = PlayReport{};
-    current_.upgrades = upgradesBought_;
     current_.coinsAtStart = SavePrefs::instance ? SavePrefs::instance->coin : 0.0;
-    upgradesBought_ = 0;
 }
 
 void Bot::BeforeFrame() {
@@ -179,6 +182,9 @@ void Bot::Title() {
         return;
     }
     Up();
+    // What was bought since the last play, read from the save: a press the panel did not take
+    // bought nothing.
+    current_.upgrades = StatusLevels() - levelsBefore_;
     phase_ = Phase::WaitCharge;
     wait_ = 25 + static_cast<int>(Uniform(0, 20));  // the gauge touch counts only after 0.25 s
 }
@@ -382,6 +388,7 @@ bool Bot::AfterFrame() {
     phase_ = Phase::Title;
     settle_ = 0;
     videoTried_ = false;
+    levelsBefore_ = StatusLevels();
     return true;
 }
 
@@ -619,7 +626,7 @@ bool Bot::Chores() {
     if (++settle_ < kSettleFrames) return true;
     settle_ = kSettleFrames - 12;
     Press(*best->Button);
-    ++upgradesBought_;
+
     return true;
 }
 

@@ -84,6 +84,7 @@ private:
     void StartPlayIfNeeded();
     // The stick lean (each component -1..1) that brings the beam onto the nearest target ahead.
     bool SteerTowardTarget(platform::Vec2& lean) const;
+    static int StatusLevels();
     bool ChanceOf(float p);
     float Uniform(float lo, float hi);
 
@@ -121,7 +122,8 @@ private:
     bool videoTried_ = false;  // the triple video of this result was asked for already
     bool boxVideoTried_ = false;  // the lucky box's video of this result was asked for already
     bool pressing_ = false;    // a button press is down; lift next frame
-    int upgradesBought_ = 0;
+    // The four status levels added up when the last play was handed back to the title.
+    int levelsBefore_ = 0;
 
     PlayReport current_;
     PlayReport last_;
