@@ -220,8 +220,8 @@ PauseMenu::Box PauseMenu::BackBox() {
     return {panel.x + 50.0f, panel.y + 30.0f, panel.w - 100.0f, kItemH - 30.0f};
 }
 
-// At the right, just under the top strip: the bottom corners hold the upgrade buttons on the title
-// and ACTION in flight, and the strip itself is full.
+// At the left, just under the top strip: the bottom corners hold the upgrade buttons on the title
+// and ACTION in flight, the right under the strip the collection's button, and the strip is full.
 PauseMenu::Box PauseMenu::PauseButton() {
-    return {964.0f, 1500.0f, 96.0f, 96.0f};
+    return {20.0f, 1500.0f, 96.0f, 96.0f};
 }
