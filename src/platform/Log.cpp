@@ -3,10 +3,16 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <mutex>
 
 namespace platform {
 namespace {
+
+// A fault hit every frame would bury everything else under thousands of copies of one line: each
+// distinct warning or error goes to the console and the file once, and the repeats are counted
+// and told once when the program ends. The sink still sees every line.
+constexpr size_t kMaxDistinctLines = 4096;
 
 struct LogState {
     std::mutex mutex;
@@ -15,6 +21,16 @@ struct LogState {
     Log::Level consoleLevel = Log::Level::Info;
     bool muted = false;
     Log::ConsoleFilter consoleFilter;
+    std::map<std::string, int, std::less<>> repeats;  // prefixed line -> times written after the first
+
+    ~LogState() {
+        for (const auto& [line, times] : repeats) {
+            if (times == 0) continue;
+            const std::string summary = line + " (repeated " + std::to_string(times) + " more times)";
+            std::cerr << summary << '\n';
+            if (file.is_open()) file << summary << '\n';
+        }
+    }
 };
 
 LogState& State() {
@@ -51,13 +67,23 @@ void Log::Write(Level level, std::string_view text) {
     {
         std::lock_guard<std::mutex> lock(state.mutex);
         if (state.muted) return;
-        if (static_cast<int>(level) >= static_cast<int>(state.consoleLevel)) {
+        bool repeat = false;
+        if (level != Level::Info) {
+            std::string line = std::string(Prefix(level)) + std::string(text);
+            if (auto it = state.repeats.find(line); it != state.repeats.end()) {
+                ++it->second;
+                repeat = true;
+            } else if (state.repeats.size() < kMaxDistinctLines) {
+                state.repeats.emplace(std::move(line), 0);
+            }
+        }
+        if (!repeat && static_cast<int>(level) >= static_cast<int>(state.consoleLevel)) {
             if (state.consoleFilter)
                 std::cerr << Prefix(level) << state.consoleFilter(text) << '\n';
             else
                 std::cerr << Prefix(level) << text << '\n';
         }
-        if (state.file.is_open()) {
+        if (!repeat && state.file.is_open()) {
             state.file << Prefix(level) << text << '\n';
             state.file.flush();
         }

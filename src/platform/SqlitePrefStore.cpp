@@ -243,10 +243,11 @@ SqlitePrefStore::OpenResult SqlitePrefStore::Open() {
     }
     if (sqlite3_db_readonly(db_, "main") == 1) return OpenResult::ReadOnly;
     sqlite3_busy_timeout(db_, 2000);
+    // Checked before anything is written to it, so a file moved aside keeps the bytes it had.
+    if (const OpenResult checked = Check(); checked != OpenResult::Ok) return checked;
     // WAL with NORMAL sync: a commit is one append to the log, and a killed process never loses
     // one; only a power cut may drop the newest commits, and the file stays consistent even then.
     if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL")) return Fail();
-    if (const OpenResult checked = Check(); checked != OpenResult::Ok) return checked;
     if (!Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
               "ivalue INTEGER, svalue TEXT) WITHOUT ROWID")) {
         return Fail();

@@ -1,0 +1,26 @@
+#!/bin/sh
+# A bad data file stops the real program before the save is opened: a non-zero exit, one line
+# naming the file and the field, and every file of an existing save byte for byte as it was.
+# usage: baddata.sh STARVANE ASSETS WORK_DIR
+set -eu
+game="$1" assets="$2" work="$3"
+rm -rf "$work"
+mkdir -p "$work"
+fail() { echo "baddata: $*"; exit 1; }
+
+"$game" --headless --bot --seed 2 --plays 1 --data-dir "$work/save" >/dev/null 2>&1 || fail "the clean play failed"
+before=$(cd "$work/save" && ls -l --time-style=+ && cat ./* | cksum)
+
+# The first skin, owned from level 1, set to level -1: read as it stands it marked every item owned.
+cp -r "$assets" "$work/assets"
+sed -i '0,/"unlockLevel": 1/s//"unlockLevel": -1/' "$work/assets/Sheets/skinList.json"
+grep -q '"unlockLevel": -1' "$work/assets/Sheets/skinList.json" || fail "the damage was not made"
+set +e
+"$game" --headless --bot --seed 2 --plays 1 --assets "$work/assets" --data-dir "$work/save" >"$work/out.txt" 2>&1
+rc=$?
+set -e
+[ "$rc" -ne 0 ] || fail "the damaged data played (exit 0)"
+grep -q 'Sheets/skinList.*/sheets/0/list/0/unlockLevel' "$work/out.txt" || fail "no line names the file and field: $(cat "$work/out.txt")"
+after=$(cd "$work/save" && ls -l --time-style=+ && cat ./* | cksum)
+[ "$before" = "$after" ] || fail "the save changed"
+echo "baddata: ok"
