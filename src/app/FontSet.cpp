@@ -98,20 +98,6 @@ void FontSet::CollectGlyphs(const std::string& assetDir) {
     extraGlyphs_.assign(points.begin(), points.end());
 }
 
-ImFont* FontSet::AddFile(const std::string& path, float pixels, const ImFontConfig& cfg) {
-    auto it = fileBytes_.find(path);
-    if (it == fileBytes_.end()) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        it = fileBytes_.emplace(path, std::move(bytes)).first;
-    }
-    if (it->second.empty()) return nullptr;
-    ImFontConfig borrowed = cfg;
-    borrowed.FontDataOwnedByAtlas = false;
-    return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(it->second.data(), static_cast<int>(it->second.size()),
-                                                      pixels, &borrowed, ranges_.data());
-}
-
 ImFont* FontSet::AddFace(float pixels) {
     ImGuiIO& io = ImGui::GetIO();
     ImFontConfig cfg;
@@ -119,7 +105,7 @@ ImFont* FontSet::AddFace(float pixels) {
     cfg.PixelSnapH = true;
     ImFont* font = nullptr;
     if (!latin_.empty()) {
-        font = AddFile(latin_, pixels, cfg);
+        font = io.Fonts->AddFontFromFileTTF(latin_.c_str(), pixels, &cfg, ranges_.data());
     }
     if (!font) {
         ImFontConfig fallback;
@@ -128,8 +114,10 @@ ImFont* FontSet::AddFace(float pixels) {
     }
     ImFontConfig merge = cfg;
     merge.MergeMode = true;
-    if (!japanese_.empty()) AddFile(japanese_, pixels, merge);
-    if (!korean_.empty() && korean_ != japanese_) AddFile(korean_, pixels, merge);
+    if (!japanese_.empty()) io.Fonts->AddFontFromFileTTF(japanese_.c_str(), pixels, &merge, ranges_.data());
+    if (!korean_.empty() && korean_ != japanese_) {
+        io.Fonts->AddFontFromFileTTF(korean_.c_str(), pixels, &merge, ranges_.data());
+    }
     return font;
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
 struct ImFont;
-struct ImFontConfig;
 
 namespace app {
 
@@ -32,11 +30,6 @@ public:
 
 private:
     ImFont* AddFace(float pixels);
-    // Adds one face from the file's bytes, read once per run and kept here (the atlas only borrows
-    // them), instead of reading the file again for every size and every rebuild.
-    ImFont* AddFile(const std::string& path, float pixels, const ImFontConfig& cfg);
-
-    std::map<std::string, std::vector<char>> fileBytes_;
 
     std::vector<unsigned int> extraGlyphs_;  // code points above the fixed ranges, from the assets
     mutable std::vector<unsigned int> missing_;
