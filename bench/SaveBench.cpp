@@ -65,10 +65,11 @@ void BM_SqliteCommitWithInlineCheckpoints(benchmark::State& state) {
         sqlite3_open((dir / "prefs.sqlite").c_str(), &db);
         sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-        sqlite3_exec(db,
-                     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, "
-                     "svalue TEXT) WITHOUT ROWID",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(
+            db,
+            "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, "
+            "svalue TEXT) WITHOUT ROWID",
+            nullptr, nullptr, nullptr);
         sqlite3_stmt* upsert = nullptr;
         sqlite3_prepare_v2(db,
                            "INSERT INTO prefs (key, kind, ivalue, svalue) VALUES (?1, ?2, ?3, ?4) "

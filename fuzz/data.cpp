@@ -1,6 +1,8 @@
 // One data file replaced by the input, read by the game's own reader for it. The first byte picks
 // the file. Oracle: the reader either accepts the file or refuses it with a named field and rule;
 // it never crashes, hangs, or runs into undefined behaviour.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "bridges/DesktopCommonPlugin.h"
 #include "data/AudioList.h"

@@ -1,5 +1,7 @@
 // The save file replaced by arbitrary bytes. Oracle: opening never crashes; a store that says it
 // can write keeps what it commits across a reopen; a file it moves aside keeps its bytes.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "platform/Log.h"
 #include "platform/SqlitePrefStore.h"
@@ -16,7 +17,8 @@ namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static platform::LogSilencer quiet;
-    static const fs::path dir = fs::temp_directory_path() / ("starvane-fuzz-store-" + std::to_string(::getpid()));
+    static const fs::path dir =
+        fs::temp_directory_path() / ("starvane-fuzz-store-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string bytes(reinterpret_cast<const char*>(data), size);

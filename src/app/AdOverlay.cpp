@@ -31,13 +31,15 @@ bool AdOverlay::PressClose(DesktopCommonPlugin& plugin, platform::Vec2 p) {
     if (o.kind == Kind::None) return false;
     const float dx = p.x - kClose.x, dy = p.y - kClose.y;
     if (dx * dx + dy * dy > kCloseRadius * kCloseRadius * 1.6f) return false;
-    if (o.kind == Kind::RewardedVideo) plugin.CancelVideo();
-    else plugin.CloseInterstitial();
+    if (o.kind == Kind::RewardedVideo)
+        plugin.CancelVideo();
+    else
+        plugin.CloseInterstitial();
     return true;
 }
 
-void AdOverlay::Paint(ImDrawList& l, const DesktopCommonPlugin& plugin, const FontSet& fonts, const Letterbox& b,
-                      float time) const {
+void AdOverlay::Paint(ImDrawList& l, const DesktopCommonPlugin& plugin, const FontSet& fonts,
+                      const Letterbox& b, float time) const {
     const auto o = plugin.overlay();
     if (o.kind == Kind::None) return;
     const float s = b.Scale();
@@ -48,8 +50,10 @@ void AdOverlay::Paint(ImDrawList& l, const DesktopCommonPlugin& plugin, const Fo
     const ImVec2 v0 = Px(b, 60, 1420), v1 = Px(b, 1020, 700);
     const float t = time * 0.6f;
     const ImU32 c0 = ImGui::ColorConvertFloat4ToU32(ImVec4(0.3f + 0.3f * std::sin(t), 0.2f, 0.6f, 1.0f));
-    const ImU32 c1 = ImGui::ColorConvertFloat4ToU32(ImVec4(0.1f, 0.5f + 0.3f * std::sin(t + 2.0f), 0.8f, 1.0f));
-    const ImU32 c2 = ImGui::ColorConvertFloat4ToU32(ImVec4(0.9f, 0.4f + 0.3f * std::sin(t + 4.0f), 0.2f, 1.0f));
+    const ImU32 c1 =
+        ImGui::ColorConvertFloat4ToU32(ImVec4(0.1f, 0.5f + 0.3f * std::sin(t + 2.0f), 0.8f, 1.0f));
+    const ImU32 c2 =
+        ImGui::ColorConvertFloat4ToU32(ImVec4(0.9f, 0.4f + 0.3f * std::sin(t + 4.0f), 0.2f, 1.0f));
     l.AddRectFilledMultiColor(v0, v1, c0, c1, c2, c1);
     const ImVec2 mid((v0.x + v1.x) * 0.5f, (v0.y + v1.y) * 0.5f);
     const float r = 90.0f * s;
@@ -76,8 +80,8 @@ void AdOverlay::Paint(ImDrawList& l, const DesktopCommonPlugin& plugin, const Fo
         std::snprintf(line, sizeof line, "Back to the game in %d s", left);
     }
     const auto info = Px(b, 60, 590);
-    DrawOutlinedText(l, fonts.body(), 60.0f * s, {info.x, info.y}, 960.0f * s, 90.0f * s, 1, 1, line, white, black,
-                     4.0f * s);
+    DrawOutlinedText(l, fonts.body(), 60.0f * s, {info.x, info.y}, 960.0f * s, 90.0f * s, 1, 1, line, white,
+                     black, 4.0f * s);
     if (video) {
         const auto warn = Px(b, 60, 470);
         DrawOutlinedText(l, fonts.body(), 44.0f * s, {warn.x, warn.y}, 960.0f * s, 80.0f * s, 1, 1,

@@ -16,8 +16,8 @@ class FontSet;
 class AdOverlay {
 public:
     static bool Showing(const DesktopCommonPlugin* plugin);
-    void Paint(ImDrawList& list, const DesktopCommonPlugin& plugin, const FontSet& fonts, const Letterbox& box,
-               float time) const;
+    void Paint(ImDrawList& list, const DesktopCommonPlugin& plugin, const FontSet& fonts,
+               const Letterbox& box, float time) const;
     // A press at this canvas point while the overlay shows: true when it hit the close button, which
     // then ended the advertisement.
     static bool PressClose(DesktopCommonPlugin& plugin, platform::Vec2 canvasPoint);

@@ -1,13 +1,12 @@
 #include "app/App.h"
 
-#include <functional>
-
 #include <SDL.h>
 #include <imgui.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 
@@ -21,36 +20,36 @@
 #include "app/Simulator.h"
 #include "bridges/AdManager.h"
 #include "bridges/DesktopCommonPlugin.h"
-#include "devtools/Gallery.h"
 #include "devtools/CollectionTour.h"
+#include "devtools/DebugManager.h"
+#include "devtools/Gallery.h"
+#include "devtools/Replay.h"
 #include "devtools/RewardTour.h"
 #include "devtools/ShotTour.h"
+#include "economy/StatusManager.h"
 #include "platform/AudioSystem.h"
-#include "devtools/DebugManager.h"
-#include "devtools/Replay.h"
 #include "platform/DeviceServices.h"
 #include "platform/Log.h"
 #include "platform/NativeBridgeHost.h"
 #include "platform/SaveBackups.h"
+#include "platform/SceneObject.h"
+#include "platform/UiButton.h"
+#include "platform/UiRect.h"
+#include "platform/UiText.h"
 #include "play/StateManager.h"
 #include "presentation/OutRenderManager.h"
+#include "save/SavePrefs.h"
 #include "save/SaveTransfer.h"
 #include "scene/DataCheck.h"
-#include "economy/StatusManager.h"
-#include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "scene/Headless.h"
+#include "scene/ReplayRun.h"
 #include "screens/ActionButton.h"
 #include "screens/OfflineRewardManager.h"
 #include "screens/OfflineRewardUI.h"
 #include "screens/PauseMenu.h"
 #include "screens/ResultUI.h"
 #include "screens/UIManager.h"
-#include "platform/SceneObject.h"
-#include "platform/UiButton.h"
-#include "platform/UiRect.h"
-#include "platform/UiText.h"
-#include "scene/ReplayRun.h"
 
 namespace app {
 
@@ -59,7 +58,8 @@ namespace {
 // The game's name belongs to the bare title; a window over it (the earnings of the time away, a
 // result on its way out) keeps it.
 bool TitleBare() {
-    if (!StateManager::instance || StateManager::instance->GetCurrentState() != StateManager::gameState::Title)
+    if (!StateManager::instance ||
+        StateManager::instance->GetCurrentState() != StateManager::gameState::Title)
         return false;
     const UIManager* ui = UIManager::instance;
     if (!ui) return true;
@@ -182,9 +182,12 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
         overlay_.Paint(*ImGui::GetForegroundDrawList(), *plugin, ui_->fonts(), box,
                        static_cast<float>(game_.elapsed()));
     }
-    if (const PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr; galleryPage_ < 0 && menu) {
-        if (menu->isOpen()) menuPainter_.PaintMenu(*ImGui::GetForegroundDrawList(), *menu, ui_->fonts(), box);
-        else if (!AdOverlay::Showing(game_.plugin())) menuPainter_.PaintPauseButton(*ImGui::GetForegroundDrawList(), box);
+    if (const PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr;
+        galleryPage_ < 0 && menu) {
+        if (menu->isOpen())
+            menuPainter_.PaintMenu(*ImGui::GetForegroundDrawList(), *menu, ui_->fonts(), box);
+        else if (!AdOverlay::Showing(game_.plugin()))
+            menuPainter_.PaintPauseButton(*ImGui::GetForegroundDrawList(), box);
     }
     ImDrawData* ui = ui_->EndFrame();
     cost.buildMs = MsSince(t0);
@@ -260,7 +263,8 @@ int App::RunWindow() {
     }
     sdlUp_ = true;
     if (!OpenGraphics(false, 540, 960)) return 1;
-    if (replaying ? !game_.BuildReplay(*replay, assetRoot_) : !game_.Build(options_, assetRoot_, saveDir)) return 1;
+    if (replaying ? !game_.BuildReplay(*replay, assetRoot_) : !game_.Build(options_, assetRoot_, saveDir))
+        return 1;
     if (platform::AudioSystem* audio = game_.audio()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
     // Pads plugged in now or later arrive as device events; without the subsystem there are none.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
@@ -305,20 +309,24 @@ int App::RunWindow() {
             if (e.type == SDL_QUIT) running = false;
             // The developer panel keeps the mouse while it is under it; the game gets the rest.
             if (ui_->ProcessEvent(e)) continue;
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0) showPanel_ = !showPanel_;
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && e.key.repeat == 0)
+                showPanel_ = !showPanel_;
             // A replay is its own input: the window only shows it.
             if (replaying) continue;
             // A running advertisement covers the game and takes every touch, as on the phone.
             if (DesktopCommonPlugin* plugin = game_.plugin(); AdOverlay::Showing(plugin) && !view.menuOpen) {
                 if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-                    const bool video = plugin->overlay().kind == DesktopCommonPlugin::Overlay::Kind::RewardedVideo;
-                    if (AdOverlay::PressClose(*plugin, g.box.ToCanvas(static_cast<float>(e.button.x) * g.windowToPixels,
-                                                                      static_cast<float>(e.button.y) * g.windowToPixels))) {
+                    const bool video =
+                        plugin->overlay().kind == DesktopCommonPlugin::Overlay::Kind::RewardedVideo;
+                    if (AdOverlay::PressClose(
+                            *plugin, g.box.ToCanvas(static_cast<float>(e.button.x) * g.windowToPixels,
+                                                    static_cast<float>(e.button.y) * g.windowToPixels))) {
                         game_.NoteAdClosed(video);
                     }
                 }
-                if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
-                    e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION) {
+                if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                    e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP ||
+                    e.type == SDL_FINGERMOTION) {
                     continue;
                 }
             }
@@ -362,7 +370,8 @@ InputMapper::View App::ViewForInput() const {
         StateManager::instance && StateManager::instance->GetCurrentState() == StateManager::gameState::Main;
     if (UIManager::instance && UIManager::instance->ActionButton) {
         const ActionButton* action = UIManager::instance->ActionButton;
-        if (action->actionButton && action->gameObject().activeInHierarchy() && action->actionButton->IsInteractable()) {
+        if (action->actionButton && action->gameObject().activeInHierarchy() &&
+            action->actionButton->IsInteractable()) {
             if (const auto* rect = action->actionButton->gameObject().GetComponent<platform::UiRect>()) {
                 v.actionButton = rect->canvasCenter();
             }
@@ -382,7 +391,9 @@ bool App::RunCommands(InputMapper& mapper, bool& running) {
     for (const auto& c : mapper.TakeCommands()) {
         using C = InputMapper::Command;
         switch (c.command) {
-            case C::Quit: running = false; break;
+            case C::Quit:
+                running = false;
+                break;
             case C::Fullscreen: {
                 const bool on = window_->ToggleFullscreen();
                 if (menu) menu->fullscreen = on;
@@ -390,16 +401,32 @@ bool App::RunCommands(InputMapper& mapper, bool& running) {
             }
             case C::TogglePause:
                 if (!menu) break;
-                if (menu->isOpen()) menu->Resume();
-                else menu->Open(PauseMenu::Reason::Player);
+                if (menu->isOpen())
+                    menu->Resume();
+                else
+                    menu->Open(PauseMenu::Reason::Player);
                 break;
-            case C::MenuUp: if (menu) menu->Move(-1); break;
-            case C::MenuDown: if (menu) menu->Move(+1); break;
-            case C::MenuLeft: if (menu) menu->Adjust(-1); break;
-            case C::MenuRight: if (menu) menu->Adjust(+1); break;
-            case C::MenuActivate: if (menu) menu->Activate(); break;
-            case C::MenuBack: if (menu) menu->Back(); break;
-            case C::MenuTap: if (menu) menu->Tap(c.at); break;
+            case C::MenuUp:
+                if (menu) menu->Move(-1);
+                break;
+            case C::MenuDown:
+                if (menu) menu->Move(+1);
+                break;
+            case C::MenuLeft:
+                if (menu) menu->Adjust(-1);
+                break;
+            case C::MenuRight:
+                if (menu) menu->Adjust(+1);
+                break;
+            case C::MenuActivate:
+                if (menu) menu->Activate();
+                break;
+            case C::MenuBack:
+                if (menu) menu->Back();
+                break;
+            case C::MenuTap:
+                if (menu) menu->Tap(c.at);
+                break;
         }
     }
     const bool isOpen = menu && menu->isOpen();
@@ -687,7 +714,8 @@ int App::RunLoopShots(OffscreenTarget& target, const Letterbox& box, double step
         target.Bind();
         for (int pass = 0; pass < 2; ++pass)
             DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
-        const bool ok = WritePng(options_.captureDir + "/" + name, ReadFramebuffer(0, 0, target.width(), target.height()));
+        const bool ok = WritePng(options_.captureDir + "/" + name,
+                                 ReadFramebuffer(0, 0, target.width(), target.height()));
         if (ok) std::printf("%s at %.1f s\n", name, game_.elapsed());
         return ok;
     };
@@ -696,12 +724,14 @@ int App::RunLoopShots(OffscreenTarget& target, const Letterbox& box, double step
         return done();
     };
     auto title = [] {
-        return StateManager::instance && StateManager::instance->GetCurrentState() == StateManager::gameState::Title;
+        return StateManager::instance &&
+               StateManager::instance->GetCurrentState() == StateManager::gameState::Title;
     };
     using Offline = OfflineRewardUI::UIOfflineRewardState;
     using Result = ResultUI::UIResultState;
     // Before the bot's settle time runs out, once the window has slid into place.
-    if (!runUntil([&] { return ui->OfflineRewardUI->active && ui->OfflineRewardUI->state() == Offline::In; }, 3.0)) {
+    if (!runUntil([&] { return ui->OfflineRewardUI->active && ui->OfflineRewardUI->state() == Offline::In; },
+                  3.0)) {
         platform::Log::Error("loop shots: the earnings window never came in");
         return 1;
     }
@@ -709,8 +739,9 @@ int App::RunLoopShots(OffscreenTarget& target, const Letterbox& box, double step
     if (!shot("01_offline_earnings.png")) return 1;
     // The second play: the first is the guided one.
     for (int play = 0; play < 2; ++play) {
-        if (!runUntil([&] { return ui->ResultUI->state() == Result::In || ui->ResultUI->state() == Result::Hold; },
-                      120.0)) {
+        if (!runUntil(
+                [&] { return ui->ResultUI->state() == Result::In || ui->ResultUI->state() == Result::Hold; },
+                120.0)) {
             platform::Log::Error("loop shots: no result came in");
             return 1;
         }
@@ -808,8 +839,10 @@ int App::RunDesktopShots(OffscreenTarget& target, const Letterbox& box, double s
     auto shot = [&](const char* name) {
         target.Bind();
         // Twice: the first frame may add glyphs to the atlas that the second then has.
-        for (int pass = 0; pass < 2; ++pass) DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
-        const bool ok = WritePng(options_.captureDir + "/" + name, ReadFramebuffer(0, 0, target.width(), target.height()));
+        for (int pass = 0; pass < 2; ++pass)
+            DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
+        const bool ok = WritePng(options_.captureDir + "/" + name,
+                                 ReadFramebuffer(0, 0, target.width(), target.height()));
         if (ok) std::printf("%s at %.1f s\n", name, game_.elapsed());
         return ok;
     };

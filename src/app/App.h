@@ -87,7 +87,7 @@ private:
     bool showPanel_ = false;  // F3 in the window
     float panelMs_ = 16.7f;
     int lastDrawCalls_ = 0;
-    double replayEndShown_ = 0.0;  // seconds of SDL time when a replay's end showed
+    double replayEndShown_ = 0.0;               // seconds of SDL time when a replay's end showed
     std::vector<std::string> pendingCaptures_;  // screen captures to take from the next frame drawn
 };
 

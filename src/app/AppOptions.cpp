@@ -59,16 +59,18 @@ std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std:
     std::set<std::string> allowed;
     switch (m) {
         case AppOptions::Mode::Window:
-            allowed = {"--bot",   "--plays", "--data-dir", "--seed",  "--assets",
-                       "--offline-minutes", "--frames", "--dev", "--record", "--replay", "--lang", "--consent-region"};
+            allowed = {"--bot",    "--plays", "--data-dir", "--seed",   "--assets", "--offline-minutes",
+                       "--frames", "--dev",   "--record",   "--replay", "--lang",   "--consent-region"};
             break;
         case AppOptions::Mode::Headless:
-            allowed = {"--bot",    "--plays",  "--seed",   "--data-dir", "--assets",
-                       "--offline-minutes", "--dev", "--record", "--replay", "--lang", "--consent-region"};
+            allowed = {"--bot", "--plays",  "--seed",   "--data-dir", "--assets",        "--offline-minutes",
+                       "--dev", "--record", "--replay", "--lang",     "--consent-region"};
             break;
         case AppOptions::Mode::Capture:
-            allowed = {"--frames", "--every",  "--bot",    "--seed",           "--size",
-                       "--check-frames", "--shots", "--assets", "--offline-minutes", "--dev", "--lang", "--consent-region"};
+            allowed = {"--frames", "--every",  "--bot",
+                       "--seed",   "--size",   "--check-frames",
+                       "--shots",  "--assets", "--offline-minutes",
+                       "--dev",    "--lang",   "--consent-region"};
             break;
         case AppOptions::Mode::Stats:
             allowed = {"--frames", "--seed", "--size", "--assets"};
@@ -98,11 +100,13 @@ std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std:
 
 const char* UsageText() {
     return "usage:\n"
-           "  starvane [--bot] [--plays N] [--data-dir D] [--offline-minutes M] [--frames N]  play in a window (the bot "
+           "  starvane [--bot] [--plays N] [--data-dir D] [--offline-minutes M] [--frames N]  play in a "
+           "window (the bot "
            "plays its plays and closes it)\n"
            "  starvane --headless [--bot] [--plays N] [--seed S] [--data-dir D] [--offline-minutes M]\n"
            "  starvane --capture DIR --frames N [--every K] [--bot] [--seed S] [--size WxH] [--dev]\n"
-           "  starvane --capture DIR --shots tour|seasoned|gallery|desktop|rewards|loop|collection [--seed S] [--size WxH]\n"
+           "  starvane --capture DIR --shots tour|seasoned|gallery|desktop|rewards|loop|collection [--seed "
+           "S] [--size WxH]\n"
            "  starvane --stats [--frames N] [--seed S] [--size WxH]\n"
            "  starvane --export-save FILE [--data-dir D]   write every saved key to FILE as JSON\n"
            "  starvane --import-save FILE [--data-dir D]   replace the save with FILE (the old one is backed "
@@ -245,7 +249,9 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         }
     }
     if (modes > 1) {
-        error = "choose one of --headless, --capture, --stats, --simulate, --check-data, --help and the save options";
+        error =
+            "choose one of --headless, --capture, --stats, --simulate, --check-data, --help and the save "
+            "options";
         return std::nullopt;
     }
     if (const auto refused = RefusedOption(o.mode, given)) {
@@ -264,7 +270,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     if (o.shots == "tour" || o.shots == "seasoned" || o.shots == "desktop" || o.shots == "loop") o.bot = true;
     if (!o.shots.empty() && o.shots != "tour" && o.shots != "seasoned" && o.shots != "gallery" &&
         o.shots != "desktop" && o.shots != "rewards" && o.shots != "loop" && o.shots != "collection") {
-        error = "--shots: unknown set " + o.shots + " (tour, seasoned, gallery, desktop, rewards, loop, collection)";
+        error = "--shots: unknown set " + o.shots +
+                " (tour, seasoned, gallery, desktop, rewards, loop, collection)";
         return std::nullopt;
     }
     if (!o.recordPath.empty() && o.mode != AppOptions::Mode::Window && o.mode != AppOptions::Mode::Headless) {
@@ -272,8 +279,9 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         return std::nullopt;
     }
     if (!o.replayPath.empty()) {
-        const bool others = std::any_of(given.begin(), given.end(),
-                                        [](const std::string& g) { return g != "--replay" && g != "--assets"; });
+        const bool others = std::any_of(given.begin(), given.end(), [](const std::string& g) {
+            return g != "--replay" && g != "--assets";
+        });
         if (others || (o.mode != AppOptions::Mode::Window && o.mode != AppOptions::Mode::Headless)) {
             error = "--replay takes only --headless: the seed, the save and every input come from the replay";
             return std::nullopt;

@@ -39,20 +39,20 @@ struct AppOptions {
     int every = 1;         // capture: write one PNG per this many frames
     int width = 540;       // capture and stats: size of the rendered canvas in pixels
     int height = 960;
-    bool checkFrames = false;  // capture: fail unless the written frames show a picture
-    std::string shots;         // capture: named screenshot set instead of numbered frames
-    std::string saveFile;      // export and import: the JSON file
-    std::string backupName;    // restore: one of the names --list-backups prints
+    bool checkFrames = false;           // capture: fail unless the written frames show a picture
+    std::string shots;                  // capture: named screenshot set instead of numbered frames
+    std::string saveFile;               // export and import: the JSON file
+    std::string backupName;             // restore: one of the names --list-backups prints
     std::optional<int> offlineMinutes;  // start as if away this many minutes
-    std::string lang;          // en, ja or ko: the interface language instead of the system's
-    bool consentRegion = false;  // the desktop plug-in asks for consent, as in a consent region
-    bool dev = false;          // the developer tools: debug panel (F1), capture keys D and S, preview keys Q and W
-    std::string recordPath;    // window or headless: write a replay of the run here
-    std::string replayPath;    // play this replay back instead of live input (window, or --headless)
-    int players = 1;           // simulate: players, each from a fresh save
-    int workers = 0;           // simulate: worker processes; 0: one per core
-    std::string outDir;        // simulate: where plays.csv and settings.txt go
-    std::string sheets;        // simulate: changed data files standing in for the shipped ones
+    std::string lang;                   // en, ja or ko: the interface language instead of the system's
+    bool consentRegion = false;         // the desktop plug-in asks for consent, as in a consent region
+    bool dev = false;  // the developer tools: debug panel (F1), capture keys D and S, preview keys Q and W
+    std::string recordPath;  // window or headless: write a replay of the run here
+    std::string replayPath;  // play this replay back instead of live input (window, or --headless)
+    int players = 1;         // simulate: players, each from a fresh save
+    int workers = 0;         // simulate: worker processes; 0: one per core
+    std::string outDir;      // simulate: where plays.csv and settings.txt go
+    std::string sheets;      // simulate: changed data files standing in for the shipped ones
 };
 
 // Parses argv; on a bad command line returns nothing and fills `error` with one line for the user.

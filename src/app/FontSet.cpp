@@ -88,8 +88,8 @@ void FontSet::NoteMissing(const char* text) const {
 void FontSet::CollectGlyphs(const std::string& assetDir) {
     std::set<unsigned int> points;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(assetDir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(assetDir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
         std::ifstream in(it->path(), std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -140,15 +140,16 @@ void FontSet::Build(float scale) {
         } else {
             platform::Log::Info("Font: " + latin_);
         }
-        if (japanese_.empty()) platform::Log::Warning("No Japanese font found (install fonts-ipafont-gothic)");
+        if (japanese_.empty())
+            platform::Log::Warning("No Japanese font found (install fonts-ipafont-gothic)");
         if (korean_.empty()) platform::Log::Warning("No Korean font found (install fonts-nanum)");
     }
     if (!rangesBuilt_) {
         rangesBuilt_ = true;
         ImFontGlyphRangesBuilder builder;
         builder.AddRanges(ImGui::GetIO().Fonts->GetGlyphRangesDefault());
-        static const ImWchar kFixed[] = {0x2000, 0x206F, 0x2190, 0x21FF, 0x2500, 0x25FF, 0x3000, 0x30FF,
-                                         0xFF00, 0xFFEF, 0};
+        static const ImWchar kFixed[] = {0x2000, 0x206F, 0x2190, 0x21FF, 0x2500, 0x25FF,
+                                         0x3000, 0x30FF, 0xFF00, 0xFFEF, 0};
         builder.AddRanges(kFixed);
         for (unsigned int cp : extraGlyphs_) builder.AddChar(static_cast<ImWchar>(cp));
         ImVector<ImWchar> built;

@@ -33,7 +33,7 @@ private:
 
     std::vector<unsigned int> extraGlyphs_;  // code points above the fixed ranges, from the assets
     mutable std::vector<unsigned int> missing_;
-    std::vector<unsigned short> ranges_;     // ImWchar ranges, zero-terminated, alive while the atlas is
+    std::vector<unsigned short> ranges_;  // ImWchar ranges, zero-terminated, alive while the atlas is
     std::string latin_, japanese_, korean_;
     bool searched_ = false;
     bool rangesBuilt_ = false;

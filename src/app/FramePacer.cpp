@@ -4,7 +4,8 @@
 
 namespace app {
 
-FramePacer::FramePacer() : last_(SDL_GetPerformanceCounter()), frequency_(double(SDL_GetPerformanceFrequency())) {}
+FramePacer::FramePacer()
+    : last_(SDL_GetPerformanceCounter()), frequency_(double(SDL_GetPerformanceFrequency())) {}
 
 double FramePacer::Wait(int targetFps) {
     if (targetFps > 0) {

@@ -1,12 +1,12 @@
 #include "app/GameHost.h"
 
 #include "bridges/DesktopCommonPlugin.h"
-#include "platform/DataAssetLoader.h"
 #include "devtools/DebugManager.h"
 #include "devtools/Replay.h"
 #include "devtools/ReplayClock.h"
 #include "devtools/ReplayDriver.h"
 #include "devtools/ReplayRecorder.h"
+#include "platform/DataAssetLoader.h"
 #include "platform/DeviceServices.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -14,11 +14,11 @@
 #include "platform/SqlitePrefStore.h"
 #include "platform/Time.h"
 #include "save/PrefKeys.h"
+#include "save/SavePrefs.h"
 #include "scene/Bot.h"
 #include "scene/GameScene.h"
-#include "screens/OfflineRewardManager.h"
 #include "scene/ReplayRun.h"
-#include "save/SavePrefs.h"
+#include "screens/OfflineRewardManager.h"
 
 namespace app {
 
@@ -98,7 +98,8 @@ bool GameHost::Build(const AppOptions& options, const std::string& assetRoot, co
     }
     if (!options.recordPath.empty()) {
         // The time away is part of the save the replay starts from.
-        if (options.offlineMinutes && SavePrefs::instance) startSave["endTime"] = SavePrefs::instance->endTime;
+        if (options.offlineMinutes && SavePrefs::instance)
+            startSave["endTime"] = SavePrefs::instance->endTime;
         recorder_ = std::make_unique<ReplayRecorder>();
         std::string error;
         if (!recorder_->Open(options.recordPath, o.randomSeed, startMs, o.devTools, startSave, error)) {

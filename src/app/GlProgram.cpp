@@ -19,7 +19,8 @@ GLuint Compile(const char* name, GLenum type, const char* source) {
         glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
         std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
         glGetShaderInfoLog(s, len, nullptr, log.data());
-        platform::Log::Error(std::string("Shader ") + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+        platform::Log::Error(std::string("Shader ") + name +
+                             (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
                              " failed: " + log.data());
         glDeleteShader(s);
         return 0;

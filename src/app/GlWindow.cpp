@@ -23,8 +23,8 @@ bool GlWindow::Open(const Settings& s) {
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= s.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
-                               flags);
+    window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                               s.height, flags);
     if (!window_) {
         platform::Log::Error(std::string("Cannot open the window: ") + SDL_GetError());
         return false;
@@ -57,8 +57,7 @@ void GlWindow::SetIcon(const std::string& path) {
         return;
     }
     // Bytes in memory are R, G, B, A whatever the machine's byte order.
-    SDL_Surface* icon =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
     if (icon) {
         SDL_SetWindowIcon(window_, icon);
         SDL_FreeSurface(icon);
@@ -68,7 +67,9 @@ void GlWindow::SetIcon(const std::string& path) {
     stbi_image_free(pixels);
 }
 
-void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 bool GlWindow::fullscreen() const {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
@@ -83,7 +84,11 @@ bool GlWindow::ToggleFullscreen() {
     return fullscreen();
 }
 
-void GlWindow::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
-void GlWindow::WindowSize(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
+void GlWindow::DrawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+void GlWindow::WindowSize(int& w, int& h) const {
+    SDL_GetWindowSize(window_, &w, &h);
+}
 
 }  // namespace app

@@ -38,7 +38,9 @@ platform::Rgba Mul(const platform::Rgba& a, const platform::Rgba& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-bool Has(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
+bool Has(const std::string& s, const char* word) {
+    return s.find(word) != std::string::npos;
+}
 
 // A filled sector from angle a0 sweeping `sweep` radians (clockwise on screen when positive),
 // as a triangle fan so sweeps past half a turn stay correct.
@@ -97,14 +99,15 @@ void Arrow(ImDrawList& l, ImVec2 c, float rx, float ry, const std::vector<float>
         return ImVec2(c.x + d.x * along + p.x * side, c.y + d.y * along + p.y * side);
     };
     const float tail = twoHeads ? -half + head : -half;
-    std::vector<ImVec2> outline = {at(tail, shaftW),      at(half - head, shaftW), at(half - head, headW),
-                                   at(half, 0.0f),        at(half - head, -headW), at(half - head, -shaftW),
+    std::vector<ImVec2> outline = {at(tail, shaftW), at(half - head, shaftW), at(half - head, headW),
+                                   at(half, 0.0f),   at(half - head, -headW), at(half - head, -shaftW),
                                    at(tail, -shaftW)};
     if (twoHeads) {
         for (const ImVec2 q : {at(tail, -headW), at(-half, 0.0f), at(tail, headW)}) outline.push_back(q);
     }
     l.AddPolyline(outline.data(), static_cast<int>(outline.size()), edge, ImDrawFlags_Closed, edgePx * 2.0f);
-    l.AddQuadFilled(at(tail, shaftW), at(half - head, shaftW), at(half - head, -shaftW), at(tail, -shaftW), fill);
+    l.AddQuadFilled(at(tail, shaftW), at(half - head, shaftW), at(half - head, -shaftW), at(tail, -shaftW),
+                    fill);
     l.AddTriangleFilled(at(half - head, headW), at(half, 0.0f), at(half - head, -headW), fill);
     if (twoHeads) l.AddTriangleFilled(at(tail, -headW), at(-half, 0.0f), at(tail, headW), fill);
 }
@@ -121,7 +124,8 @@ void Grid(ImDrawList& l, ImVec2 p0, ImVec2 p1, ImU32 fill) {
     const float w = (p1.x - p0.x) * 0.42f, h = (p1.y - p0.y) * 0.42f;
     const float gx = (p1.x - p0.x) - 2.0f * w, gy = (p1.y - p0.y) - 2.0f * h;
     for (int i = 0; i < 4; ++i) {
-        const float x = p0.x + static_cast<float>(i % 2) * (w + gx), y = p0.y + static_cast<float>(i / 2) * (h + gy);
+        const float x = p0.x + static_cast<float>(i % 2) * (w + gx),
+                    y = p0.y + static_cast<float>(i / 2) * (h + gy);
         l.AddRectFilled(ImVec2(x, y), ImVec2(x + w, y + h), fill, std::min(w, h) * 0.25f);
     }
 }
@@ -173,8 +177,9 @@ std::vector<float> ArrowDirections(const std::string& picture) {
 
 }  // namespace
 
-float DrawOutlinedText(ImDrawList& list, ImFont* font, float size, platform::Vec2 topLeft, float maxW, float maxH,
-                       int align, int valign, const char* text, unsigned color, unsigned outline, float outlinePx) {
+float DrawOutlinedText(ImDrawList& list, ImFont* font, float size, platform::Vec2 topLeft, float maxW,
+                       float maxH, int align, int valign, const char* text, unsigned color, unsigned outline,
+                       float outlinePx) {
     if (!font || !text || !*text || size < 1.0f) return size;
     // Lines first: alignment is per line, and the block shrinks as a whole so no line is clipped.
     std::vector<std::string> lines;
@@ -217,8 +222,8 @@ float DrawOutlinedText(ImDrawList& list, ImFont* font, float size, platform::Vec
             // Eight offsets round the glyphs give an even outline at any size.
             for (int i = 0; i < 8; ++i) {
                 const float a = static_cast<float>(i) * kPi / 4.0f;
-                list.AddText(font, size, ImVec2(x + std::cos(a) * outlinePx, ly + std::sin(a) * outlinePx), outline,
-                             line.c_str());
+                list.AddText(font, size, ImVec2(x + std::cos(a) * outlinePx, ly + std::sin(a) * outlinePx),
+                             outline, line.c_str());
             }
         }
         list.AddText(font, size, ImVec2(x, ly), color, line.c_str());
@@ -271,8 +276,10 @@ void HudPainter::DrawImage(const platform::UiImage& image, const platform::Scene
     if (p1.x - p0.x < 0.5f || p1.y - p0.y < 0.5f) return;
     platform::Rgba colour = image.color;
     if (const auto* button = object.GetComponent<platform::UiButton>()) {
-        if (!button->IsInteractable()) colour = Mul(colour, button->disabledTint);
-        else if (button->pressed()) colour = Mul(colour, button->pressedTint);
+        if (!button->IsInteractable())
+            colour = Mul(colour, button->disabledTint);
+        else if (button->pressed())
+            colour = Mul(colour, button->pressedTint);
     }
     if (colour.a * alpha <= 0.002f) return;
     const ImU32 col = ToU32(colour, alpha);
@@ -298,33 +305,39 @@ void HudPainter::DrawImage(const platform::UiImage& image, const platform::Scene
     }
     if (image.fillMethod == platform::UiImage::FillMethod::Horizontal) {
         const float w = (p1.x - p0.x) * fill;
-        if (image.fillOrigin == 1) p0.x = p1.x - w;
-        else p1.x = p0.x + w;
+        if (image.fillOrigin == 1)
+            p0.x = p1.x - w;
+        else
+            p1.x = p0.x + w;
     } else if (image.fillMethod == platform::UiImage::FillMethod::Vertical) {
         const float h = (p1.y - p0.y) * fill;
-        if (image.fillOrigin == 1) p1.y = p0.y + h;  // from the top
-        else p0.y = p1.y - h;                         // from the bottom
+        if (image.fillOrigin == 1)
+            p1.y = p0.y + h;  // from the top
+        else
+            p0.y = p1.y - h;  // from the bottom
     }
     if (p1.x - p0.x < 0.5f || p1.y - p0.y < 0.5f) return;
 
     if (const auto tex = textures_.find(pic); tex != textures_.end()) {
         // GL textures start at the bottom row.
-        list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex->second)), p0, p1, ImVec2(0, 1),
-                        ImVec2(1, 0), ToU32(colour, alpha));
+        list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex->second)), p0, p1,
+                        ImVec2(0, 1), ImVec2(1, 0), ToU32(colour, alpha));
         return;
     }
     if (pic.rfind("Icon/", 0) == 0 && DrawIcon(pic, p0, p1, colour, alpha)) return;
     if (Has(pic, "key")) {
         // A key: a ring for the bow, a shaft and two teeth, dimmed while its toggle is off.
         platform::Rgba k = colour;
-        if (const auto* toggle = object.GetComponent<platform::UiToggle>(); toggle && !toggle->IsInteractable()) {
+        if (const auto* toggle = object.GetComponent<platform::UiToggle>();
+            toggle && !toggle->IsInteractable()) {
             k = {0.25f, 0.25f, 0.32f, colour.a * 0.8f};
         }
         const ImU32 kc = ToU32(k, alpha);
         const float r = std::min(rx, ry);
         const ImVec2 bow(c.x - r * 0.45f, c.y);
         list_->AddCircle(bow, r * 0.38f, kc, 24, std::max(2.0f, r * 0.16f));
-        list_->AddRectFilled(ImVec2(bow.x + r * 0.3f, c.y - r * 0.08f), ImVec2(c.x + r * 0.9f, c.y + r * 0.08f), kc);
+        list_->AddRectFilled(ImVec2(bow.x + r * 0.3f, c.y - r * 0.08f),
+                             ImVec2(c.x + r * 0.9f, c.y + r * 0.08f), kc);
         list_->AddRectFilled(ImVec2(c.x + r * 0.45f, c.y), ImVec2(c.x + r * 0.6f, c.y + r * 0.35f), kc);
         list_->AddRectFilled(ImVec2(c.x + r * 0.72f, c.y), ImVec2(c.x + r * 0.87f, c.y + r * 0.28f), kc);
         return;
@@ -333,7 +346,8 @@ void HudPainter::DrawImage(const platform::UiImage& image, const platform::Scene
         const float r = std::min(rx, ry);
         list_->AddCircleFilled(c, r, ToU32({0.75f, 0.5f, 0.05f, colour.a}, alpha), 32);
         list_->AddCircleFilled(c, r * 0.86f, ToU32(Mul({1.0f, 0.82f, 0.2f, 1.0f}, colour), alpha), 32);
-        list_->AddCircle(c, r * 0.62f, ToU32({0.85f, 0.6f, 0.08f, colour.a}, alpha), 32, std::max(1.0f, r * 0.1f));
+        list_->AddCircle(c, r * 0.62f, ToU32({0.85f, 0.6f, 0.08f, colour.a}, alpha), 32,
+                         std::max(1.0f, r * 0.1f));
         return;
     }
     if (Has(pic, "star")) {
@@ -349,8 +363,8 @@ void HudPainter::DrawImage(const platform::UiImage& image, const platform::Scene
         return;
     }
     if (pic.rfind("arrow:", 0) == 0) {
-        Arrow(*list_, c, rx, ry, ArrowDirections(pic), col, ToU32({0.0f, 0.0f, 0.0f, 0.85f * colour.a}, alpha),
-              std::max(1.5f, 4.0f * s));
+        Arrow(*list_, c, rx, ry, ArrowDirections(pic), col,
+              ToU32({0.0f, 0.0f, 0.0f, 0.85f * colour.a}, alpha), std::max(1.5f, 4.0f * s));
         return;
     }
     if (pic == "bolt") {
@@ -377,7 +391,8 @@ void HudPainter::DrawImage(const platform::UiImage& image, const platform::Scene
     list_->AddRectFilled(p0, p1, col, rounding);
 }
 
-bool HudPainter::DrawIcon(const std::string& address, ImVec2 p0, ImVec2 p1, const platform::Rgba& tint, float alpha) {
+bool HudPainter::DrawIcon(const std::string& address, ImVec2 p0, ImVec2 p1, const platform::Rgba& tint,
+                          float alpha) {
     auto it = icons_.find(address);
     if (it == icons_.end()) {
         nlohmann::json descriptor;
@@ -408,15 +423,16 @@ bool HudPainter::DrawIcon(const std::string& address, ImVec2 p0, ImVec2 p1, cons
         const std::string type = shape.value("type", "");
         const ImU32 col = colourOf(shape.value("color", nlohmann::json()));
         if (type == "circle") {
-            list_->AddCircleFilled(at(shape.value("center", nlohmann::json())), shape.value("radius", 0.1f) * unit, col, 32);
+            list_->AddCircleFilled(at(shape.value("center", nlohmann::json())),
+                                   shape.value("radius", 0.1f) * unit, col, 32);
         } else if (type == "ring") {
-            list_->AddCircle(at(shape.value("center", nlohmann::json())), shape.value("radius", 0.1f) * unit, col, 40,
-                             std::max(1.0f, shape.value("width", 0.05f) * unit));
+            list_->AddCircle(at(shape.value("center", nlohmann::json())), shape.value("radius", 0.1f) * unit,
+                             col, 40, std::max(1.0f, shape.value("width", 0.05f) * unit));
         } else if (type == "rect") {
             const ImVec2 a = at(shape.value("min", nlohmann::json()));
             const ImVec2 b = at(shape.value("max", nlohmann::json()));
-            list_->AddRectFilled(ImVec2(std::min(a.x, b.x), std::min(a.y, b.y)), ImVec2(std::max(a.x, b.x), std::max(a.y, b.y)),
-                                 col);
+            list_->AddRectFilled(ImVec2(std::min(a.x, b.x), std::min(a.y, b.y)),
+                                 ImVec2(std::max(a.x, b.x), std::max(a.y, b.y)), col);
         } else if (type == "polygon" && shape.contains("points") && shape["points"].is_array()) {
             std::vector<ImVec2> pts;
             for (const auto& q : shape["points"]) pts.push_back(at(q));
@@ -448,7 +464,8 @@ void HudPainter::DrawStick(const platform::UiFloatingStick& stick, float alpha) 
     const auto h = box_.ToPixels(stick.handlePosition());
     const float r = stick.radius * s;
     list_->AddCircleFilled(ImVec2(o.x, o.y), r, ToU32({0.05f, 0.1f, 0.2f, 0.35f}, alpha), 48);
-    list_->AddCircle(ImVec2(o.x, o.y), r, ToU32({0.7f, 0.9f, 1.0f, 0.7f}, alpha), 48, std::max(2.0f, 5.0f * s));
+    list_->AddCircle(ImVec2(o.x, o.y), r, ToU32({0.7f, 0.9f, 1.0f, 0.7f}, alpha), 48,
+                     std::max(2.0f, 5.0f * s));
     list_->AddCircleFilled(ImVec2(h.x, h.y), r * 0.42f, ToU32({0.85f, 0.95f, 1.0f, 0.9f}, alpha), 32);
     ++drawn_;
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/Letterbox.h"
 #include "platform/Types.h"
 #include "platform/UiRect.h"
-
-#include <nlohmann/json.hpp>
 
 struct ImDrawList;
 struct ImVec2;
@@ -55,8 +54,8 @@ private:
 
 // The outlined text used across the interface, shrunk to fit `maxWidth` x `maxHeight` pixels when
 // it would not fit (0: no limit), aligned per line. Returns the pixel size used.
-float DrawOutlinedText(ImDrawList& list, ImFont* font, float pixelSize, platform::Vec2 topLeft, float maxWidth,
-                       float maxHeight, int align, int valign, const char* text, unsigned color,
-                       unsigned outlineColor, float outlinePixels);
+float DrawOutlinedText(ImDrawList& list, ImFont* font, float pixelSize, platform::Vec2 topLeft,
+                       float maxWidth, float maxHeight, int align, int valign, const char* text,
+                       unsigned color, unsigned outlineColor, float outlinePixels);
 
 }  // namespace app

@@ -27,16 +27,35 @@ bool MapKey(SDL_Keycode k, Key& out) {
         return true;
     }
     switch (k) {
-        case SDLK_SPACE: out = Key::Space; return true;
-        case SDLK_ESCAPE: out = Key::Escape; return true;
-        case SDLK_RETURN: out = Key::Enter; return true;
-        case SDLK_BACKSPACE: out = Key::Backspace; return true;
-        case SDLK_TAB: out = Key::Tab; return true;
-        case SDLK_LEFT: out = Key::Left; return true;
-        case SDLK_RIGHT: out = Key::Right; return true;
-        case SDLK_UP: out = Key::Up; return true;
-        case SDLK_DOWN: out = Key::Down; return true;
-        default: return false;
+        case SDLK_SPACE:
+            out = Key::Space;
+            return true;
+        case SDLK_ESCAPE:
+            out = Key::Escape;
+            return true;
+        case SDLK_RETURN:
+            out = Key::Enter;
+            return true;
+        case SDLK_BACKSPACE:
+            out = Key::Backspace;
+            return true;
+        case SDLK_TAB:
+            out = Key::Tab;
+            return true;
+        case SDLK_LEFT:
+            out = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDLK_UP:
+            out = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            out = Key::Down;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -350,7 +369,8 @@ bool InputMapper::Handle(const SDL_Event& e, const Geometry& g, platform::Input*
             if (input) input->MoveTouch(MouseToCanvas(e.motion.x, e.motion.y, g), 0);
             return true;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                return false;
             mouseDown_ = false;
             if (input) input->EndTouch(MouseToCanvas(e.button.x, e.button.y, g), 0);
             return true;
@@ -412,7 +432,8 @@ bool InputMapper::Handle(const SDL_Event& e, const Geometry& g, platform::Input*
             }
             return false;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

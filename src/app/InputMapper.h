@@ -99,7 +99,7 @@ private:
     bool mouseDown_ = false;
     bool focused_ = true;
     std::map<SDL_FingerID, int> fingers_;  // SDL finger to our finger id
-    int nextFinger_ = 1;                    // 0 is the mouse
+    int nextFinger_ = 1;                   // 0 is the mouse
 
     // The keyboard and gamepad finger.
     Finger finger_ = Finger::Up;

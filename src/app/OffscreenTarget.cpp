@@ -54,6 +54,8 @@ bool OffscreenTarget::Create(int width, int height) {
     return ok;
 }
 
-void OffscreenTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, fbo_); }
+void OffscreenTarget::Bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
 
 }  // namespace app

@@ -72,7 +72,8 @@ double FrameImage::DifferenceFrom(const FrameImage& other) const {
     const size_t pixels = rgba.size() / 4;
     for (size_t p = 0; p < pixels; ++p) {
         int d = 0;
-        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int{rgba[p * 4 + c]} - int{other.rgba[p * 4 + c]}));
+        for (int c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(int{rgba[p * 4 + c]} - int{other.rgba[p * 4 + c]}));
         differing += d > 24 ? 1 : 0;
     }
     return static_cast<double>(differing) / static_cast<double>(pixels);

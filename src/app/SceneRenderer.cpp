@@ -27,7 +27,8 @@ int ShadeOf(render::MeshKind k) {
         case render::MeshKind::Cylinder:
         case render::MeshKind::Cone:
             return 4;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -43,7 +44,8 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init() {
     for (int pass = 0; pass < shaders::kSkyPasses; ++pass) {
         const std::string name = "sky pass " + std::to_string(pass);
-        if (!sky_[static_cast<size_t>(pass)].Build(name.c_str(), shaders::kSkyVertex, shaders::SkyFragment(pass).c_str())) {
+        if (!sky_[static_cast<size_t>(pass)].Build(name.c_str(), shaders::kSkyVertex,
+                                                   shaders::SkyFragment(pass).c_str())) {
             return false;
         }
     }
@@ -143,8 +145,8 @@ void SceneRenderer::SetMeshUniforms(const GlProgram& p, const render::RenderFram
     glUniform3fv(p.Uniform("uLight"), 1, &light.x);
     glUniform3fv(p.Uniform("uEye"), 1, &eye.x);
     // The ambient follows the sky so rocks sit in the same light as the background behind them.
-    const glm::vec3 top = glm::mix(glm::vec3(f.sky.skyColor) * 0.55f, glm::vec3(f.sky.spaceColor) * 0.8f + 0.12f,
-                                   f.sky.changeSpace1);
+    const glm::vec3 top = glm::mix(glm::vec3(f.sky.skyColor) * 0.55f,
+                                   glm::vec3(f.sky.spaceColor) * 0.8f + 0.12f, f.sky.changeSpace1);
     glUniform3fv(p.Uniform("uAmbientTop"), 1, &top.x);
     const glm::vec3 bottom = top * 0.35f;
     glUniform3fv(p.Uniform("uAmbientBottom"), 1, &bottom.x);
@@ -242,7 +244,8 @@ int SceneRenderer::DrawTrails(const render::RenderFrame& f, const glm::mat4& vie
         }
         for (size_t i = 0; i + 1 < n; ++i) {
             const glm::vec3 a = t.points[i], b = t.points[i + 1];
-            if (glm::dot(edgeScratch_[i], edgeScratch_[i]) < 0.5f || glm::dot(edgeScratch_[i + 1], edgeScratch_[i + 1]) < 0.5f) {
+            if (glm::dot(edgeScratch_[i], edgeScratch_[i]) < 0.5f ||
+                glm::dot(edgeScratch_[i + 1], edgeScratch_[i + 1]) < 0.5f) {
                 continue;
             }
             // The head is full width and tapers to a third at the tail.
@@ -263,8 +266,8 @@ int SceneRenderer::DrawTrails(const render::RenderFrame& f, const glm::mat4& vie
     glUniformMatrix4fv(trail_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glBindVertexArray(trailVao_);
     glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailScratch_.size() * sizeof(float)), trailScratch_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailScratch_.size() * sizeof(float)),
+                 trailScratch_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trailScratch_.size() / 8));
     return 1;
 }

@@ -9,7 +9,9 @@
 
 namespace app {
 
-SdlAudioOutput::~SdlAudioOutput() { Stop(); }
+SdlAudioOutput::~SdlAudioOutput() {
+    Stop();
+}
 
 bool SdlAudioOutput::Start(platform::AudioSystem& system) {
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

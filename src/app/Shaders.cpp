@@ -5,11 +5,15 @@
 namespace app::shaders {
 
 // Shared noise helpers, pasted in front of the shaders that need them.
-#define NOISE_GLSL                                                                            \
-    "float hash13(vec3 p){p=fract(p*0.1031);p+=dot(p,p.zyx+31.32);return fract((p.x+p.y)*p.z);}\n" \
-    "float vnoise(vec3 p){vec3 i=floor(p);vec3 f=fract(p);f=f*f*(3.0-2.0*f);\n"                    \
-    " return mix(mix(mix(hash13(i),hash13(i+vec3(1,0,0)),f.x),mix(hash13(i+vec3(0,1,0)),hash13(i+vec3(1,1,0)),f.x),f.y),\n" \
-    "  mix(mix(hash13(i+vec3(0,0,1)),hash13(i+vec3(1,0,1)),f.x),mix(hash13(i+vec3(0,1,1)),hash13(i+vec3(1,1,1)),f.x),f.y),f.z);}\n" \
+#define NOISE_GLSL                                                                                           \
+    "float hash13(vec3 p){p=fract(p*0.1031);p+=dot(p,p.zyx+31.32);return fract((p.x+p.y)*p.z);}\n"           \
+    "float vnoise(vec3 p){vec3 i=floor(p);vec3 f=fract(p);f=f*f*(3.0-2.0*f);\n"                              \
+    " return "                                                                                               \
+    "mix(mix(mix(hash13(i),hash13(i+vec3(1,0,0)),f.x),mix(hash13(i+vec3(0,1,0)),hash13(i+vec3(1,1,0)),f.x)," \
+    "f.y),\n"                                                                                                \
+    "  "                                                                                                     \
+    "mix(mix(hash13(i+vec3(0,0,1)),hash13(i+vec3(1,0,1)),f.x),mix(hash13(i+vec3(0,1,1)),hash13(i+vec3(1,1,"  \
+    "1)),f.x),f.y),f.z);}\n"                                                                                 \
     "float fbm(vec3 p){float s=0.0,a=0.5;for(int i=0;i<4;i++){s+=a*vnoise(p);p*=2.03;a*=0.5;}return s;}\n"
 
 const char* const kSkyVertex = R"(#version 330 core
@@ -253,11 +257,11 @@ void main() {
 )";
 
 std::string MeshFragment(bool plain) {
-    std::string src = plain ? "#version 330 core\n#define PLAIN_ONLY\n" MESH_FS_HEAD : "#version 330 core\n" MESH_FS_HEAD;
+    std::string src =
+        plain ? "#version 330 core\n#define PLAIN_ONLY\n" MESH_FS_HEAD : "#version 330 core\n" MESH_FS_HEAD;
     if (!plain) src += kMeshFsSurfaces;
     return src + kMeshFsMain;
 }
-
 
 const char* const kParticleVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;

@@ -155,10 +155,12 @@ bool Merge(const std::string& out, int workers, long expected, std::string& erro
         while (std::getline(part, line)) rows.emplace_back(std::atoi(line.c_str()), std::move(line));
     }
     if (static_cast<long>(rows.size()) != expected) {
-        error = "the workers wrote " + std::to_string(rows.size()) + " rows, expected " + std::to_string(expected);
+        error = "the workers wrote " + std::to_string(rows.size()) + " rows, expected " +
+                std::to_string(expected);
         return false;
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     const std::string file = out + "/plays.csv";
     std::ofstream csv(file + ".tmp", std::ios::trunc);
     csv << scene::CsvHeader() << '\n';
@@ -227,7 +229,9 @@ int RunSimulation(const SimulateRequest& r) {
     int playersDone = 0;
     long playsDone = 0;
     int open = workers;
-    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
     double shown = -1.0;
     while (open > 0) {
         const int ready = poll(pipes.data(), pipes.size(), 200);
@@ -269,7 +273,8 @@ int RunSimulation(const SimulateRequest& r) {
     settings << "players " << r.players << "\nplays " << r.plays << "\nseed " << r.seed << "\nsheets "
              << (r.sheets.empty() ? "(shipped)" : r.sheets) << "\ncores " << cores << "\nworkers " << workers
              << "\nseconds " << seconds << "\nplays_per_second " << (seconds > 0 ? playsDone / seconds : 0.0)
-             << "\nplays_per_second_per_worker " << (seconds > 0 ? playsDone / seconds / workers : 0.0) << "\n";
+             << "\nplays_per_second_per_worker " << (seconds > 0 ? playsDone / seconds / workers : 0.0)
+             << "\n";
     int failedPlayers = 0;
     for (int w = 0; w < workers; ++w) {
         std::ifstream status(PartName(r.out, w, ".txt"));
@@ -284,8 +289,10 @@ int RunSimulation(const SimulateRequest& r) {
         }
     }
     if (crashed) {
-        std::fprintf(stderr, "starvane: a worker stopped before its players were done; the rows so far are in %s/part-*.csv\n",
-                     r.out.c_str());
+        std::fprintf(
+            stderr,
+            "starvane: a worker stopped before its players were done; the rows so far are in %s/part-*.csv\n",
+            r.out.c_str());
         return 1;
     }
     // The players given up leave no rows; the others are all there.

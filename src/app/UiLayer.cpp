@@ -47,8 +47,12 @@ bool UiLayer::ProcessEvent(const SDL_Event& e) {
     }
 }
 
-bool UiLayer::wantsMouse() const { return ImGui::GetIO().WantCaptureMouse; }
-bool UiLayer::wantsKeyboard() const { return ImGui::GetIO().WantCaptureKeyboard; }
+bool UiLayer::wantsMouse() const {
+    return ImGui::GetIO().WantCaptureMouse;
+}
+bool UiLayer::wantsKeyboard() const {
+    return ImGui::GetIO().WantCaptureKeyboard;
+}
 
 void UiLayer::BeginFrame(int targetW, int targetH, const Letterbox& box, float windowToPixels) {
     // A rebuild costs a few milliseconds; only a real change of size is worth it.
@@ -75,7 +79,9 @@ ImDrawData* UiLayer::EndFrame() {
     return ImGui::GetDrawData();
 }
 
-void UiLayer::Render(ImDrawData* data) { ImGui_ImplOpenGL3_RenderDrawData(data); }
+void UiLayer::Render(ImDrawData* data) {
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+}
 
 int UiLayer::CountDrawCalls(const ImDrawData* data) {
     if (!data) return 0;

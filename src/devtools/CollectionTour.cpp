@@ -31,7 +31,8 @@ void WithConsent(const std::function<void(GDPRUI&)>& act) {
 
 CollectionTour::CollectionTour() {
     steps_.push_back({"title", 1.5f, nullptr});
-    steps_.push_back({"skins", 1.2f, [] { WithCollection([](SkinUI& s) { s.UISkinChange(Screen::Enable); }); }});
+    steps_.push_back(
+        {"skins", 1.2f, [] { WithCollection([](SkinUI& s) { s.UISkinChange(Screen::Enable); }); }});
     steps_.push_back({"skins_page2", 0.8f, [] {
                           WithCollection([](SkinUI& s) {
                               if (s.skinSSS) s.skinSSS->SetPage(1);
@@ -68,7 +69,8 @@ CollectionTour::CollectionTour() {
     steps_.push_back({"consent_4", 1.0f, [] { WithConsent([](GDPRUI& d) { d.Confirm(); }); }});
     steps_.push_back({"", 1.0f, [] { WithConsent([](GDPRUI& d) { d.Accept(); }); }});
     // The privacy button stays while a setting is refused; it reopens the settings.
-    steps_.push_back({"privacy_button", 1.0f, [] { WithCollection([](SkinUI& s) { s.UISkinChange(Screen::Enable); }); }});
+    steps_.push_back(
+        {"privacy_button", 1.0f, [] { WithCollection([](SkinUI& s) { s.UISkinChange(Screen::Enable); }); }});
 }
 
 std::string CollectionTour::Advance(float dt) {

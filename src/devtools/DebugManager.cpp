@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "economy/StatusManager.h"
-#include "screens/UIManager.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -14,6 +13,7 @@
 #include "save/SavePrefs.h"
 #include "screens/LevelUI.h"
 #include "screens/TopUI.h"
+#include "screens/UIManager.h"
 
 namespace {
 

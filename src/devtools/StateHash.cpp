@@ -7,7 +7,6 @@
 #include "field/BulletBeam.h"
 #include "field/MoveManager.h"
 #include "field/PlanetStatus.h"
-#include "screens/UIManager.h"
 #include "platform/PathFollower.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -16,6 +15,7 @@
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "save/SavePrefs.h"
+#include "screens/UIManager.h"
 
 namespace {
 

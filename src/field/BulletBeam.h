@@ -39,9 +39,9 @@ public:
     void Steer(float jx, float jy);
 
     // Scene references.
-    platform::SceneNode* beamScaleRoot = nullptr;  // its uniform scale is the beam's size
-    platform::SceneObject* beamRoot = nullptr;     // visible body, hidden between plays
-    platform::SceneObject* hitEffect = nullptr;    // shown while a target holds the beam
+    platform::SceneNode* beamScaleRoot = nullptr;     // its uniform scale is the beam's size
+    platform::SceneObject* beamRoot = nullptr;        // visible body, hidden between plays
+    platform::SceneObject* hitEffect = nullptr;       // shown while a target holds the beam
     platform::TriggerVolume* beamCollider = nullptr;  // tag "Beam"
     std::vector<BeamAction*> beamAction{nullptr};     // only entry 0 is fired
 

@@ -1,10 +1,9 @@
 #include "field/FieldConfig.h"
 
-#include <nlohmann/json.hpp>
-#include <optional>
-
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/DataAssetLoader.h"
 

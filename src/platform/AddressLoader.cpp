@@ -105,7 +105,8 @@ void AddressLoader::Pump() {
         if (!*request.live) continue;
         *request.live = false;
         const LoadedAsset asset = LoadNow(request.address);
-        if (!asset.ok && request.logFailure) Log::Error("Asset load failed: \"" + request.address + "\" (" + asset.error + ")");
+        if (!asset.ok && request.logFailure)
+            Log::Error("Asset load failed: \"" + request.address + "\" (" + asset.error + ")");
         if (request.done) request.done(asset);
     }
 }

@@ -42,7 +42,9 @@ public:
         std::function<void()> unsubscribe_;
     };
 
-    Event() { handlers_->emplace(0, [](Args...) {}); }
+    Event() {
+        handlers_->emplace(0, [](Args...) {});
+    }
 
     [[nodiscard]] Token Subscribe(Handler handler) {
         const long id = ++nextId_;

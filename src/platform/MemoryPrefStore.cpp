@@ -2,7 +2,9 @@
 
 namespace platform {
 
-void MemoryPrefStore::SetInt(const std::string& key, int value) { live_[key] = value; }
+void MemoryPrefStore::SetInt(const std::string& key, int value) {
+    live_[key] = value;
+}
 
 int MemoryPrefStore::GetInt(const std::string& key, int defaultValue) const {
     auto it = live_.find(key);
@@ -11,7 +13,9 @@ int MemoryPrefStore::GetInt(const std::string& key, int defaultValue) const {
     return defaultValue;
 }
 
-void MemoryPrefStore::SetString(const std::string& key, const std::string& value) { live_[key] = value; }
+void MemoryPrefStore::SetString(const std::string& key, const std::string& value) {
+    live_[key] = value;
+}
 
 std::string MemoryPrefStore::GetString(const std::string& key, const std::string& defaultValue) const {
     auto it = live_.find(key);
@@ -20,9 +24,15 @@ std::string MemoryPrefStore::GetString(const std::string& key, const std::string
     return defaultValue;
 }
 
-bool MemoryPrefStore::HasKey(const std::string& key) const { return live_.count(key) != 0; }
-void MemoryPrefStore::DeleteKey(const std::string& key) { live_.erase(key); }
-void MemoryPrefStore::DeleteAll() { live_.clear(); }
+bool MemoryPrefStore::HasKey(const std::string& key) const {
+    return live_.count(key) != 0;
+}
+void MemoryPrefStore::DeleteKey(const std::string& key) {
+    live_.erase(key);
+}
+void MemoryPrefStore::DeleteAll() {
+    live_.clear();
+}
 
 std::vector<std::string> MemoryPrefStore::Keys() const {
     std::vector<std::string> keys;

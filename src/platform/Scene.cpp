@@ -44,10 +44,10 @@ namespace {
 // What a component needs for each phase to be passed over: the flags that, all present, say a call
 // would do nothing.
 constexpr unsigned char kSkipWhen[] = {
-    8,       // start: started
-    8 | 1,   // update: started, and its Update is empty
-    8 | 2,   // fixed update
-    8 | 4,   // late update
+    8,      // start: started
+    8 | 1,  // update: started, and its Update is empty
+    8 | 2,  // fixed update
+    8 | 4,  // late update
 };
 
 }  // namespace
@@ -147,7 +147,8 @@ void Scene::ForEachDue(Phase phase, Fn fn) {
             fn(*c);
             // The call may have destroyed the component (its slot is then null).
             if (components_[i] == c) {
-                SetFlags(i, walkFlags_[i] | static_cast<unsigned char>((c->started_ ? kStarted : 0) | c->emptyPhases_));
+                SetFlags(i, walkFlags_[i] |
+                                static_cast<unsigned char>((c->started_ ? kStarted : 0) | c->emptyPhases_));
             }
         }
     }

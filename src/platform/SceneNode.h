@@ -59,7 +59,7 @@ private:
         Vec3 position{0.0f}, eulerAngles{0.0f}, scale{0.0f};
         const SceneNode* parent = nullptr;
         uint64_t parentStamp = 0;
-        uint64_t stamp = 0;  // 0: nothing worked out yet
+        uint64_t stamp = 0;      // 0: nothing worked out yet
         uint64_t checkedIn = 0;  // the StillScope this was last checked in
     };
     const WorldCache& CachedWorld() const;

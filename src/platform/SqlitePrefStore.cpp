@@ -1,7 +1,6 @@
 #include "platform/SqlitePrefStore.h"
 
 #include <sqlite3.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -41,8 +40,8 @@ public:
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
             sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS log_turn (id INTEGER PRIMARY KEY, n INTEGER)", nullptr,
-                         nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS log_turn (id INTEGER PRIMARY KEY, n INTEGER)",
+                         nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close_v2(db);
             return nullptr;
         }
@@ -99,7 +98,8 @@ private:
     // if the game is committing just then, it is left to that commit, as before.
     void StartLogOver() {
         if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
-        if (sqlite3_exec(db_, "INSERT INTO log_turn (id, n) VALUES (1, 1) ON CONFLICT(id) DO UPDATE SET n = n + 1",
+        if (sqlite3_exec(db_,
+                         "INSERT INTO log_turn (id, n) VALUES (1, 1) ON CONFLICT(id) DO UPDATE SET n = n + 1",
                          nullptr, nullptr, nullptr) == SQLITE_OK &&
             sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
             return;
@@ -147,8 +147,9 @@ SqlitePrefStore::SqlitePrefStore(std::string dataDirectory, std::string fileName
         Log::Error("Preferences: cannot open " + path_ + " (" + reason +
                    "); the file is left as it is and nothing will be saved this run");
     } else if (readOnly_) {
-        Log::Warning("Preferences: " + path_ +
-                     " is read-only; the saved progress is loaded as it stands and nothing will be saved this run");
+        Log::Warning(
+            "Preferences: " + path_ +
+            " is read-only; the saved progress is loaded as it stands and nothing will be saved this run");
     } else {
         StartCheckpoints();
     }
@@ -195,9 +196,12 @@ SqlitePrefStore::OpenResult SqlitePrefStore::Fail() {
     failure_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
     switch (code & 0xFF) {
         case SQLITE_NOTADB:
-        case SQLITE_CORRUPT: return OpenResult::Broken;
-        case SQLITE_READONLY: return OpenResult::ReadOnly;
-        default: return OpenResult::Failed;
+        case SQLITE_CORRUPT:
+            return OpenResult::Broken;
+        case SQLITE_READONLY:
+            return OpenResult::ReadOnly;
+        default:
+            return OpenResult::Failed;
     }
 }
 
@@ -235,10 +239,12 @@ SqlitePrefStore::OpenResult SqlitePrefStore::Open() {
     namespace fs = std::filesystem;
     std::error_code ec;
     // WAL needs to write beside the file even to read it; a save we may not write is read as it is.
-    if (fs::exists(path_, ec) && (::access(path_.c_str(), W_OK) != 0 || ::access(directory_.c_str(), W_OK) != 0)) {
+    if (fs::exists(path_, ec) &&
+        (::access(path_.c_str(), W_OK) != 0 || ::access(directory_.c_str(), W_OK) != 0)) {
         return OpenResult::ReadOnly;
     }
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         return Fail();
     }
     if (sqlite3_db_readonly(db_, "main") == 1) return OpenResult::ReadOnly;
@@ -263,7 +269,8 @@ SqlitePrefStore::OpenResult SqlitePrefStore::Open() {
         }
         return Fail();
     }
-    if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK) return Fail();
+    if (sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK)
+        return Fail();
     if (!LoadAll()) return Fail();
     return OpenResult::Ok;
 }
@@ -293,7 +300,8 @@ SqlitePrefStore::OpenResult SqlitePrefStore::OpenReadOnly() {
     // cannot start (WAL wants its shared-memory file), as an immutable file.
     for (const char* mode : {"mode=ro", "immutable=1"}) {
         const std::string uri = "file:" + UriPath(path_) + "?" + mode;
-        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+        if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+                SQLITE_OK &&
             Check() == OpenResult::Ok && LoadAll()) {
             readOnly_ = true;
             return OpenResult::Ok;

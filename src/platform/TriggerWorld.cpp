@@ -225,14 +225,16 @@ void TriggerWorld::Step() {
     if (contactsCurrent_ && axis == sweepAxis_ && moved_.size() <= kFewMoved) {
         auto movedId = [this](unsigned id) { return std::binary_search(moved_.begin(), moved_.end(), id); };
         for (uint64_t key : contacts_) {
-            if (!movedId(static_cast<unsigned>(key >> 32)) && !movedId(static_cast<unsigned>(key & 0xffffffffu)))
+            if (!movedId(static_cast<unsigned>(key >> 32)) &&
+                !movedId(static_cast<unsigned>(key & 0xffffffffu)))
                 now.push_back(key);
         }
         for (const Item& m : items) {
             if (!m.moved) continue;
             for (const Item& o : items) {
                 if (o.id == m.id || (o.moved && o.id < m.id)) continue;
-                if (SpansMeet(m.shape, o.shape, axis) && Overlap(m.shape, o.shape)) now.push_back(Key(m.id, o.id));
+                if (SpansMeet(m.shape, o.shape, axis) && Overlap(m.shape, o.shape))
+                    now.push_back(Key(m.id, o.id));
             }
         }
     } else {
@@ -243,7 +245,8 @@ void TriggerWorld::Step() {
         });
         for (size_t i = 0; i < items.size(); ++i) {
             const float end = items[i].shape.c[axis] + items[i].shape.r;
-            for (size_t j = i + 1; j < items.size() && items[j].shape.c[axis] - items[j].shape.r <= end; ++j) {
+            for (size_t j = i + 1; j < items.size() && items[j].shape.c[axis] - items[j].shape.r <= end;
+                 ++j) {
                 if (Overlap(items[i].shape, items[j].shape)) now.push_back(Key(items[i].id, items[j].id));
             }
         }

@@ -71,8 +71,10 @@ const platform::SoundClip* AudioManager::Clip(size_t index) {
 
 std::vector<platform::AudioChannel*>* AudioManager::Pool(SEPattern pattern) {
     switch (pattern) {
-        case SEPattern::Shot: return &SEShotSource;
-        case SEPattern::Loop: return &SELoopSource;
+        case SEPattern::Shot:
+            return &SEShotSource;
+        case SEPattern::Loop:
+            return &SELoopSource;
     }
     return nullptr;
 }
@@ -109,10 +111,11 @@ int AudioManager::PlaySE(SE name, SEPattern pattern, float vol) {
         std::weak_ptr<int> generation = shotGeneration_[static_cast<size_t>(no)];
         const int expected = *shotGeneration_[static_cast<size_t>(no)];
         if (services().tweens) {
-            services().tweens->DelayedCall(clip->length(), platform::TimeBase::Real, [this, no, generation, expected] {
-                const auto live = generation.lock();
-                if (live && *live == expected) StopSE(no, SEPattern::Shot);
-            });
+            services().tweens->DelayedCall(clip->length(), platform::TimeBase::Real,
+                                           [this, no, generation, expected] {
+                                               const auto live = generation.lock();
+                                               if (live && *live == expected) StopSE(no, SEPattern::Shot);
+                                           });
         }
     }
     return no;
@@ -133,4 +136,6 @@ void AudioManager::StopSE(int no, SEPattern pattern) {
     if (pattern == SEPattern::Shot) ++*shotGeneration_[static_cast<size_t>(no)];
 }
 
-void AudioManager::SoundEnableChange(bool set) { Mute = !set; }
+void AudioManager::SoundEnableChange(bool set) {
+    Mute = !set;
+}

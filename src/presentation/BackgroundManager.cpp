@@ -13,8 +13,8 @@
 #include "presentation/BackgroundSettings.h"
 #include "save/SavePrefs.h"
 
-const std::array<std::string, 5> BackgroundManager::kSelectSpace{"_SelectSpace0", "_SelectSpace1", "_SelectSpace2",
-                                                                 "_SelectSpace3", "_SelectSpace4"};
+const std::array<std::string, 5> BackgroundManager::kSelectSpace{
+    "_SelectSpace0", "_SelectSpace1", "_SelectSpace2", "_SelectSpace3", "_SelectSpace4"};
 
 void BackgroundManager::Awake() {
     instance = this;
@@ -75,21 +75,22 @@ platform::Tween BackgroundManager::TweenFloat(platform::Tween& slot, platform::M
     return slot;
 }
 
-void BackgroundManager::TweenColor(platform::Tween& slot, platform::MaterialHandle mat, const std::string& property,
-                                   platform::Rgba end, float speed) {
+void BackgroundManager::TweenColor(platform::Tween& slot, platform::MaterialHandle mat,
+                                   const std::string& property, platform::Rgba end, float speed) {
     slot.Kill();
     auto* tweens = services().tweens;
     if (!tweens) {
         mat.SetColor(property, end);
         return;
     }
-    slot = tweens->To<platform::Rgba>([mat, property] { return mat.GetColor(property); },
-                                      [mat, property](platform::Rgba v) mutable { mat.SetColor(property, v); }, end,
-                                      speed);
+    slot = tweens->To<platform::Rgba>(
+        [mat, property] { return mat.GetColor(property); },
+        [mat, property](platform::Rgba v) mutable { mat.SetColor(property, v); }, end, speed);
     slot.BindTo(gameObject());
 }
 
-bool BackgroundManager::ThemeColor(const std::vector<platform::Rgba>* list, int t, platform::Rgba& out) const {
+bool BackgroundManager::ThemeColor(const std::vector<platform::Rgba>* list, int t,
+                                   platform::Rgba& out) const {
     if (!list || t < 0 || static_cast<size_t>(t) >= list->size()) {
         platform::Log::Warning("BackgroundManager: SpaceColor has no theme " + std::to_string(t));
         return false;
@@ -123,7 +124,8 @@ void BackgroundManager::ChangeSkybox(float change, float speed) {
 
 void BackgroundManager::ChangeSpacebox(int no, float speed) {
     for (size_t i = 0; i < kSelectSpace.size(); ++i) {
-        TweenFloat(selectTweens_[i], skyboxMat, kSelectSpace[i], static_cast<int>(i) == no ? 1.0f : 0.0f, speed);
+        TweenFloat(selectTweens_[i], skyboxMat, kSelectSpace[i], static_cast<int>(i) == no ? 1.0f : 0.0f,
+                   speed);
     }
 }
 

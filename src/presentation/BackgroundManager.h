@@ -45,7 +45,7 @@ public:
     static constexpr const char* kSkyColor = "_SkyColor";
     static constexpr const char* kSpaceColor = "_SpaceColor";
     static constexpr const char* kChangeSpace = "_ChangeSpace1";
-    static const std::array<std::string, 5> kSelectSpace;  // "_SelectSpace0" .. "_SelectSpace4"
+    static const std::array<std::string, 5> kSelectSpace;    // "_SelectSpace0" .. "_SelectSpace4"
     static constexpr const char* kBaseColor = "_BaseColor";  // meteorite and cave materials
 
     std::shared_ptr<const ::SpaceColor> SpaceColor;
@@ -64,8 +64,8 @@ private:
     platform::Subscriptions listening_;  // the facts of the play this manager shows
     // A new tween of a property replaces the one still running on it; two tweens writing the same
     // property would leave it wherever the longer one ends.
-    platform::Tween TweenFloat(platform::Tween& slot, platform::MaterialHandle mat, const std::string& property,
-                               float end, float speed);
+    platform::Tween TweenFloat(platform::Tween& slot, platform::MaterialHandle mat,
+                               const std::string& property, float end, float speed);
     void TweenColor(platform::Tween& slot, platform::MaterialHandle mat, const std::string& property,
                     platform::Rgba end, float speed);
     // Theme colour t of one of the SpaceColor arrays; false (logged) when the asset lacks it.

@@ -44,7 +44,8 @@ void CameraManager::CameraShake(ImpulsePattern patten) {
 
 void CameraManager::CameraChange(CameraPattern patten) {
     const int chosen = static_cast<int>(patten);
-    if (chosen < 0 || static_cast<size_t>(chosen) >= CineCamera.size() || !CineCamera[static_cast<size_t>(chosen)]) {
+    if (chosen < 0 || static_cast<size_t>(chosen) >= CineCamera.size() ||
+        !CineCamera[static_cast<size_t>(chosen)]) {
         platform::Log::Warning("CameraManager: no camera set-up " + std::to_string(chosen));
         return;
     }

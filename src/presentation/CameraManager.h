@@ -14,7 +14,14 @@ class ShakeSource;
 // Switches the camera rig between its fixed set-ups and fires its shakes.
 class CameraManager : public platform::Component {
 public:
-    enum class CameraPattern : int { Start = 0, Charge = 1, ChargeShake = 2, Follow = 3, Result = 4, Skin = 5 };
+    enum class CameraPattern : int {
+        Start = 0,
+        Charge = 1,
+        ChargeShake = 2,
+        Follow = 3,
+        Result = 4,
+        Skin = 5
+    };
     enum class ImpulsePattern : int { Hit = 0, KeepShake = 1, Impact = 2, MiniHit = 3, MiniHit2 = 4 };
 
     static inline CameraManager* instance = nullptr;

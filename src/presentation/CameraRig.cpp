@@ -75,8 +75,8 @@ void CameraRig::Step(float realDt) {
     pose_ = target;
 }
 
-glm::mat3 CameraRig::KeepInFrame(const glm::mat3& rotation, platform::Vec3 local, float fieldOfView, float aspect,
-                                 float share) {
+glm::mat3 CameraRig::KeepInFrame(const glm::mat3& rotation, platform::Vec3 local, float fieldOfView,
+                                 float aspect, float share) {
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     if (tanHalf <= 0.0f || share <= 0.0f || glm::length(local) < 1e-4f) return rotation;
     glm::mat3 r = rotation;

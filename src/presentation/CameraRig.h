@@ -53,8 +53,8 @@ public:
     // The smallest turn of `rotation` (camera axes as columns: right, up, forward) that puts a
     // point seen in camera space at `local` within `share` of the half-frame of a view with this
     // vertical field of view and width-to-height aspect.
-    static glm::mat3 KeepInFrame(const glm::mat3& rotation, platform::Vec3 local, float fieldOfView, float aspect,
-                                 float share);
+    static glm::mat3 KeepInFrame(const glm::mat3& rotation, platform::Vec3 local, float fieldOfView,
+                                 float aspect, float share);
 
 private:
     static Pose PoseOf(const platform::RenderView& view);

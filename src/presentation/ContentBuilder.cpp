@@ -75,7 +75,8 @@ namespace {
 
 using Node = ContentBuilder::Node;
 
-platform::Vec3 Vector(const nlohmann::json& j, const JsonFields& f, const char* name, platform::Vec3 fallback) {
+platform::Vec3 Vector(const nlohmann::json& j, const JsonFields& f, const char* name,
+                      platform::Vec3 fallback) {
     if (!f.Has(name)) return fallback;
     const JsonFields v = f.Field(name);
     // A single number is a uniform value (scales mostly).
@@ -91,7 +92,8 @@ float OptFloat(const JsonFields& f, const char* name, float fallback) {
 int OptInt(const JsonFields& f, const char* name, int fallback) {
     return f.Has(name) ? f.Int(name) : fallback;
 }
-float OptFloatIn(const JsonFields& f, const char* name, float fallback, float min, float max = JsonFields::kFloatMax) {
+float OptFloatIn(const JsonFields& f, const char* name, float fallback, float min,
+                 float max = JsonFields::kFloatMax) {
     return f.Has(name) ? f.FloatIn(name, min, max) : fallback;
 }
 int OptIntIn(const JsonFields& f, const char* name, int fallback, int min, int max) {
@@ -110,7 +112,8 @@ std::string OptString(const JsonFields& f, const char* name, std::string fallbac
     return f.Has(name) ? f.String(name) : std::move(fallback);
 }
 
-const char* const kSlots[] = {"LightColor", "BaseColor", "DarkColor", "MainGradient", "SubGradient", "AccentGradient"};
+const char* const kSlots[] = {"LightColor",   "BaseColor",   "DarkColor",
+                              "MainGradient", "SubGradient", "AccentGradient"};
 
 std::shared_ptr<const Node> ParseNode(const nlohmann::json& j, const std::string& pointer, int depth = 0) {
     const JsonFields f(j, pointer);
@@ -199,7 +202,8 @@ std::shared_ptr<const Node> ParseNode(const nlohmann::json& j, const std::string
     if (f.Has("children")) {
         const nlohmann::json& list = j["children"];
         if (!list.is_array()) f.Field("children").Fail("expected an array");
-        if (list.size() > kMaxChildren) f.Field("children").Fail("more than " + std::to_string(kMaxChildren) + " entries");
+        if (list.size() > kMaxChildren)
+            f.Field("children").Fail("more than " + std::to_string(kMaxChildren) + " entries");
         for (size_t i = 0; i < list.size(); ++i) {
             n->children.push_back(ParseNode(list[i], pointer + "/children/" + std::to_string(i), depth + 1));
         }
@@ -231,12 +235,13 @@ std::string NameOf(const nlohmann::json& descriptor) {
 
 }  // namespace
 
-std::shared_ptr<const ContentBuilder::Node> ContentBuilder::Parse(const nlohmann::json& node, const std::string& pointer) {
+std::shared_ptr<const ContentBuilder::Node> ContentBuilder::Parse(const nlohmann::json& node,
+                                                                  const std::string& pointer) {
     return ParseNode(node, pointer);
 }
 
-platform::SceneObject& ContentBuilder::Instantiate(const Node& n, platform::SceneObject& parent, const Context& ctx,
-                                                   Parts& parts) {
+platform::SceneObject& ContentBuilder::Instantiate(const Node& n, platform::SceneObject& parent,
+                                                   const Context& ctx, Parts& parts) {
     platform::SceneObject& obj = parent.CreateChild(n.name);
     // Components go on while the object is inactive, so their Awake sees every field set.
     obj.SetActive(false);
@@ -302,8 +307,8 @@ platform::SceneObject& ContentBuilder::Build(const nlohmann::json& node, platfor
     return Instantiate(*Parse(node), parent, ctx, parts);
 }
 
-std::shared_ptr<const platform::AnimController> ContentBuilder::LoadController(platform::AddressLoader& loader,
-                                                                               const std::string& address) {
+std::shared_ptr<const platform::AnimController> ContentBuilder::LoadController(
+    platform::AddressLoader& loader, const std::string& address) {
     const platform::LoadedAsset asset = loader.LoadNow(address);
     if (!asset.ok) {
         platform::Log::Error("Animator controller \"" + address + "\" not loaded (" + asset.error + ")");

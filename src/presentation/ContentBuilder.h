@@ -41,11 +41,11 @@ public:
     // anything is made.
     static std::shared_ptr<const Node> Parse(const nlohmann::json& node, const std::string& pointer = "");
     // Makes a checked tree under `parent`; cannot fail.
-    static platform::SceneObject& Instantiate(const Node& node, platform::SceneObject& parent, const Context& ctx,
-                                              Parts& parts);
+    static platform::SceneObject& Instantiate(const Node& node, platform::SceneObject& parent,
+                                              const Context& ctx, Parts& parts);
     // Parse then Instantiate.
-    static platform::SceneObject& Build(const nlohmann::json& node, platform::SceneObject& parent, const Context& ctx,
-                                        Parts& parts);
+    static platform::SceneObject& Build(const nlohmann::json& node, platform::SceneObject& parent,
+                                        const Context& ctx, Parts& parts);
 
     // A player model: the tree with an animator on its root (the controller comes with the action)
     // and a poser that turns the motion curves into the body's movement.

@@ -33,16 +33,19 @@ void Lend(const platform::Services& services, const platform::SceneObject& owner
     fx.SetActive(true);
     if (!services.tweens) return;
     platform::SceneObject* target = &fx;
-    timers[i] = services.tweens->DelayedCall(seconds, platform::TimeBase::Game, [target] { target->SetActive(false); });
+    timers[i] = services.tweens->DelayedCall(seconds, platform::TimeBase::Game,
+                                             [target] { target->SetActive(false); });
     timers[i].BindTo(owner);
 }
 
 template <size_t N>
-void FindRenderers(const std::array<PlanetBreakFxSet*, N>& pool, std::array<platform::Renderer*, N>& renderers) {
+void FindRenderers(const std::array<PlanetBreakFxSet*, N>& pool,
+                   std::array<platform::Renderer*, N>& renderers) {
     for (size_t i = 0; i < N; ++i) {
         renderers[i] = nullptr;
         const PlanetBreakFxSet* set = pool[i];
-        if (set && set->boxBreakFx) renderers[i] = set->boxBreakFx->gameObject().GetComponent<platform::Renderer>();
+        if (set && set->boxBreakFx)
+            renderers[i] = set->boxBreakFx->gameObject().GetComponent<platform::Renderer>();
     }
 }
 
@@ -85,6 +88,6 @@ void FxManager::SetBreakFx(platform::Vec3 pos, platform::Vec3 scale, platform::M
 }
 
 void FxManager::SetBreakPlanetFx(platform::Vec3 pos, platform::Vec3 scale, platform::MaterialHandle mat) {
-    Lend(services(), gameObject(), breakPlanetFx, BlockPlanetFx, planetTimers_, GetPoolPlanetFx(), pos, scale, mat,
-         breakPlanetFxTime);
+    Lend(services(), gameObject(), breakPlanetFx, BlockPlanetFx, planetTimers_, GetPoolPlanetFx(), pos, scale,
+         mat, breakPlanetFxTime);
 }

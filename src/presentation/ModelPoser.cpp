@@ -19,7 +19,8 @@ void ModelPoser::Pose() {
     if (!body || !animator_) return;
     platform::SceneNode& node = body->node();
     node.localEulerAngles =
-        restEuler_ + platform::Vec3(animator_->GetFloat("pitch"), animator_->GetFloat("yaw"), animator_->GetFloat("roll"));
+        restEuler_ +
+        platform::Vec3(animator_->GetFloat("pitch"), animator_->GetFloat("yaw"), animator_->GetFloat("roll"));
     node.localPosition = restPosition_ + platform::Vec3(0.0f, animator_->GetFloat("lift"), 0.0f);
     node.localScale = restScale_ * (1.0f + animator_->GetFloat("pulse"));
 }

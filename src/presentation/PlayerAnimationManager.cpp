@@ -17,7 +17,8 @@ void PlayerAnimationManager::Awake() {
     listening_.Add(GameManager::ChargeBeamStored, [this](::ChargeBeam* set) {
         if (instance == this && set) set->SetFxScale();
     });
-    if (!actionList && services().assets) actionList = ::actionList::Load(*services().assets, "Sheets/actionList");
+    if (!actionList && services().assets)
+        actionList = ::actionList::Load(*services().assets, "Sheets/actionList");
     controllers.clear();
     if (PlayerAnimator && services().addressLoader) {
         for (const std::string& address : PlayerAnimator->CharacterAnimator) {
@@ -37,7 +38,8 @@ void PlayerAnimationManager::spawnPlayer(const std::string& playerPath) {
     auto* loader = services().addressLoader;
     if (!loader) return;
     playerRequest_.Cancel();
-    playerRequest_ = loader->LoadAsync(playerPath, [this](const platform::LoadedAsset& a) { OnPlayerLoaded(a); });
+    playerRequest_ =
+        loader->LoadAsync(playerPath, [this](const platform::LoadedAsset& a) { OnPlayerLoaded(a); });
 }
 
 void PlayerAnimationManager::spawnBeamFx(const std::string& path) {
@@ -54,7 +56,8 @@ void PlayerAnimationManager::OnPlayerLoaded(const platform::LoadedAsset& asset) 
     try {
         InstantiatePlayerSet(ContentBuilder::ModelTemplate(asset.descriptor, ctx));
     } catch (const platform::DataAssetError& e) {
-        platform::Log::Error("Player model \"" + asset.address + "\" refused: " + e.pointer() + ": " + e.what());
+        platform::Log::Error("Player model \"" + asset.address + "\" refused: " + e.pointer() + ": " +
+                             e.what());
     }
 }
 
@@ -64,7 +67,8 @@ void PlayerAnimationManager::OnBeamFxLoaded(const platform::LoadedAsset& asset) 
     try {
         InstantiateBeamFxSet(ContentBuilder::FxTemplate(asset.descriptor, ctx));
     } catch (const platform::DataAssetError& e) {
-        platform::Log::Error("Beam effect \"" + asset.address + "\" refused: " + e.pointer() + ": " + e.what());
+        platform::Log::Error("Beam effect \"" + asset.address + "\" refused: " + e.pointer() + ": " +
+                             e.what());
     }
 }
 
@@ -115,7 +119,8 @@ void PlayerAnimationManager::setAnimator(int no) {
         return;
     }
     const int index = actionList->rows()[static_cast<size_t>(no)].playerAnimatorNo - 1;
-    if (index < 0 || static_cast<size_t>(index) >= controllers.size() || !controllers[static_cast<size_t>(index)]) {
+    if (index < 0 || static_cast<size_t>(index) >= controllers.size() ||
+        !controllers[static_cast<size_t>(index)]) {
         platform::Log::Warning("PlayerAnimationManager: no animator controller " + std::to_string(index + 1));
         return;
     }

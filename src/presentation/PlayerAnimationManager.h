@@ -26,7 +26,13 @@ class SceneObject;
 class PlayerAnimationManager : public platform::Component {
 public:
     // Value written to the int parameter "ActionNo".
-    enum class Animations : int { Wait = 0, AttackStart = 20, AttackAction = 21, AttackToWait = 22, AttackSeries = 30 };
+    enum class Animations : int {
+        Wait = 0,
+        AttackStart = 20,
+        AttackAction = 21,
+        AttackToWait = 22,
+        AttackSeries = 30
+    };
 
     static inline PlayerAnimationManager* instance = nullptr;
     // A new player model is in place; the collection screen gives it the saved action again.

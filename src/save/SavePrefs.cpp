@@ -81,7 +81,8 @@ platform::PrefStore& SavePrefs::prefs() const {
 
 void SavePrefs::Commit() {
     // A store that cannot write this run said so when it opened; every commit need not repeat it.
-    if (!prefs().Save() && prefs().Writable()) platform::Log::Error("SavePrefs: committing the preference store failed");
+    if (!prefs().Save() && prefs().Writable())
+        platform::Log::Error("SavePrefs: committing the preference store failed");
 }
 
 void SavePrefs::ReportAnalytic(const std::string& key) {

@@ -107,7 +107,8 @@ std::string Bot::Describe() const {
         auto shown = [&d](const platform::Component* w, const char* name) {
             if (w && w->gameObject().activeInHierarchy()) d += std::string(", ") + name + " showing";
         };
-        if (ui->ResultUI && ui->ResultUI->UIResult && ui->ResultUI->UIResult->gameObject().activeInHierarchy())
+        if (ui->ResultUI && ui->ResultUI->UIResult &&
+            ui->ResultUI->UIResult->gameObject().activeInHierarchy())
             d += ", result showing";
         shown(ui->LuckyBoxWindow, "lucky box");
         shown(ui->ChestRoomWindow, "chest room");
@@ -121,8 +122,13 @@ std::string Bot::Describe() const {
             d += ", collection toggle ";
             d += t->gameObject().activeInHierarchy() ? "shown" : "hidden";
             if (const platform::UiRect* rect = t->gameObject().GetComponent<platform::UiRect>()) {
-                const platform::UiElement* top = platform::HitTest::Raycast(game_.scene(), rect->canvasCenter());
-                d += top ? ", a tap there reaches " + (top->gameObject().parent() ? top->gameObject().parent()->name() + "/" : std::string()) + top->gameObject().name() : ", a tap there reaches nothing";
+                const platform::UiElement* top =
+                    platform::HitTest::Raycast(game_.scene(), rect->canvasCenter());
+                d += top ? ", a tap there reaches " +
+                               (top->gameObject().parent() ? top->gameObject().parent()->name() + "/"
+                                                           : std::string()) +
+                               top->gameObject().name()
+                         : ", a tap there reaches nothing";
             }
         }
     }
@@ -314,7 +320,8 @@ void Bot::Flight() {
     const float radius = ui->joystick ? ui->joystick->radius : 120.0f;
     Vec2 lean{0.0f};
     const double t = game_.services().time ? game_.services().time->unscaledTime() : 0.0;
-    const Vec2 sweep{static_cast<float>(std::sin(t * 1.3)) * 0.8f, static_cast<float>(std::cos(t * 0.9)) * 0.6f};
+    const Vec2 sweep{static_cast<float>(std::sin(t * 1.3)) * 0.8f,
+                     static_cast<float>(std::cos(t * 0.9)) * 0.6f};
     if (!SteerTowardTarget(lean)) {
         lean = sweep;
     } else if (style_) {
@@ -460,11 +467,11 @@ bool Bot::RewardWindows() {
         if (room->keyCount > 0) {
             std::vector<platform::UiButton*> closed;
             for (::ChestRoomItem* chest : room->ChestRoomItem) {
-                if (chest && !chest->opened() && Usable(chest->openButton)) closed.push_back(chest->openButton);
+                if (chest && !chest->opened() && Usable(chest->openButton))
+                    closed.push_back(chest->openButton);
             }
             if (!closed.empty()) {
-                choices.push_back(
-                    closed[std::uniform_int_distribution<size_t>(0, closed.size() - 1)(rng_)]);
+                choices.push_back(closed[std::uniform_int_distribution<size_t>(0, closed.size() - 1)(rng_)]);
             }
         }
         platform::UiButton* more = ButtonNamed(room, "MovieButton");
@@ -565,8 +572,10 @@ bool Bot::Consent() {
             settle_ = 0;
             const bool settings = page == P::Pop3 || page == P::Pop3Hold;
             const int shown = settings ? 3 : static_cast<int>(page);
-            const platform::SceneObject* card = consent->gameObject().FindChild("Pop" + std::to_string(shown));
-            const platform::SceneObject* control = card ? card->FindChild(settings ? "Confirm" : "Accept") : nullptr;
+            const platform::SceneObject* card =
+                consent->gameObject().FindChild("Pop" + std::to_string(shown));
+            const platform::SceneObject* control =
+                card ? card->FindChild(settings ? "Confirm" : "Accept") : nullptr;
             if (const auto* button = control ? control->GetComponent<platform::UiButton>() : nullptr;
                 Usable(button))
                 Press(*button);

@@ -35,8 +35,8 @@ public:
         bool luckyBox = false;
         bool chestRoom = false;
         double coinsAtStart = 0.0;  // held when the title was tapped, after the upgrades
-        bool boxOpened = false;  // the lucky box was opened (by its video), not declined
-        int chestsOpened = 0;    // chests opened in the room
+        bool boxOpened = false;     // the lucky box was opened (by its video), not declined
+        int chestsOpened = 0;       // chests opened in the room
     };
 
     // Which upgrade a player buys when several are within reach.
@@ -118,10 +118,10 @@ private:
     bool tappingAction_ = false;
 
     // Between plays.
-    int settle_ = 0;           // frames a window or panel has been still before the bot acts on it
-    bool videoTried_ = false;  // the triple video of this result was asked for already
+    int settle_ = 0;              // frames a window or panel has been still before the bot acts on it
+    bool videoTried_ = false;     // the triple video of this result was asked for already
     bool boxVideoTried_ = false;  // the lucky box's video of this result was asked for already
-    bool pressing_ = false;    // a button press is down; lift next frame
+    bool pressing_ = false;       // a button press is down; lift next frame
     // The four status levels added up when the last play was handed back to the title.
     int levelsBefore_ = 0;
 

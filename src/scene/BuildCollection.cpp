@@ -3,7 +3,6 @@
 #include <string>
 
 #include "bridges/LocalizationManager.h"
-#include "screens/UIManager.h"
 #include "platform/AnimController.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/Log.h"
@@ -28,6 +27,7 @@
 #include "screens/SkinUI.h"
 #include "screens/SkinUIAnimationEvent.h"
 #include "screens/StateVisibility.h"
+#include "screens/UIManager.h"
 
 namespace scene {
 
@@ -343,7 +343,8 @@ void BuildOpenButton(SceneObject& canvas, SkinUI& screen) {
     SceneObject& o = Node(holder, "SkinUIButton", {440, 380}, {170, 150});
     auto& shown = holder.AddComponent<GameStateVisibility>();
     shown.part = &o;
-    shown.states = {static_cast<int>(StateManager::gameState::Title), static_cast<int>(StateManager::gameState::Skin)};
+    shown.states = {static_cast<int>(StateManager::gameState::Title),
+                    static_cast<int>(StateManager::gameState::Skin)};
     Image(o, {0.15f, 0.5f, 0.45f, 1.0f}, 30.0f, true);
     auto& toggle = Toggle(o, {0.9f, 0.55f, 0.2f, 1.0f}, 30.0f);
     Box(o, "Icon", {0, 20}, {74, 74}, {1.0f, 1.0f, 1.0f, 0.95f}, 0.0f).picture = "grid";

@@ -362,7 +362,8 @@ TutorialUI& BuildTutorial(SceneObject& canvas, TutorialManager& guide, UiImage& 
         h.SetActive(false);
     };
     hint(1, "PowerSwipe", {0, 80}, "Touch, then drag down to charge", "arrow:270", {0, -150}, {110, 150});
-    hint(2, "CircleRelease", {0, 160}, "Let go when the ring is full!", "arrow:270", {-250, -330}, {110, 150});
+    hint(2, "CircleRelease", {0, 160}, "Let go when the ring is full!", "arrow:270", {-250, -330},
+         {110, 150});
     hint(3, "BeamMove", {0, 200}, "Drag anywhere to steer the beam", "arrow:0,180", {0, -140}, {300, 100});
     hint(4, "ActionTap", {0, -300}, "Tap ACTION to blast!", "arrow:-45", {110, -200}, {150, 150});
     guide.TutorialUI = &hints;

@@ -1,7 +1,6 @@
 #include <memory>
 #include <string>
 
-#include "screens/UIManager.h"
 #include "platform/AddressLoader.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/DataAssetLoader.h"
@@ -27,6 +26,7 @@
 #include "screens/LuckyBoxWindow.h"
 #include "screens/SkinUI.h"
 #include "screens/TopUI.h"
+#include "screens/UIManager.h"
 #include "screens/WindowPose.h"
 
 namespace scene {

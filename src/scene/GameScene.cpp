@@ -115,8 +115,9 @@ std::string GameScene::AssetPath(const std::string& relative) const {
 
 const std::shared_ptr<const LocalizationTable>& GameScene::localization() {
     if (!localization_) {
-        localization_ = LocalizationTable::Load(options_.localizationFile.empty() ? AssetPath("scene/localization.json")
-                                                                                 : options_.localizationFile);
+        localization_ =
+            LocalizationTable::Load(options_.localizationFile.empty() ? AssetPath("scene/localization.json")
+                                                                      : options_.localizationFile);
     }
     return localization_;
 }

@@ -59,7 +59,8 @@ struct GameSceneOptions {
     // The interface texts in three languages; empty: assets/scene/localization.json.
     std::string localizationFile;
     // What the device says its language is; the interface language follows it from the start.
-    platform::DeviceServices::SystemLanguage systemLanguage = platform::DeviceServices::SystemLanguage::English;
+    platform::DeviceServices::SystemLanguage systemLanguage =
+        platform::DeviceServices::SystemLanguage::English;
 };
 
 // The composition root: owns the engine services, the scene and the frame, and builds the whole game

@@ -103,7 +103,8 @@ int RunHeadless(const HeadlessOptions& options) {
     std::unique_ptr<ReplayRecorder> recorder;
     if (!options.recordPath.empty()) {
         // The time away is part of the save the replay starts from.
-        if (options.offlineMinutes && SavePrefs::instance) startSave["endTime"] = SavePrefs::instance->endTime;
+        if (options.offlineMinutes && SavePrefs::instance)
+            startSave["endTime"] = SavePrefs::instance->endTime;
         recorder = std::make_unique<ReplayRecorder>();
         std::string error;
         if (!recorder->Open(options.recordPath, seed, startMs, options.devTools, startSave, error)) {
@@ -158,8 +159,8 @@ int RunHeadless(const HeadlessOptions& options) {
         rooms += r.chestRoom ? 1 : 0;
         chests += r.chestsOpened;
     }
-    out << "rewards: " << keys << " keys, " << boxes << " lucky boxes (" << boxesOpened << " opened), " << rooms
-        << " chest rooms (" << chests << " chests)\n";
+    out << "rewards: " << keys << " keys, " << boxes << " lucky boxes (" << boxesOpened << " opened), "
+        << rooms << " chest rooms (" << chests << " chests)\n";
     return finish(counter.errors() > 0 || hung > 0 ? 1 : 0);
 }
 

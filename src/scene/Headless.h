@@ -31,9 +31,10 @@ struct HeadlessOptions {
     std::ostream* out = nullptr;  // one line per play; std::cout when null
     // Starts as if the player had been away this many minutes (the stored end time is set back).
     std::optional<int> offlineMinutes;
-    bool consentRegion = false;   // the plug-in asks for consent: the dialog opens at the first start
-    platform::DeviceServices::SystemLanguage systemLanguage = platform::DeviceServices::SystemLanguage::English;
-    bool devTools = false;        // build the developer tools (no keys reach them headless but a replay's)
+    bool consentRegion = false;  // the plug-in asks for consent: the dialog opens at the first start
+    platform::DeviceServices::SystemLanguage systemLanguage =
+        platform::DeviceServices::SystemLanguage::English;
+    bool devTools = false;  // build the developer tools (no keys reach them headless but a replay's)
     // Records the run as a replay into this file; empty: no recording.
     std::string recordPath;
     // The UTC start time a recording plays from (ms since 1970); unset: now.

@@ -32,7 +32,8 @@ ReplayGame ReplayGameFor(const Replay& replay, const std::string& assetRoot = ST
 
 // Plays a replay headless, as fast as it goes, and reports on `out`: the frames and hashes that
 // matched, or the first frame that differs and which parts of the state differ.
-int RunReplay(const Replay& replay, std::ostream& out, const std::string& assetRoot = STARVANE_SOURCE_ASSET_DIR);
+int RunReplay(const Replay& replay, std::ostream& out,
+              const std::string& assetRoot = STARVANE_SOURCE_ASSET_DIR);
 // The same from a file; a file that cannot be read as a replay gives one error line.
 int RunReplayFile(const std::string& path, std::ostream& out,
                   const std::string& assetRoot = STARVANE_SOURCE_ASSET_DIR);

@@ -15,7 +15,7 @@ void BuildInterface(GameScene& game);  // shot input, HUD, tutorial, sound      
 void BuildRewards(GameScene& game);    // lucky box, chest room and their windows          (BuildRewards.cpp)
 void BuildScreens(GameScene& game);    // result, upgrade buttons, offline earnings      (BuildScreens.cpp)
 // Only when the run asks for the developer tools: debug panel, capture and preview keys.
-void BuildDevTools(GameScene& game);  // (BuildDevTools.cpp)
+void BuildDevTools(GameScene& game);    // (BuildDevTools.cpp)
 void BuildCollection(GameScene& game);  // collection screen                           (BuildCollection.cpp)
 void BuildConsent(GameScene& game);     // consent dialog, over every other window      (BuildCollection.cpp)
 // Last: the language manager and every fixed interface text's variants  (BuildLocalization.cpp)

@@ -162,7 +162,8 @@ void ReadStageView(const JsonFields& f, Vec2& center, Vec2& size) {
 
 }  // namespace
 
-std::shared_ptr<const RewardValues> LoadRewardValues(platform::DataAssetLoader& assets, const std::string& path) {
+std::shared_ptr<const RewardValues> LoadRewardValues(platform::DataAssetLoader& assets,
+                                                     const std::string& path) {
     return assets.Load<RewardValues>(path, [](const nlohmann::json& doc) {
         const JsonFields root(doc, "");
         RewardValues v;
@@ -177,7 +178,8 @@ std::shared_ptr<const RewardValues> LoadRewardValues(platform::DataAssetLoader& 
 
         const JsonFields room = root.Field("chestRoom");
         v.chestCoinPercent = Fixed<float, 8>(room.Field("coinPercent"), percent);
-        v.keySpawnLimit = Fixed<int, 3>(room.Field("keySpawnLimit"), [](const JsonFields& f) { return f.AsIntIn(1, 1000); });
+        v.keySpawnLimit = Fixed<int, 3>(room.Field("keySpawnLimit"),
+                                        [](const JsonFields& f) { return f.AsIntIn(1, 1000); });
         v.chestSkinPercent = room.IntIn("skinPercent", 0, 100);
         // The chests open one after the other this far apart; the room must not stall.
         v.inDelayTime = room.FloatIn("inDelayTime", 0, 10);

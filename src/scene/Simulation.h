@@ -34,8 +34,8 @@ struct PlayRow {
     int sets = 0;
     int bosses = 0;
     bool perfect = false;
-    bool video = false;  // the result was tripled by a video
-    int upgrades = 0;    // bought at the title before this play
+    bool video = false;       // the result was tripled by a video
+    int upgrades = 0;         // bought at the title before this play
     double timePlayed = 0.0;  // simulated seconds since the player's first start
     std::string skins;        // one '1' or '0' per skin row, owned or not
     std::string actions;      // the same for the beam actions

@@ -53,9 +53,11 @@ void ActionButton::ActionButtonPush() {
         if (UIManager::instance) UIManager::instance->ActiveJoystick(true);
     }
     if (GameManager::instance && GameManager::instance->beam) GameManager::instance->beam->BeamActionEnable();
-    if (AudioManager::instance) AudioManager::instance->PlaySE(AudioManager::SE::Button, AudioManager::SEPattern::Shot, 1.0f);
+    if (AudioManager::instance)
+        AudioManager::instance->PlaySE(AudioManager::SE::Button, AudioManager::SEPattern::Shot, 1.0f);
     const int spent = actionCount - 1;
-    if (spent >= 0 && spent < static_cast<int>(actionGauge.size()) && actionGauge[static_cast<size_t>(spent)]) {
+    if (spent >= 0 && spent < static_cast<int>(actionGauge.size()) &&
+        actionGauge[static_cast<size_t>(spent)]) {
         actionGauge[static_cast<size_t>(spent)]->color = disableColor;
     }
     actionCount -= 1;

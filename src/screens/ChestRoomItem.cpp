@@ -2,7 +2,6 @@
 
 #include "economy/DoubleExtensions.h"
 #include "economy/StatusManager.h"
-#include "screens/UIManager.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/SceneNode.h"
 #include "platform/SceneObject.h"
@@ -12,6 +11,7 @@
 #include "platform/UiText.h"
 #include "presentation/AudioManager.h"
 #include "save/SavePrefs.h"
+#include "screens/UIManager.h"
 #include "screens/WindowPose.h"
 
 using SE = AudioManager::SE;

@@ -6,7 +6,6 @@
 #include "data/skinList.h"
 #include "economy/DoubleExtensions.h"
 #include "economy/StatusManager.h"
-#include "screens/UIManager.h"
 #include "platform/AddressLoader.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/Random.h"
@@ -26,6 +25,7 @@
 #include "screens/RewardCoins.h"
 #include "screens/SkinUI.h"
 #include "screens/TopUI.h"
+#include "screens/UIManager.h"
 #include "screens/WindowPose.h"
 
 using SE = AudioManager::SE;

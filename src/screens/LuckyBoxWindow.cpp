@@ -7,7 +7,6 @@
 #include "data/skinList.h"
 #include "economy/DoubleExtensions.h"
 #include "economy/StatusManager.h"
-#include "screens/UIManager.h"
 #include "platform/AddressLoader.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/Random.h"
@@ -20,6 +19,7 @@
 #include "save/SavePrefs.h"
 #include "screens/RewardCoins.h"
 #include "screens/SkinUI.h"
+#include "screens/UIManager.h"
 #include "screens/WindowPose.h"
 
 using SE = AudioManager::SE;

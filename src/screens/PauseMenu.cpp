@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "screens/TutorialManager.h"
 #include "platform/AudioSystem.h"
 #include "platform/DeviceServices.h"
 #include "platform/Input.h"
 #include "platform/Services.h"
 #include "presentation/AudioManager.h"
 #include "save/SavePrefs.h"
+#include "screens/TutorialManager.h"
 
 namespace {
 

@@ -11,7 +11,9 @@ void PopUISet::NumSet(double num) {
     if (NumText) NumText->text = DoubleExtensions::ToReadableString(num);
 }
 
-void PopUISet::ThisDisable() { gameObject().SetActive(false); }
+void PopUISet::ThisDisable() {
+    gameObject().SetActive(false);
+}
 
 void PopUISet::OnEnable() {
     age_ = 0.0f;

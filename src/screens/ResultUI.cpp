@@ -78,7 +78,8 @@ void PanelsBack() {
 
 void ResultUI::OnEnable() {
     permanent_.push_back(GameManager::OnResultCheck.Subscribe([this] { CheckResult(); }));
-    permanent_.push_back(LuckyBoxWindow::OnLuckyBoxClose.Subscribe([this] { LuckyBoxWindow_OnLuckyBoxClose(); }));
+    permanent_.push_back(
+        LuckyBoxWindow::OnLuckyBoxClose.Subscribe([this] { LuckyBoxWindow_OnLuckyBoxClose(); }));
     permanent_.push_back(
         ChestRoomWindow::OnChestRoomClose.Subscribe([this] { ChestRoomWindow_OnChestRoomClose(); }));
     videoToken_ = AdManager::RewardVideoComplete.Subscribe(

@@ -5,7 +5,6 @@
 #include "data/actionList.h"
 #include "data/skinList.h"
 #include "economy/StatusManager.h"
-#include "screens/UIManager.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
@@ -27,6 +26,7 @@
 #include "screens/SkinGroup.h"
 #include "screens/ToggleExt.h"
 #include "screens/TopUI.h"
+#include "screens/UIManager.h"
 
 namespace {
 

@@ -19,7 +19,9 @@ namespace {
 constexpr float kCountUpSeconds = 1.0f;
 
 // Always positive in a built scene; 1 keeps a bare test scene away from a division by zero.
-double LevelUpScore() { return StatusManager::instance ? StatusManager::instance->GetLevelUpScore() : 1.0; }
+double LevelUpScore() {
+    return StatusManager::instance ? StatusManager::instance->GetLevelUpScore() : 1.0;
+}
 
 void Show(platform::UiText* text, double value) {
     if (text) text->text = DoubleExtensions::ToReadableString(value);
@@ -47,8 +49,9 @@ void TopUI::updateCoin(double end) {
         return;
     }
     services()
-        .tweens->To<double>([this] { return movingTempCoin; }, [this](double v) { MovingCoinSet(v); }, end,
-                            kCountUpSeconds)
+        .tweens
+        ->To<double>([this] { return movingTempCoin; }, [this](double v) { MovingCoinSet(v); }, end,
+                     kCountUpSeconds)
         .BindTo(gameObject());
 }
 
@@ -58,8 +61,9 @@ void TopUI::updateScore(double end) {
         return;
     }
     services()
-        .tweens->To<double>([this] { return movingTempScore; }, [this](double v) { SetCurrentWindow(v); }, end,
-                            kCountUpSeconds)
+        .tweens
+        ->To<double>([this] { return movingTempScore; }, [this](double v) { SetCurrentWindow(v); }, end,
+                     kCountUpSeconds)
         .BindTo(gameObject());
 }
 
@@ -89,7 +93,9 @@ void TopUI::HighScoreWindowSet() {
     PlaceMarkers();
 }
 
-void TopUI::SetLevelUpScore() { Show(levelUpScore, LevelUpScore()); }
+void TopUI::SetLevelUpScore() {
+    Show(levelUpScore, LevelUpScore());
+}
 
 void TopUI::SetEndPoint() {
     endPoint = LevelUpScore();
@@ -146,7 +152,8 @@ void TopUI::PlaceMarkers() {
             apart = std::max(apart, rect->size.x + markerGap);
     }
     const float end = pointEnd ? pointEnd->localPosition.x : 0.0f;
-    const MarkerPlaces at = SpreadMarkers(scoreAt.x, bestAt.x, movingTempScore > bestShown_, apart, -end, end);
+    const MarkerPlaces at =
+        SpreadMarkers(scoreAt.x, bestAt.x, movingTempScore > bestShown_, apart, -end, end);
     currentScoreWindow->localPosition = {at.score, scoreAt.y, scoreAt.z};
     highScoreWindow->localPosition = {at.best, bestAt.y, bestAt.z};
 }

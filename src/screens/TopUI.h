@@ -37,7 +37,8 @@ public:
         float score = 0.0f;
         float best = 0.0f;
     };
-    static MarkerPlaces SpreadMarkers(float scoreX, float bestX, bool scoreAhead, float apart, float lo, float hi);
+    static MarkerPlaces SpreadMarkers(float scoreX, float bestX, bool scoreAhead, float apart, float lo,
+                                      float hi);
     void activeChangeHighScoreWindow(bool set);
 
     void Start() override;

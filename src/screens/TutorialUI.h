@@ -13,7 +13,13 @@ class UiImage;
 // The hints of the guided play: a dark backdrop and one animated hint per step.
 class TutorialUI : public platform::Component {
 public:
-    enum class UITutorialPattern : int { Disable = 0, PowerSwipe = 1, CircleRelease = 2, BeamMove = 3, ActionTap = 4 };
+    enum class UITutorialPattern : int {
+        Disable = 0,
+        PowerSwipe = 1,
+        CircleRelease = 2,
+        BeamMove = 3,
+        ActionTap = 4
+    };
 
     void UITutorialChange(UITutorialPattern state);
     UITutorialPattern current() const { return current_; }

@@ -24,11 +24,11 @@
 #include "screens/ActionButton.h"
 #include "screens/LevelUI.h"
 #include "screens/PopUISet.h"
+#include "screens/SkinUI.h"
 #include "screens/StatusButton.h"
 #include "screens/TapManager.h"
 #include "screens/TopUI.h"
 #include "screens/TutorialManager.h"
-#include "screens/SkinUI.h"
 #include "screens/TutorialUI.h"
 #include "screens/circleGauge.h"
 #include "screens/powerGauge.h"
@@ -223,10 +223,12 @@ void UIManager::UpdateDisable() {
         tapHold = true;
     }
     // A tap outside the collection screen's widgets closes it.
-    if (state == StateManager::gameState::Skin && clear && touch->phase == Input::TouchPhase::Began && SkinUI) {
+    if (state == StateManager::gameState::Skin && clear && touch->phase == Input::TouchPhase::Began &&
+        SkinUI) {
         SkinUI->UISkinChange(SkinUI::UISkinState::Disable);
     }
-    if (CurrentState() == StateManager::gameState::Title && tapHold && touch->phase == Input::TouchPhase::Ended) {
+    if (CurrentState() == StateManager::gameState::Title && tapHold &&
+        touch->phase == Input::TouchPhase::Ended) {
         StartCharge();
     }
 }

@@ -4,21 +4,21 @@
 
 #include "devtools/DebugManager.h"
 #include "economy/StatusManager.h"
-#include "screens/UIManager.h"
 #include "platform/Input.h"
 #include "platform/MemoryPrefStore.h"
-#include "platform/UiGroupAlpha.h"
 #include "platform/UiButton.h"
+#include "platform/UiGroupAlpha.h"
 #include "platform/UiText.h"
 #include "play/GameManager.h"
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
-#include "screens/LevelUI.h"
 #include "screens/ActionGroup.h"
+#include "screens/LevelUI.h"
 #include "screens/SkinGroup.h"
 #include "screens/SkinUI.h"
 #include "screens/StatusButton.h"
 #include "screens/TopUI.h"
+#include "screens/UIManager.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -173,11 +173,13 @@ TEST(DebugManager, StatusButtonsMoveOneStatusAndIgnoreUnknownNumbers) {
         DevGame::StaleButtons();
         dev.debug().StatusChangeUp(s);
         EXPECT_EQ(dev.save().getStatusLevel(status), before + 2) << s;
-        EXPECT_EQ(DevGame::ButtonOf(s).level->text, DevGame::ButtonOf(s).lv + std::to_string(before + 2)) << s;
+        EXPECT_EQ(DevGame::ButtonOf(s).level->text, DevGame::ButtonOf(s).lv + std::to_string(before + 2))
+            << s;
         DevGame::StaleButtons();
         dev.debug().StatusChangeDown(s);
         EXPECT_EQ(dev.save().getStatusLevel(status), before + 1) << s;
-        EXPECT_EQ(DevGame::ButtonOf(s).level->text, DevGame::ButtonOf(s).lv + std::to_string(before + 1)) << s;
+        EXPECT_EQ(DevGame::ButtonOf(s).level->text, DevGame::ButtonOf(s).lv + std::to_string(before + 1))
+            << s;
     }
     const int strength = dev.save().strengthLevel;
     DevGame::StaleButtons();

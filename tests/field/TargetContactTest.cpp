@@ -3,8 +3,8 @@
 #include "platform/AudioChannel.h"
 #include "platform/Renderer.h"
 #include "platform/Time.h"
-#include "save/SavePrefs.h"
 #include "presentation/AudioManager.h"
+#include "save/SavePrefs.h"
 #include "support/PlayField.h"
 
 namespace {

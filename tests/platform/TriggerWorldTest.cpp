@@ -155,10 +155,10 @@ TEST(TriggerWorld, SweepFindsEveryOverlapOfAScatteredField) {
     std::vector<Piece> pieces;
     for (int i = 0; i < 60; ++i) {
         pieces.push_back({{across(rng), across(rng), along(rng)},
-                         {angle(rng), angle(rng), angle(rng)},
-                         {extent(rng), extent(rng), extent(rng)},
-                         extent(rng) * 0.5f,
-                         i % 2 == 0});
+                          {angle(rng), angle(rng), angle(rng)},
+                          {extent(rng), extent(rng), extent(rng)},
+                          extent(rng) * 0.5f,
+                          i % 2 == 0});
     }
     auto place = [](TriggerFixture& f, const Piece& s) -> TriggerVolume& {
         auto& o = f.scene.CreateObject("v");

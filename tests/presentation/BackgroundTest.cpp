@@ -40,7 +40,9 @@ protected:
         obj.SetActive(true);
     }
 
-    float Select(int i) const { return sky.GetFloat(BackgroundManager::kSelectSpace[static_cast<size_t>(i)]); }
+    float Select(int i) const {
+        return sky.GetFloat(BackgroundManager::kSelectSpace[static_cast<size_t>(i)]);
+    }
     platform::Rgba Meteorite() const { return bg->MeteoriteMesh->sharedMaterial.GetColor("_BaseColor"); }
 
     // Breaks `count` boss planets in a row, as the targets report them.
@@ -54,14 +56,17 @@ protected:
 
 TEST_F(BackgroundTest, TitleBackgroundFollowsTheLevel) {
     EXPECT_FLOAT_EQ(sky.GetFloat(BackgroundManager::kChangeSpace), 0.0f);  // reset when created
-    const std::pair<int, int> cases[] = {{1, 0}, {9, 0}, {10, 1}, {25, 2}, {39, 3}, {40, 0}, {55, 1}, {200, 0}};
+    const std::pair<int, int> cases[] = {{1, 0},  {9, 0},  {10, 1}, {25, 2},
+                                         {39, 3}, {40, 0}, {55, 1}, {200, 0}};
     for (const auto& [level, shown] : cases) {
         save->level = level;
         bg->SetBackGround();
         SCOPED_TRACE(level);
         EXPECT_EQ(bg->SetBackGroundNum, shown);
-        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(bg->BackGroundObject[i]->gameObject().activeSelf(), i == size_t(shown));
-        EXPECT_EQ(sky.GetColor(BackgroundManager::kSkyColor), bg->BackGroundObject[size_t(shown)]->skyboxColor);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(bg->BackGroundObject[i]->gameObject().activeSelf(), i == size_t(shown));
+        EXPECT_EQ(sky.GetColor(BackgroundManager::kSkyColor),
+                  bg->BackGroundObject[size_t(shown)]->skyboxColor);
     }
 }
 
@@ -104,7 +109,8 @@ TEST_F(BackgroundTest, ThemesStepWithEveryBossInTheShuffledOrder) {
     Frames(16);
     EXPECT_TRUE(Near(Meteorite(), colors.MeteoriteColors[3]));
     EXPECT_TRUE(Near(bg->CaveMesh->sharedMaterial.GetColor("_BaseColor"), colors.CaveColors[3]));
-    EXPECT_TRUE(Near(bg->CaveAdditionalMesh->sharedMaterial.GetColor("_BaseColor"), colors.CaveAdditionalColors[3]));
+    EXPECT_TRUE(
+        Near(bg->CaveAdditionalMesh->sharedMaterial.GetColor("_BaseColor"), colors.CaveAdditionalColors[3]));
     EXPECT_TRUE(Near(sky.GetColor(BackgroundManager::kSpaceColor), colors.SpaceColors[3]));
 
     BreakBosses(1, 9);  // the tenth boss
@@ -138,7 +144,8 @@ TEST_F(BackgroundTest, EveryFourthBossCrossFadesTheSpaceLayer) {
     for (int i = 0; i < 4; ++i) {
         BreakBosses(4 + 4 * i, 4);
         Frames(61);
-        for (int l = 0; l < 5; ++l) EXPECT_FLOAT_EQ(Select(l), l == layers[i] ? 1.0f : 0.0f) << "boss " << 8 + 4 * i;
+        for (int l = 0; l < 5; ++l)
+            EXPECT_FLOAT_EQ(Select(l), l == layers[i] ? 1.0f : 0.0f) << "boss " << 8 + 4 * i;
     }
     bg->spaceFlg = false;
     BreakBosses(20, 4);

@@ -19,7 +19,8 @@ bool SameGradient(const platform::ColorGradient& a, const platform::ColorGradien
         if (x.time != y.time || x.r != y.r || x.g != y.g || x.b != y.b) return false;
     }
     for (size_t i = 0; i < a.alphaKeys.size(); ++i) {
-        if (a.alphaKeys[i].time != b.alphaKeys[i].time || a.alphaKeys[i].alpha != b.alphaKeys[i].alpha) return false;
+        if (a.alphaKeys[i].time != b.alphaKeys[i].time || a.alphaKeys[i].alpha != b.alphaKeys[i].alpha)
+            return false;
     }
     return true;
 }
@@ -176,8 +177,9 @@ TEST_F(BeamColourTest, StatusTotalPicksTheColourSet) {
     struct Case {
         int strength, speed, stamina, colour;
     };
-    const Case cases[] = {{1, 1, 1, 1}, {3, 3, 2, 1}, {3, 3, 3, 2}, {8, 8, 7, 2}, {8, 8, 8, 0},
-                          {15, 15, 14, 0}, {15, 15, 15, 4}, {30, 30, 29, 4}, {30, 30, 30, 3}, {99, 99, 99, 3}};
+    const Case cases[] = {{1, 1, 1, 1},    {3, 3, 2, 1},    {3, 3, 3, 2},    {8, 8, 7, 2},
+                          {8, 8, 8, 0},    {15, 15, 14, 0}, {15, 15, 15, 4}, {30, 30, 29, 4},
+                          {30, 30, 30, 3}, {99, 99, 99, 3}};
     for (const Case& c : cases) {
         SetLevels(c.strength, c.speed, c.stamina);
         set->CheckBeamColor();

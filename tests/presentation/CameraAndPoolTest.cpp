@@ -56,7 +56,8 @@ TEST_F(CameraTest, ExactlyTheChosenSetUpIsLiveAndTheRigBlendsToIt) {
     EXPECT_EQ(rig->live(), rig->views[0]);
     EXPECT_FLOAT_EQ(rig->pose().position.x, 0.0f);
 
-    for (Pattern p : {Pattern::Charge, Pattern::ChargeShake, Pattern::Follow, Pattern::Result, Pattern::Skin}) {
+    for (Pattern p :
+         {Pattern::Charge, Pattern::ChargeShake, Pattern::Follow, Pattern::Result, Pattern::Skin}) {
         manager->CameraChange(p);
         EXPECT_EQ(ActiveCount(), 1);
         EXPECT_TRUE(manager->CineCamera[static_cast<size_t>(p)]->activeSelf());

@@ -96,7 +96,8 @@ TEST_F(PlayerModelTest, TheEffectBecomesTheChargeEffectSizedAndColouredForTheSta
     EXPECT_NEAR(charge->chargeOutFx[0]->node().localScale.x, 3.0f, 1e-5f);
     ASSERT_FALSE(charge->BeamFx.empty());
     ASSERT_FALSE(charge->BeamFx[0].BaseColor.empty());
-    EXPECT_EQ(charge->BeamFx[0].BaseColor[0]->startColor.color, manager->beamColor->BeamColorList[0].BaseColor);
+    EXPECT_EQ(charge->BeamFx[0].BaseColor[0]->startColor.color,
+              manager->beamColor->BeamColorList[0].BaseColor);
 }
 
 TEST_F(PlayerModelTest, MotionsPlayOnTheModelAndTheEffectTogether) {

@@ -252,8 +252,10 @@ TEST_F(SqlitePrefStoreTest, AKilledProcessLeavesTheLastCommit) {
         const bool early = run % 5 == 4;
         const bool lasting = run % 3 == 1;
         if (!early && ::read(pipefd[0], &value, sizeof value) == sizeof value) last = value;
-        std::this_thread::sleep_for(std::chrono::microseconds(
-            std::uniform_int_distribution<int>(0, early ? 3000 : lasting ? 300000 : 20000)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, early     ? 3000
+                                                                            : lasting ? 300000
+                                                                                      : 20000)(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <glm/trigonometric.hpp>
-
 #include <cmath>
+#include <glm/trigonometric.hpp>
 #include <string>
 
 #include "field/BulletBeam.h"
@@ -38,8 +37,8 @@ TEST(BeamFraming, TheTurnBringsAPointJustInsideTheFrameAndLeavesAFramedOneAlone)
     for (const auto& c : cases) {
         const glm::mat3 turned = CameraRig::KeepInFrame(glm::mat3(1.0f), c.local, fov, aspect, share);
         const platform::Vec3 seen = glm::transpose(turned) * c.local;
-        const std::string what = std::to_string(c.local.x) + "," + std::to_string(c.local.y) + "," +
-                                 std::to_string(c.local.z);
+        const std::string what =
+            std::to_string(c.local.x) + "," + std::to_string(c.local.y) + "," + std::to_string(c.local.z);
         ASSERT_GT(seen.z, 0.0f) << what;
         const platform::Vec2 ndc = Ndc(seen, fov, aspect);
         EXPECT_LE(std::fabs(ndc.x), share + 1e-3f) << what;

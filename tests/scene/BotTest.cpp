@@ -81,8 +81,9 @@ TEST(HeadlessBot, ARunPassesThroughTheLuckyBoxAndTheChestRoom) {
     const std::string text = out.str();
     const size_t at = text.find("rewards: ");
     ASSERT_NE(at, std::string::npos) << text;
-    ASSERT_EQ(std::sscanf(text.c_str() + at, "rewards: %d keys, %d lucky boxes (%d opened), %d chest rooms (%d chests)",
-                          &keys, &boxes, &opened, &rooms, &chests),
+    ASSERT_EQ(std::sscanf(text.c_str() + at,
+                          "rewards: %d keys, %d lucky boxes (%d opened), %d chest rooms (%d chests)", &keys,
+                          &boxes, &opened, &rooms, &chests),
               5)
         << text;
     EXPECT_EQ(keys, 3);

@@ -65,7 +65,8 @@ protected:
     static void TearDownTestSuite() { fs::remove_all(root_); }
 
     // The check's verdict with `path` replaced by `text`; the shipped file is put back after.
-    static std::optional<platform::DataAssetLoader::Fault> CheckWith(const std::string& path, const std::string& text) {
+    static std::optional<platform::DataAssetLoader::Fault> CheckWith(const std::string& path,
+                                                                     const std::string& text) {
         const fs::path file = root_ / (path + ".json");
         const std::string original = Read(file);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
@@ -99,32 +100,40 @@ TEST_F(DataMutation, EveryDamagedFileIsRefusedNamingFileAndField) {
             {"empty", "", ""},
             {"truncated", text.substr(0, text.size() / 2), ""},
             {"not JSON", "{" + text, ""},
-            {"non-UTF-8", text.substr(0, text.find('"') + 1) + "\xff\xfe" + text.substr(text.find('"') + 1), ""},
+            {"non-UTF-8", text.substr(0, text.find('"') + 1) + "\xff\xfe" + text.substr(text.find('"') + 1),
+             ""},
         };
         auto changed = [&](const char* name, auto&& change, std::string pointer) {
             Json d = doc;
             change(d);
             damages.push_back({name, d.dump(), std::move(pointer)});
         };
-        changed("-1", [&](Json& d) { d[field] = -1; }, f.field);
-        changed("1e308", [&](Json& d) { d[field] = 1e308; }, f.field);
-        changed("wrong type", [&](Json& d) { d[field] = Json::object(); }, f.field);
+        changed(
+            "-1", [&](Json& d) { d[field] = -1; }, f.field);
+        changed(
+            "1e308", [&](Json& d) { d[field] = 1e308; }, f.field);
+        changed(
+            "wrong type", [&](Json& d) { d[field] = Json::object(); }, f.field);
         const Json::json_pointer required(f.required ? f.required : f.field);
         if (doc[required.parent_pointer()].is_object()) {
-            changed("missing", [&](Json& d) { d[required.parent_pointer()].erase(required.back()); },
-                    required.to_string());
+            changed(
+                "missing", [&](Json& d) { d[required.parent_pointer()].erase(required.back()); },
+                required.to_string());
         }
         if (f.list) {
             // Row numbers continued, so only the length is wrong.
-            changed("a list too long", [&](Json& d) {
-                Json& list = d[Json::json_pointer(f.list)];
-                const Json last = list.back();
-                for (int k = 1; k <= f.extra; ++k) {
-                    Json row = last;
-                    if (row.is_object() && row.contains("no")) row["no"] = last["no"].get<int>() + k;
-                    list.push_back(std::move(row));
-                }
-            }, f.list);
+            changed(
+                "a list too long",
+                [&](Json& d) {
+                    Json& list = d[Json::json_pointer(f.list)];
+                    const Json last = list.back();
+                    for (int k = 1; k <= f.extra; ++k) {
+                        Json row = last;
+                        if (row.is_object() && row.contains("no")) row["no"] = last["no"].get<int>() + k;
+                        list.push_back(std::move(row));
+                    }
+                },
+                f.list);
         }
         for (const Damage& damage : damages) {
             const auto fault = CheckWith(f.path, damage.text);
@@ -132,7 +141,8 @@ TEST_F(DataMutation, EveryDamagedFileIsRefusedNamingFileAndField) {
             EXPECT_EQ(fault->path, f.path) << damage.name << ": " << fault->line;
             EXPECT_NE(fault->line.find(f.path), std::string::npos) << fault->line;
             if (!damage.pointer.empty()) {
-                EXPECT_EQ(fault->pointer, damage.pointer) << f.path << ", " << damage.name << ": " << fault->line;
+                EXPECT_EQ(fault->pointer, damage.pointer)
+                    << f.path << ", " << damage.name << ": " << fault->line;
             }
         }
     }

@@ -1,5 +1,3 @@
-#include "scene/Simulation.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <set>
 #include <sstream>
 #include <vector>
+
+#include "scene/Simulation.h"
 
 namespace scene {
 namespace {
@@ -26,7 +26,9 @@ std::vector<PlayRow> Play(const SimulatedPlayer& player, int plays) {
     setup.plays = plays;
     std::vector<PlayRow> rows;
     std::string error;
-    EXPECT_TRUE(SimulatePlayer(player, setup, [&](const PlayRow& r) { rows.push_back(r); }, error)) << error;
+    EXPECT_TRUE(SimulatePlayer(
+        player, setup, [&](const PlayRow& r) { rows.push_back(r); }, error))
+        << error;
     return rows;
 }
 
@@ -119,8 +121,12 @@ TEST(Simulation, ChangedSheetsStandInForTheShippedOnes) {
     changed.dataReplacements = folder;
     int shippedLevel = 0, changedLevel = 0;
     std::string error;
-    ASSERT_TRUE(SimulatePlayer(player, shipped, [&](const PlayRow& r) { shippedLevel = r.level; }, error)) << error;
-    ASSERT_TRUE(SimulatePlayer(player, changed, [&](const PlayRow& r) { changedLevel = r.level; }, error)) << error;
+    ASSERT_TRUE(SimulatePlayer(
+        player, shipped, [&](const PlayRow& r) { shippedLevel = r.level; }, error))
+        << error;
+    ASSERT_TRUE(SimulatePlayer(
+        player, changed, [&](const PlayRow& r) { changedLevel = r.level; }, error))
+        << error;
     EXPECT_GT(shippedLevel, 1);
     EXPECT_EQ(changedLevel, 1);
 }

@@ -8,7 +8,6 @@
 #include "data/actionList.h"
 #include "data/skinList.h"
 #include "economy/StatusManager.h"
-#include "screens/UIManager.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/Input.h"
 #include "platform/MemoryPrefStore.h"
@@ -29,6 +28,7 @@
 #include "screens/PageStatus.h"
 #include "screens/SkinGroup.h"
 #include "screens/SkinUI.h"
+#include "screens/UIManager.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "bridges/DesktopCommonPlugin.h"
-#include "screens/UIManager.h"
 #include "platform/DeviceServices.h"
 #include "platform/Input.h"
 #include "platform/MemoryPrefStore.h"
@@ -19,6 +18,7 @@
 #include "screens/GDPRLink.h"
 #include "screens/GDPRUI.h"
 #include "screens/SkinUI.h"
+#include "screens/UIManager.h"
 
 namespace {
 

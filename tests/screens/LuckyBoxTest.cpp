@@ -14,8 +14,8 @@
 #include "platform/UiText.h"
 #include "presentation/AudioManager.h"
 #include "presentation/OutRenderManager.h"
-#include "screens/RewardCoins.h"
 #include "screens/ResultUI.h"
+#include "screens/RewardCoins.h"
 #include "screens/SkinUI.h"
 
 namespace rewardtest {

@@ -23,7 +23,9 @@ protected:
 
     std::chrono::sys_seconds Now() { return std::chrono::floor<std::chrono::seconds>(clock_.UtcNow()); }
     // The save as a game left `away` ago would have stored it (negative: the clock was set back).
-    void LeftAgo(std::chrono::seconds away) { prefs_.SetString("endTime", PrefText::FormatTime(Now() - away)); }
+    void LeftAgo(std::chrono::seconds away) {
+        prefs_.SetString("endTime", PrefText::FormatTime(Now() - away));
+    }
     OfflineRewardUI& window() { return *ui().OfflineRewardUI; }
     // Back from the background the desktop's pause menu stands over the game; the player resumes.
     void Background(bool away) {

@@ -7,10 +7,10 @@
 #include "economy/StatusManager.h"
 #include "platform/UiText.h"
 #include "presentation/CameraManager.h"
+#include "screens/BestItemGetWindow.h"
 #include "screens/ChestRoomItem.h"
 #include "screens/ChestRoomWindow.h"
 #include "screens/GoChestRoomWindow.h"
-#include "screens/BestItemGetWindow.h"
 #include "screens/LoopFixture.h"
 #include "screens/LuckyBoxWindow.h"
 #include "support/LogCapture.h"
@@ -172,16 +172,16 @@ TEST_F(ResultVideos, AnInterstitialHoldsTheReturnToTheTitleUntilItCloses) {
     auto cameraOn = [](Camera c) {
         return CameraManager::instance->CineCamera[static_cast<size_t>(c)]->activeSelf();
     };
-    ASSERT_TRUE(RunUntil([&] { return plugin().overlay().kind != DesktopCommonPlugin::Overlay::Kind::None; },
-                         1.5f));
+    ASSERT_TRUE(
+        RunUntil([&] { return plugin().overlay().kind != DesktopCommonPlugin::Overlay::Kind::None; }, 1.5f));
     AdManager::InterAdClose.Raise(AdManager::InterstitialType::None);
     Run(0.2f);
     EXPECT_EQ(state(), State::Result);
     EXPECT_TRUE(cameraOn(Camera::Result));
     EXPECT_EQ(GameManager::instance->planetCreateCount, targets) << "the field was reset under the ad";
 
-    ASSERT_TRUE(RunUntil([&] { return plugin().overlay().kind == DesktopCommonPlugin::Overlay::Kind::None; },
-                         2.0f));
+    ASSERT_TRUE(
+        RunUntil([&] { return plugin().overlay().kind == DesktopCommonPlugin::Overlay::Kind::None; }, 2.0f));
     Frame();
     EXPECT_TRUE(cameraOn(Camera::Start));
     EXPECT_EQ(GameManager::instance->planetCreateCount, 2);
@@ -229,7 +229,8 @@ TEST_F(ResultVideos, KeysAndLuckyBoxesArePacedByTheCountedResults) {
                 Press(*button(room, "NoThanksButton"));
             } else if (offered(button(room, "NextButton"))) {
                 Press(*button(room, "NextButton"));
-            } else if (room.GoChestRoomWindow && offered(button(*room.GoChestRoomWindow, "ChestRoomButton"))) {
+            } else if (room.GoChestRoomWindow &&
+                       offered(button(*room.GoChestRoomWindow, "ChestRoomButton"))) {
                 Press(*button(*room.GoChestRoomWindow, "ChestRoomButton"));
             } else if (offered(button(box, "NoThanksButton"))) {
                 what += 'B';
@@ -243,8 +244,7 @@ TEST_F(ResultVideos, KeysAndLuckyBoxesArePacedByTheCountedResults) {
         Run(0.3f);
         Press(*result().btCollect);
     }
-    const std::vector<std::string> expected = {"", "", "", "",  "K", "", "B",
-                                               "", "K", "", "", "B", "", "KR"};
+    const std::vector<std::string> expected = {"", "", "", "", "K", "", "B", "", "K", "", "", "B", "", "KR"};
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(save().keyCount, 0);
     EXPECT_EQ(save().playCount, 14);

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "bridges/DesktopCommonPlugin.h"
-#include "screens/UIManager.h"
 #include "platform/AudioChannel.h"
 #include "platform/Input.h"
 #include "platform/MemoryPrefStore.h"
@@ -20,6 +19,7 @@
 #include "scene/GameScene.h"
 #include "screens/ChestRoomWindow.h"
 #include "screens/LuckyBoxWindow.h"
+#include "screens/UIManager.h"
 
 namespace rewardtest {
 

@@ -65,7 +65,8 @@ TEST_F(Hud, MarkersRunAlongTheBarAndStopAtItsEnd) {
 
     SavePrefs::instance->highScore = E * 4.0;
     hud_->HighScoreWindowSet();
-    EXPECT_FLOAT_EQ(hud_->highScoreWindow->localPosition.x, 300.0f) << "a high score past the level sits at the end";
+    EXPECT_FLOAT_EQ(hud_->highScoreWindow->localPosition.x, 300.0f)
+        << "a high score past the level sits at the end";
     EXPECT_EQ(hud_->highScore->text, Text(E * 4.0));
 }
 
@@ -76,10 +77,10 @@ TEST(HudMarkers, CloseMarkersStandSideBySideInScoreOrderWithinTheBar) {
         bool ahead;
         float wantScore, wantBest;
     } cases[] = {
-        {-300.0f, 100.0f, false, -300.0f, 100.0f},  // far apart: where their scores are
-        {0.0f, 200.0f, false, 0.0f, 200.0f},        // exactly one width apart still fits
-        {0.0f, 50.0f, false, -75.0f, 125.0f},       // parted round the midpoint, play on the left
-        {60.0f, 50.0f, true, 155.0f, -45.0f},       // past BEST the play's marker goes right
+        {-300.0f, 100.0f, false, -300.0f, 100.0f},    // far apart: where their scores are
+        {0.0f, 200.0f, false, 0.0f, 200.0f},          // exactly one width apart still fits
+        {0.0f, 50.0f, false, -75.0f, 125.0f},         // parted round the midpoint, play on the left
+        {60.0f, 50.0f, true, 155.0f, -45.0f},         // past BEST the play's marker goes right
         {-400.0f, -400.0f, false, -400.0f, -200.0f},  // at the start: slid back onto the bar
         {400.0f, 400.0f, false, 200.0f, 400.0f},      // at the end
         {400.0f, 400.0f, true, 400.0f, 200.0f},

@@ -22,7 +22,9 @@ protected:
     bool offered(const StatusButton& b) {
         return b.Button->gameObject().activeInHierarchy() && b.Button->IsInteractable();
     }
-    float movieAlpha(const StatusButton& b) { return b.movieIcon->GetComponent<platform::UiImage>()->color.a; }
+    float movieAlpha(const StatusButton& b) {
+        return b.movieIcon->GetComponent<platform::UiImage>()->color.a;
+    }
 };
 
 // A button is usable only with more coins than its price; buying takes the price, raises that status
@@ -48,7 +50,8 @@ TEST_F(UpgradeButtons, ABuyTakesThePriceAndEveryButtonShowsTheNextOne) {
     EXPECT_EQ(save().strengthLevel, 1);
     EXPECT_DOUBLE_EQ(save().coin, 1.0);
     EXPECT_EQ(speed.level->text, "Lv2");
-    EXPECT_EQ(speed.price->text, DoubleExtensions::ToReadableString(StatusManager::instance->PriceCalculation(2)));
+    EXPECT_EQ(speed.price->text,
+              DoubleExtensions::ToReadableString(StatusManager::instance->PriceCalculation(2)));
     for (Status s : {Status::strength, Status::speed, Status::stamina, Status::offline}) {
         EXPECT_FALSE(button(s).Button->IsInteractable()) << static_cast<int>(s) << " with one coin left";
     }

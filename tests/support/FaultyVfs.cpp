@@ -18,7 +18,9 @@ struct File {
     sqlite3_file base;
     sqlite3_file* inner;
 };
-sqlite3_file* Inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->inner; }
+sqlite3_file* Inner(sqlite3_file* f) {
+    return reinterpret_cast<File*>(f)->inner;
+}
 
 int Close(sqlite3_file* f) {
     const int rc = Inner(f)->pMethods ? Inner(f)->pMethods->xClose(Inner(f)) : SQLITE_OK;
@@ -31,29 +33,50 @@ int Read(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
 int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
     return Inner(f)->pMethods->xWrite(Inner(f), data, amount, offset);
 }
-int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Inner(f)->pMethods->xTruncate(Inner(f), size); }
-int Sync(sqlite3_file* f, int flags) { return Inner(f)->pMethods->xSync(Inner(f), flags); }
-int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Inner(f)->pMethods->xFileSize(Inner(f), size); }
-int Lock(sqlite3_file* f, int level) { return Inner(f)->pMethods->xLock(Inner(f), level); }
-int Unlock(sqlite3_file* f, int level) { return Inner(f)->pMethods->xUnlock(Inner(f), level); }
-int CheckReserved(sqlite3_file* f, int* out) { return Inner(f)->pMethods->xCheckReservedLock(Inner(f), out); }
-int FileControl(sqlite3_file* f, int op, void* arg) { return Inner(f)->pMethods->xFileControl(Inner(f), op, arg); }
-int SectorSize(sqlite3_file* f) { return Inner(f)->pMethods->xSectorSize(Inner(f)); }
-int Device(sqlite3_file* f) { return Inner(f)->pMethods->xDeviceCharacteristics(Inner(f)); }
+int Truncate(sqlite3_file* f, sqlite3_int64 size) {
+    return Inner(f)->pMethods->xTruncate(Inner(f), size);
+}
+int Sync(sqlite3_file* f, int flags) {
+    return Inner(f)->pMethods->xSync(Inner(f), flags);
+}
+int FileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return Inner(f)->pMethods->xFileSize(Inner(f), size);
+}
+int Lock(sqlite3_file* f, int level) {
+    return Inner(f)->pMethods->xLock(Inner(f), level);
+}
+int Unlock(sqlite3_file* f, int level) {
+    return Inner(f)->pMethods->xUnlock(Inner(f), level);
+}
+int CheckReserved(sqlite3_file* f, int* out) {
+    return Inner(f)->pMethods->xCheckReservedLock(Inner(f), out);
+}
+int FileControl(sqlite3_file* f, int op, void* arg) {
+    return Inner(f)->pMethods->xFileControl(Inner(f), op, arg);
+}
+int SectorSize(sqlite3_file* f) {
+    return Inner(f)->pMethods->xSectorSize(Inner(f));
+}
+int Device(sqlite3_file* f) {
+    return Inner(f)->pMethods->xDeviceCharacteristics(Inner(f));
+}
 int ShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
     return Inner(f)->pMethods->xShmMap(Inner(f), region, size, extend, out);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
     return Inner(f)->pMethods->xShmLock(Inner(f), offset, n, flags);
 }
-void ShmBarrier(sqlite3_file* f) { Inner(f)->pMethods->xShmBarrier(Inner(f)); }
-int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Inner(f)->pMethods->xShmUnmap(Inner(f), deleteFlag); }
+void ShmBarrier(sqlite3_file* f) {
+    Inner(f)->pMethods->xShmBarrier(Inner(f));
+}
+int ShmUnmap(sqlite3_file* f, int deleteFlag) {
+    return Inner(f)->pMethods->xShmUnmap(Inner(f), deleteFlag);
+}
 
 // Version 2: no memory-mapped reads, so every read passes through Read above.
-const sqlite3_io_methods kMethods = {2,        Close, Read,          Write,       Truncate,    Sync,
-                                     FileSize, Lock,  Unlock,        CheckReserved, FileControl, SectorSize,
-                                     Device,   ShmMap, ShmLock,      ShmBarrier,  ShmUnmap,    nullptr,
-                                     nullptr};
+const sqlite3_io_methods kMethods = {
+    2,           Close,      Read,   Write,  Truncate, Sync,       FileSize, Lock,    Unlock, CheckReserved,
+    FileControl, SectorSize, Device, ShmMap, ShmLock,  ShmBarrier, ShmUnmap, nullptr, nullptr};
 
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     auto* file = reinterpret_cast<File*>(f);
@@ -83,8 +106,12 @@ int Access(sqlite3_vfs*, const char* name, int what, int* out) {
     if (active == FaultyVfs::Fault::ReadOnly && what == SQLITE_ACCESS_READWRITE) *out = 0;
     return rc;
 }
-int Delete(sqlite3_vfs*, const char* name, int syncDir) { return real->xDelete(real, name, syncDir); }
-int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) { return real->xFullPathname(real, name, n, out); }
+int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+    return real->xDelete(real, name, syncDir);
+}
+int FullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
+    return real->xFullPathname(real, name, n, out);
+}
 
 }  // namespace
 
