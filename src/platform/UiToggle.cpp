@@ -14,6 +14,10 @@ void UiToggle::OnDestroy() {
     SetGroup(nullptr);
 }
 
+UiToggle::~UiToggle() {
+    if (group_) group_->Unregister(*this);
+}
+
 void UiToggle::SetGroup(UiToggleGroup* group) {
     if (group_ == group) return;
     if (group_) group_->Unregister(*this);

@@ -38,6 +38,9 @@ public:
     bool IsInteractable() const { return interactable && IsInteractableInHierarchy(); }
 
     void OnDestroy() override;
+    // A toggle that never woke (its object was never active) gets no OnDestroy; it still leaves
+    // its group, which would otherwise keep a pointer to it.
+    ~UiToggle() override;
 
 private:
     friend class UiToggleGroup;

@@ -48,4 +48,8 @@ void UiToggleGroup::OnDestroy() {
     toggles_.clear();
 }
 
+UiToggleGroup::~UiToggleGroup() {
+    for (UiToggle* t : toggles_) t->group_ = nullptr;
+}
+
 }  // namespace platform

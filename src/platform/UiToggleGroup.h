@@ -26,6 +26,8 @@ public:
     // item chosen (and saved) behind its back.
     void EnsureValidState();
     void OnDestroy() override;
+    // The same for a group that never woke: its toggles must not keep a pointer to it.
+    ~UiToggleGroup() override;
 
 private:
     friend class UiToggle;

@@ -155,6 +155,25 @@ TEST_F(UiFixture, ClickThatDestroysItsButtonIsSafe) {
     Frame();
 }
 
+// A tab page that was never shown never woke its toggles, so they get no OnDestroy; whichever of
+// group and toggle goes first must still leave the other without a pointer to it.
+TEST_F(UiFixture, ToggleAndGroupThatNeverWokeForgetEachOtherWhenDestroyed) {
+    SceneObject& hidden = canvas.CreateChild("hidden page");
+    hidden.SetActive(false);
+    auto& group = Widget("group", {540, 960}, {10, 10}, &hidden).AddComponent<UiToggleGroup>();
+    SceneObject& first = Widget("tab", {200, 1700}, {250, 120}, &hidden);
+    SceneObject& second = Widget("tab", {500, 1700}, {250, 120}, &hidden);
+    first.AddComponent<UiToggle>().SetGroup(&group);
+    auto& kept = second.AddComponent<UiToggle>();
+    kept.SetGroup(&group);
+    kept.SetIsOnWithoutNotify(true);
+    hidden.DestroyChild(first);
+    EXPECT_EQ(group.ActiveToggle(), &kept);
+    hidden.DestroyChild(group.gameObject());
+    EXPECT_EQ(kept.group(), nullptr);
+    hidden.DestroyChild(second);
+}
+
 TEST_F(UiFixture, ToggleGroupKeepsExactlyOneOn) {
     auto& group = canvas.AddComponent<UiToggleGroup>();
     std::vector<UiToggle*> toggles;
