@@ -283,6 +283,14 @@ void DesktopCommonPlugin::Report(const std::string& key) {
     nlohmann::ordered_json line;
     line["time"] = IsoUtc(clock_->UtcNow());
     line["key"] = key;
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) >= settings_.analyticsMaxBytes && !ec) {
+        std::filesystem::rename(path, path + ".1", ec);
+        if (ec && !fileWarned_) {
+            fileWarned_ = true;
+            platform::Log::Warning("Analytics file cannot be rotated: " + path + ": " + ec.message());
+        }
+    }
     std::ofstream out(path, std::ios::app);
     out << line.dump() << '\n';
     out.flush();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -39,6 +40,9 @@ struct DesktopPluginSettings {
     // The player is in a region where consent must be asked.
     bool consentRegion = false;
     std::string analyticsFile = "analytics.jsonl";
+    // At this size the file moves to "<name>.1" (replacing an older one) and a new one starts, so
+    // a long-played install keeps at most two files' worth.
+    uintmax_t analyticsMaxBytes = 1024 * 1024;
     // Where the analytics file goes; empty writes no file (tests).
     std::string dataDirectory;
 };

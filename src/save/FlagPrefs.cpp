@@ -33,16 +33,18 @@ bool FlagPrefs::SetFlagArray(platform::PrefStore& prefs, const std::string& key,
 }
 
 std::vector<bool> FlagPrefs::GetFlagArray(const platform::PrefStore& prefs, const std::string& key,
-                                          bool defaultValue, int defaultSize) {
+                                          bool defaultValue, int defaultSize, bool* damaged) {
     if (!prefs.HasKey(key))
         return std::vector<bool>(defaultSize > 0 ? static_cast<size_t>(defaultSize) : 0, defaultValue);
     const auto bytes = Base64::Decode(prefs.GetString(key));
     if (!bytes || bytes->size() < kHeaderSize) {
         platform::Log::Error("Corrupt preference file for " + key);
+        if (damaged) *damaged = true;
         return {};
     }
     if ((*bytes)[0] != kBoolArrayKind) {
         platform::Log::Error(key + " is not a boolean array");
+        if (damaged) *damaged = true;
         return {};
     }
     const uint32_t raw = uint32_t{(*bytes)[1]} | uint32_t{(*bytes)[2]} << 8 | uint32_t{(*bytes)[3]} << 16 |
@@ -52,6 +54,7 @@ std::vector<bool> FlagPrefs::GetFlagArray(const platform::PrefStore& prefs, cons
     // megabytes at every start (the repaired list is written back).
     if (n < 0 || n > kMaxEntries) {
         platform::Log::Error("Corrupt preference file for " + key);
+        if (damaged) *damaged = true;
         return {};
     }
     std::vector<bool> flags(static_cast<size_t>(n), false);

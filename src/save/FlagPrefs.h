@@ -15,9 +15,10 @@ public:
     static bool SetFlagArray(platform::PrefStore& prefs, const std::string& key,
                              const std::vector<bool>& flags);
     // The absent key gives defaultSize entries of defaultValue; a value that is not a flag array
-    // (bad Base64, too short, another kind, a negative count) gives no entries and an error line.
+    // (bad Base64, too short, another kind, a negative count) gives no entries and an error line,
+    // and sets *damaged when given.
     static std::vector<bool> GetFlagArray(const platform::PrefStore& prefs, const std::string& key,
-                                          bool defaultValue, int defaultSize);
+                                          bool defaultValue, int defaultSize, bool* damaged = nullptr);
     static bool SetFlag(platform::PrefStore& prefs, const std::string& key, bool value);
 
     // The text that SetFlagArray stores.

@@ -28,4 +28,8 @@ inline constexpr char kIsShowGDPR[] = "isShowGDPR";
 inline constexpr char kGDPRStatus[] = "GDPRStatus";
 inline constexpr char kMasterVolume[] = "masterVolume";
 
+// A damaged stored text is kept under its key, this mark and the UTC time of the load that found
+// it: "skinFlg.damaged-20261223T204500Z".
+inline constexpr char kDamagedMark[] = ".damaged-";
+
 }  // namespace prefkey

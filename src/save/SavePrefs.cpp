@@ -1,10 +1,13 @@
 #include "save/SavePrefs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <ctime>
 
 #include "data/JsonFields.h"
+#include "platform/Clock.h"
 #include "platform/Culture.h"
 #include "platform/DataAssetLoader.h"
 #include "platform/Log.h"
@@ -96,10 +99,37 @@ double SavePrefs::ReadNumber(const char* key, double absent) {
         services().culture ? *services().culture : platform::Culture::Invariant();
     // Coins and scores are never below zero; a negative one is damage, not a debt.
     if (auto v = PrefText::ParseNumber(text, culture); v && *v >= 0) return *v;
-    // Keep the stored text: it may still be recoverable by hand, and the next save replaces it.
     platform::Log::Error(std::string("SavePrefs: \"") + key + "\" holds \"" + text +
-                         "\", which is not a count of zero or more; using " + PrefText::FormatNumber(absent));
+                         "\", which is not a count of zero or more; using " + PrefText::FormatNumber(absent) +
+                         "; the text is kept as \"" + KeepDamaged(key, text) + "\"");
     return absent;
+}
+
+namespace {
+// The flag reader has said the value is damaged; this says where its text went.
+void WarnKept(const char* key, const std::string& kept) {
+    platform::Log::Warning(std::string("SavePrefs: the damaged text of \"") + key + "\" is kept as \"" +
+                           kept + "\"");
+}
+}  // namespace
+
+std::string SavePrefs::KeepDamaged(const std::string& key, const std::string& text) {
+    const auto now = services().clock ? services().clock->UtcNow() : std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char stamp[24];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    platform::PrefStore& store = prefs();
+    // A start that finds the same damage again (nothing has overwritten it yet) keeps no second copy.
+    const std::string prefix = key + prefkey::kDamagedMark;
+    for (const auto& k : store.Keys()) {
+        if (k.rfind(prefix, 0) == 0 && store.GetString(k) == text) return k;
+    }
+    const std::string kept = prefix + stamp;
+    if (!store.HasKey(kept)) store.SetString(kept, text);
+    Commit();
+    return kept;
 }
 
 // ---- Loading and flags ----
@@ -145,10 +175,18 @@ void SavePrefs::Load() {
         GDPRStatus = store.GetInt(prefkey::kGDPRStatus, 0);
         masterVolume = std::clamp(store.GetInt(prefkey::kMasterVolume, 100), 0, 100);
 
-        skinFlg = FlagPrefs::GetFlagArray(store, prefkey::kSkinFlg, false, static_cast<int>(skinRows.size()));
+        bool damaged = false;
+        skinFlg = FlagPrefs::GetFlagArray(store, prefkey::kSkinFlg, false, static_cast<int>(skinRows.size()),
+                                          &damaged);
+        if (damaged)
+            WarnKept(prefkey::kSkinFlg, KeepDamaged(prefkey::kSkinFlg, store.GetString(prefkey::kSkinFlg)));
         RepairFlags(skinFlg, skinRows, level);
-        actionFlg =
-            FlagPrefs::GetFlagArray(store, prefkey::kActionFlg, false, static_cast<int>(actionRows.size()));
+        damaged = false;
+        actionFlg = FlagPrefs::GetFlagArray(store, prefkey::kActionFlg, false,
+                                            static_cast<int>(actionRows.size()), &damaged);
+        if (damaged)
+            WarnKept(prefkey::kActionFlg,
+                     KeepDamaged(prefkey::kActionFlg, store.GetString(prefkey::kActionFlg)));
         RepairFlags(actionFlg, actionRows, level);
         SkinFlgSave();
         ActionFlgSave();
@@ -161,8 +199,12 @@ void SavePrefs::Load() {
     if (auto t = PrefText::ParseTime(text, culture)) {
         endTime = PrefText::FormatTime(*t);
     } else {
+        const std::string kept =
+            !Debug && store.HasKey(prefkey::kEndTime)
+                ? "; the text is kept as \"" + KeepDamaged(prefkey::kEndTime, text) + "\""
+                : std::string();
         platform::Log::Error("SavePrefs: \"endTime\" holds \"" + text + "\", which is not a time; using " +
-                             kEndTimeDefault);
+                             kEndTimeDefault + kept);
         endTime = kEndTimeDefault;
     }
 }

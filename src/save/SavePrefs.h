@@ -153,6 +153,10 @@ private:
     void Commit();
     void ReportAnalytic(const std::string& key);
     double ReadNumber(const char* key, double absent);
+    // Copies a damaged stored text under a key of its own before the default replaces it, so the
+    // player's progress can still be recovered by hand.
+    // Returns the key it is kept under.
+    std::string KeepDamaged(const std::string& key, const std::string& text);
 
     // Only used when the scene provides no preference store, so nothing of this run persists.
     mutable std::unique_ptr<platform::PrefStore> fallbackPrefs_;

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -77,6 +79,18 @@ const KeyRule* FindRule(const std::string& key) {
         if (key == r.key) return &r;
     }
     return nullptr;
+}
+
+// "skinFlg.damaged-20261223T204500Z": the text a damaged value held, kept by the game at load.
+constexpr size_t kMaxKeptText = 64 * 1024;
+bool IsKeptDamage(const std::string& key) {
+    const std::string mark = prefkey::kDamagedMark;
+    const auto at = key.find(mark);
+    if (at == std::string::npos || !FindRule(key.substr(0, at))) return false;
+    const std::string stamp = key.substr(at + mark.size());
+    return !stamp.empty() && stamp.size() <= 32 && std::all_of(stamp.begin(), stamp.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c));
+    });
 }
 
 std::string Range(const KeyRule& r) {
@@ -250,6 +264,15 @@ std::optional<SaveTransfer::Keys> SaveTransfer::FromJson(const std::string& text
     Keys keys;
     for (const auto& [name, value] : doc["keys"].items()) {
         const KeyRule* rule = FindRule(name);
+        if (!rule && IsKeptDamage(name)) {
+            // A damaged value the game kept aside: any text, carried over as it is.
+            if (!value.is_string() || value.get<std::string>().size() > kMaxKeptText) {
+                error = "key " + Quote(name) + ": must be the kept text, at most 64 KiB";
+                return std::nullopt;
+            }
+            keys[name] = value.get<std::string>();
+            continue;
+        }
         if (!rule) {
             error = "key " + Quote(name) + ": not a key the game saves";
             return std::nullopt;

@@ -275,6 +275,44 @@ TEST_F(DesktopPluginTest, AnalyticsGoToAJsonLinesFileWhenADirectoryIsGiven) {
     EXPECT_EQ(plugin->reportedKeys(), keys);
 }
 
+TEST_F(DesktopPluginTest, TheAnalyticsFileRotatesKeepingOneOldFile) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("starvane-rotate-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    DesktopPluginSettings s;
+    s.dataDirectory = dir.string();
+    s.analyticsMaxBytes = 300;
+    platform::ManualClock clock(platform::Clock::TimePoint(std::chrono::milliseconds(1766456399123LL)));
+    plugin = DesktopCommonPlugin::Install(host, s, &clock);
+    Build();
+    for (int i = 0; i < 40; ++i) AdManager::instance->ReportAnalytic("event_" + std::to_string(i));
+    auto keys = [](const std::filesystem::path& file) {
+        std::vector<std::string> k;
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) k.push_back(nlohmann::json::parse(line)["key"]);
+        return k;
+    };
+    const auto current = keys(dir / "analytics.jsonl");
+    const auto old = keys(dir / "analytics.jsonl.1");
+    const auto size = std::filesystem::file_size(dir / "analytics.jsonl");
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++files;
+    std::filesystem::remove_all(dir);
+
+    EXPECT_EQ(files, 2) << "one old file is kept, no more";
+    EXPECT_LT(size, 300u + 80u) << "a file grows past the limit by one line at most";
+    ASSERT_FALSE(current.empty());
+    ASSERT_FALSE(old.empty());
+    EXPECT_EQ(current.back(), "event_39");
+    // The two files hold the newest lines without a gap between them.
+    std::vector<std::string> both = old;
+    both.insert(both.end(), current.begin(), current.end());
+    const int first = 40 - static_cast<int>(both.size());
+    for (size_t i = 0; i < both.size(); ++i)
+        EXPECT_EQ(both[i], "event_" + std::to_string(first + static_cast<int>(i)));
+}
+
 TEST(DesktopPluginSettings, ShippedFileLoadsAndBadValuesAreRefused) {
     testsupport::LogCapture log;
     platform::DataAssetLoader shippedAssets;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "SaveFixture.h"
 #include "economy/StatusManager.h"
@@ -134,6 +135,31 @@ TEST_F(SavePrefsTest, NumbersReadAcrossCultures) {
         EXPECT_EQ(log.Count(Log::Level::Error), c.error ? 2u : 0u) << c.coin;
         EXPECT_EQ(prefs.GetString("coin"), c.coin) << "the load leaves the stored text alone";
     }
+}
+
+// One lost character must not cost the player what the text held: before the default replaces a
+// damaged value, its text is copied under a key of its own and the line says which.
+TEST_F(SavePrefsTest, ADamagedValueIsKeptUnderAKeyOfItsOwn) {
+    std::string flags = FlagPrefs::Encode({1, 1, 1, 0, 1, 0, 0, 0, 0, 1});
+    flags.erase(3, 1);
+    prefs.SetString("skinFlg", flags);
+    prefs.SetString("coin", "12a4");
+    prefs.SetString("endTime", "yesterday");
+    SavePrefs& save = Start();
+    EXPECT_EQ(save.coin, 100);
+    std::map<std::string, std::string> kept;
+    for (const auto& key : prefs.Keys()) {
+        if (key.find(".damaged-") != std::string::npos) kept[key.substr(0, key.find('.'))] = key;
+    }
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(prefs.GetString(kept["skinFlg"]), flags);
+    EXPECT_EQ(prefs.GetString(kept["coin"]), "12a4");
+    EXPECT_EQ(prefs.GetString(kept["endTime"]), "yesterday");
+    EXPECT_TRUE(prefs.Committed().count(kept["skinFlg"])) << "kept before anything else is written";
+    EXPECT_NE(FlagPrefs::Encode(save.skinFlg), flags) << "the list itself is repaired";
+    EXPECT_TRUE(log.Contains(Log::Level::Warning, kept["skinFlg"]));
+    EXPECT_TRUE(log.Contains(Log::Level::Error, kept["coin"]));
+    EXPECT_TRUE(log.Contains(Log::Level::Error, kept["endTime"]));
 }
 
 TEST_F(SavePrefsTest, NumbersAreWrittenTheSameUnderEveryCulture) {

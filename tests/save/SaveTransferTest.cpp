@@ -71,6 +71,8 @@ TEST_F(SaveTransferTest, AnExportOfRealPlaysImportsBackToTheSameKeys) {
     options.out = &out;
     ASSERT_EQ(scene::RunHeadless(options), 0) << out.str();
     played.SetInt("masterVolume", 40);
+    // A damaged value the game kept aside travels with the save.
+    played.SetString("skinFlg.damaged-20261223T204500Z", "AQoAAAD");
     ASSERT_TRUE(played.Save());
     ASSERT_GE(played.Keys().size(), 5u);
 
@@ -138,6 +140,9 @@ TEST_F(SaveTransferTest, DamagedForeignAndHostileFilesAreRefusedWithTheSaveUntou
         {wrap(R"("skinFlg": ")" + FlagPrefs::Encode(std::vector<bool>(5000, true)) + "\""),
          "key \"skinFlg\": holds 5000"},
         {wrap(R"("level": 3, "cheat": 1)"), "key \"cheat\": not a key the game saves"},
+        {wrap(R"("skinFlg.damaged-20261223T204500Z": 5)"), "must be the kept text"},
+        {wrap(R"("cheat.damaged-20261223T204500Z": "x")"), "not a key the game saves"},
+        {wrap(R"("skinFlg.damaged-../x": "x")"), "not a key the game saves"},
         {wrap(R"("level\u0007": 3)"), "key \"level\\u0007\": not a key"},
         {R"({"game": "another", "saveFormat": 1, "keys": {}})", "not a Starvane save"},
         {R"({"saveFormat": 1, "keys": {}})", "not a Starvane save"},
