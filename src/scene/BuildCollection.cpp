@@ -19,6 +19,7 @@
 #include "scene/GameScene.h"
 #include "scene/LocalizationTable.h"
 #include "scene/SceneParts.h"
+#include "scene/WidgetParts.h"
 #include "screens/ActionGroup.h"
 #include "screens/GDPRLink.h"
 #include "screens/GDPRUI.h"
@@ -48,37 +49,9 @@ const Rgba kButton{0.22f, 0.5f, 0.95f, 1.0f};
 const Rgba kButtonDim{0.25f, 0.28f, 0.4f, 1.0f};
 const Rgba kNew{0.95f, 0.25f, 0.3f, 1.0f};
 
-SceneObject& Node(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size) {
-    SceneObject& o = parent.CreateChild(name);
-    o.node().localPosition = Vec3{at.x, at.y, 0.0f};
-    o.AddComponent<platform::UiRect>(size);
-    return o;
-}
-
-UiImage& Image(SceneObject& o, Rgba color, float radius = 0.0f, bool takesTaps = false,
-               const std::string& picture = {}) {
-    auto& image = o.AddComponent<UiImage>(picture);
-    image.color = color;
-    image.cornerRadius = radius;
-    image.raycastTarget = takesTaps;
-    return image;
-}
-
 UiImage& Box(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, Rgba color,
              float radius = 0.0f) {
     return Image(Node(parent, name, at, size), color, radius);
-}
-
-UiText& Label(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, const std::string& text,
-              float fontSize, Rgba color = kWhite, UiText::Alignment align = UiText::Alignment::Center) {
-    auto& t = Node(parent, name, at, size).AddComponent<UiText>(text);
-    t.fontSize = fontSize;
-    t.color = color;
-    t.alignment = align;
-    t.bold = true;
-    t.outline = true;
-    t.outlineColor = kShadow;
-    return t;
 }
 
 // A pressable panel with a caption; the caption sits on a child so its text can be localised alone.

@@ -18,6 +18,7 @@
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
 #include "scene/SceneValues.h"
+#include "scene/WidgetParts.h"
 #include "screens/ActionButton.h"
 #include "screens/HighScoreWindowAlpha.h"
 #include "screens/LevelUI.h"
@@ -66,37 +67,10 @@ private:
 const Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Rgba kShadow{0.0f, 0.0f, 0.0f, 0.85f};
 
-SceneObject& Node(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size) {
-    SceneObject& o = parent.CreateChild(name);
-    o.node().localPosition = Vec3{at.x, at.y, 0.0f};
-    o.AddComponent<platform::UiRect>(size);
-    return o;
-}
-
 // Decorations let taps through: only buttons, the HUD strip and the stick may stop a title tap.
-UiImage& Image(SceneObject& o, Rgba color, float cornerRadius = 0.0f, bool takesTaps = false) {
-    auto& image = o.AddComponent<UiImage>();
-    image.color = color;
-    image.cornerRadius = cornerRadius;
-    image.raycastTarget = takesTaps;
-    return image;
-}
-
 UiImage& Box(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, Rgba color,
              float radius = 0.0f) {
     return Image(Node(parent, name, at, size), color, radius);
-}
-
-UiText& Label(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, const std::string& text,
-              float fontSize, Rgba color = kWhite, UiText::Alignment align = UiText::Alignment::Center) {
-    auto& t = Node(parent, name, at, size).AddComponent<UiText>(text);
-    t.fontSize = fontSize;
-    t.color = color;
-    t.alignment = align;
-    t.bold = true;
-    t.outline = true;
-    t.outlineColor = kShadow;
-    return t;
 }
 
 UiImage& Ring(SceneObject& parent, const std::string& name, Vec2 at, float diameter, Rgba color) {

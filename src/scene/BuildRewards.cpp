@@ -18,6 +18,7 @@
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
 #include "scene/SceneValues.h"
+#include "scene/WidgetParts.h"
 #include "screens/BestItemGetWindow.h"
 #include "screens/ChestRoomItem.h"
 #include "screens/ChestRoomModel.h"
@@ -47,36 +48,9 @@ const Rgba kBackdrop{0.0f, 0.0f, 0.03f, 0.72f};
 const Rgba kGreen{0.2f, 0.78f, 0.4f, 1.0f};
 const Rgba kGrey{0.35f, 0.37f, 0.45f, 1.0f};
 
-SceneObject& Node(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size) {
-    SceneObject& o = parent.CreateChild(name);
-    o.node().localPosition = Vec3{at.x, at.y, 0.0f};
-    o.AddComponent<platform::UiRect>(size);
-    return o;
-}
-
-UiImage& Image(SceneObject& o, Rgba color, float radius = 0.0f, bool takesTaps = false,
-               std::string picture = {}) {
-    auto& image = o.AddComponent<UiImage>(std::move(picture));
-    image.color = color;
-    image.cornerRadius = radius;
-    image.raycastTarget = takesTaps;
-    return image;
-}
-
 UiImage& Box(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, Rgba color,
              float radius = 0.0f, std::string picture = {}) {
     return Image(Node(parent, name, at, size), color, radius, false, std::move(picture));
-}
-
-UiText& Label(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, const std::string& text,
-              float fontSize, Rgba color = kWhite) {
-    auto& t = Node(parent, name, at, size).AddComponent<UiText>(text);
-    t.fontSize = fontSize;
-    t.color = color;
-    t.bold = true;
-    t.outline = true;
-    t.outlineColor = kShadow;
-    return t;
 }
 
 template <typename F>

@@ -9,6 +9,7 @@
 #include "platform/UiText.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
+#include "scene/WidgetParts.h"
 #include "screens/ChestRoomWindow.h"
 #include "screens/LuckyBoxWindow.h"
 #include "screens/OfflineRewardManager.h"
@@ -38,32 +39,6 @@ const Rgba kPanelLine{0.45f, 0.6f, 1.0f, 1.0f};
 const Rgba kDim{0.0f, 0.0f, 0.04f, 0.6f};
 const Rgba kCollect{0.2f, 0.72f, 0.38f, 1.0f};
 const Rgba kTriple{0.72f, 0.3f, 0.95f, 1.0f};
-
-SceneObject& Node(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size) {
-    SceneObject& o = parent.CreateChild(name);
-    o.node().localPosition = Vec3{at.x, at.y, 0.0f};
-    o.AddComponent<platform::UiRect>(size);
-    return o;
-}
-
-UiImage& Image(SceneObject& o, Rgba color, float cornerRadius = 0.0f, bool takesTaps = false) {
-    auto& image = o.AddComponent<UiImage>();
-    image.color = color;
-    image.cornerRadius = cornerRadius;
-    image.raycastTarget = takesTaps;
-    return image;
-}
-
-UiText& Label(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, const std::string& text,
-              float fontSize, Rgba color = kWhite) {
-    auto& t = Node(parent, name, at, size).AddComponent<UiText>(text);
-    t.fontSize = fontSize;
-    t.color = color;
-    t.bold = true;
-    t.outline = true;
-    t.outlineColor = kShadow;
-    return t;
-}
 
 SceneObject& CoinIcon(SceneObject& parent, const std::string& name, Vec2 at, float size) {
     SceneObject& icon = Node(parent, name, at, {size, size});
