@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -43,31 +43,74 @@ public:
     };
 
     Event() {
-        handlers_->emplace(0, [](Args...) {});
+        Add([](Args...) {});
     }
 
     [[nodiscard]] Token Subscribe(Handler handler) {
-        const long id = ++nextId_;
-        handlers_->emplace(id, std::move(handler));
-        std::weak_ptr<std::map<long, Handler>> weak = handlers_;
+        const long id = Add(std::move(handler));
+        std::weak_ptr<State> weak = state_;
         return Token([weak, id] {
-            if (auto handlers = weak.lock()) handlers->erase(id);
+            if (auto state = weak.lock()) state->Remove(id);
         });
     }
 
     // Handlers may subscribe or unsubscribe while the event is raised; the set raised is the one
-    // present when Raise began.
+    // present when Raise began. Raising allocates nothing: handlers live in entries of their own
+    // (so one running stays put while others come and go), and an entry unsubscribed mid-raise is
+    // only marked, then dropped once the outermost raise is over.
     void Raise(Args... args) const {
-        const auto snapshot = *handlers_;
-        for (const auto& [id, handler] : snapshot) {
-            if (handlers_->count(id)) handler(args...);
+        const std::shared_ptr<State> state = state_;  // a handler may destroy the event itself
+        const size_t count = state->entries.size();
+        ++state->raising;
+        struct Unwind {
+            State& state;
+            ~Unwind() {
+                if (--state.raising == 0 && state.removed) state.Compact();
+            }
+        } unwind{*state};
+        for (size_t i = 0; i < count; ++i) {
+            Entry& entry = *state->entries[i];
+            if (entry.live) entry.handler(args...);
         }
     }
 
-    size_t HandlerCount() const { return handlers_->size(); }
+    size_t HandlerCount() const { return state_->entries.size() - state_->removed; }
 
 private:
-    std::shared_ptr<std::map<long, Handler>> handlers_ = std::make_shared<std::map<long, Handler>>();
+    struct Entry {
+        long id;
+        Handler handler;
+        bool live = true;
+    };
+    struct State {
+        std::vector<std::unique_ptr<Entry>> entries;  // in subscription order
+        int raising = 0;
+        size_t removed = 0;  // entries marked, waiting for the raise to end
+        void Remove(long id) {
+            for (size_t i = 0; i < entries.size(); ++i) {
+                if (entries[i]->id != id || !entries[i]->live) continue;
+                if (raising > 0) {
+                    entries[i]->live = false;
+                    ++removed;
+                } else {
+                    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+                }
+                return;
+            }
+        }
+        void Compact() {
+            std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return !e->live; });
+            removed = 0;
+        }
+    };
+
+    long Add(Handler handler) {
+        const long id = nextId_++;
+        state_->entries.push_back(std::make_unique<Entry>(Entry{id, std::move(handler)}));
+        return id;
+    }
+
+    std::shared_ptr<State> state_ = std::make_shared<State>();
     long nextId_ = 0;
 };
 
