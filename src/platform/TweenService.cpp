@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <utility>
+#include <variant>
 
+#include "platform/MaterialHandle.h"
 #include "platform/SceneNode.h"
 #include "platform/SceneObject.h"
 
@@ -69,6 +72,58 @@ float ApplyEase(Ease ease, float t) {
     return t;
 }
 
+// What a value tween moves, kept inside its entry so that making one asks the heap for nothing
+// beyond the entry itself.
+template <typename T>
+struct ValueTrack {
+    TweenService::Getter<T> get;
+    TweenService::Setter<T> set;
+    T start{};
+    T end{};
+    void Capture() {
+        if (get) start = get();
+    }
+    void Apply(float t) {
+        if (set) set(Lerp(start, end, t));
+    }
+};
+
+struct NodeTrack {
+    SceneNode* target = nullptr;
+    Vec3 (*get)(SceneNode&) = nullptr;
+    void (*set)(SceneNode&, const Vec3&) = nullptr;
+    Vec3 start{0.0f};
+    Vec3 end{0.0f};
+    void Capture() { start = get(*target); }
+    void Apply(float t) { set(*target, Lerp(start, end, t)); }
+};
+
+template <typename T>
+struct MaterialTrack {
+    MaterialHandle material;
+    std::string property;
+    T start{};
+    T end{};
+    T Get() const {
+        if constexpr (std::is_same_v<T, float>) {
+            return material.GetFloat(property);
+        } else {
+            return material.GetColor(property);
+        }
+    }
+    void Capture() { start = Get(); }
+    void Apply(float t) {
+        if constexpr (std::is_same_v<T, float>) {
+            material.SetFloat(property, Lerp(start, end, t));
+        } else {
+            material.SetColor(property, Lerp(start, end, t));
+        }
+    }
+};
+
+using Track = std::variant<std::monostate, ValueTrack<float>, ValueTrack<double>, ValueTrack<int>,
+                           ValueTrack<Rgba>, NodeTrack, MaterialTrack<float>, MaterialTrack<Rgba>>;
+
 class TweenEntry {
 public:
     enum class Kind { Value, Delay, Sequence };
@@ -90,8 +145,7 @@ public:
     double delayElapsed = 0.0;
     Ease ease = Ease::OutQuad;
     TimeBase base = TimeBase::Game;
-    std::function<void()> capture;     // takes the start value from the getter
-    std::function<void(float)> apply;  // writes the value for an eased progress
+    Track track;  // value tweens: what is read at the start and written for an eased progress
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
     bool bound = false;
@@ -105,12 +159,29 @@ public:
 private:
     void Finish();
     void RunSteps(double until);
+    void Capture() {
+        std::visit(
+            [](auto& t) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(t)>, std::monostate>) t.Capture();
+            },
+            track);
+    }
+    void Apply(float progress) {
+        std::visit(
+            [progress](auto& t) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(t)>, std::monostate>) t.Apply(progress);
+            },
+            track);
+    }
 };
 
 void TweenEntry::Finish() {
     done = true;
     if (onComplete) {
-        auto callback = onComplete;
+        // Moved out, not copied: the callback may set another in its place, and a finished entry
+        // never calls it again.
+        auto callback = std::move(onComplete);
+        onComplete = nullptr;
         callback();
     }
 }
@@ -134,14 +205,14 @@ void TweenEntry::Advance(double dt) {
         if (delayElapsed + kTimeSlack < delay) return;
         dt = std::max(0.0, delayElapsed - delay);
         delayElapsed = delay;
-        if (capture) capture();
+        Capture();
     }
     elapsed += dt;
     switch (kind) {
         case Kind::Value: {
             const bool end = duration <= 0.0 || elapsed + kTimeSlack >= duration;
             const float t = end ? 1.0f : static_cast<float>(elapsed / duration);
-            if (apply) apply(ApplyEase(ease, t));
+            Apply(ApplyEase(ease, t));
             if (done || TargetGone()) return;
             if (onUpdate) {
                 auto callback = onUpdate;
@@ -168,12 +239,12 @@ void TweenEntry::Complete() {
     }
     if (delayElapsed + kTimeSlack < delay) {
         delayElapsed = delay;
-        if (capture) capture();
+        Capture();
     }
     switch (kind) {
         case Kind::Value:
             elapsed = duration;
-            if (apply) apply(1.0f);
+            Apply(1.0f);
             if (done || TargetGone()) return;
             if (onUpdate) {
                 auto callback = onUpdate;
@@ -294,8 +365,63 @@ Sequence& Sequence::BindTo(const SceneObject& target) {
 
 // ---- Service
 
-TweenService::TweenService() = default;
+// Entries come from blocks handed back by finished ones: a play starts dozens of tweens and
+// delayed calls a second, and once the free blocks cover the busiest moment none of them reaches
+// the heap. Blocks stay with the pool until the service and every handle are gone.
+class TweenService::EntryPool {
+public:
+    EntryPool() = default;
+    EntryPool(const EntryPool&) = delete;
+    EntryPool& operator=(const EntryPool&) = delete;
+    ~EntryPool() {
+        for (void* block : free_) ::operator delete(block);
+    }
+    void* Take(size_t size) {
+        if (size == blockSize_ && !free_.empty()) {
+            void* block = free_.back();
+            free_.pop_back();
+            return block;
+        }
+        return ::operator new(size);
+    }
+    void Give(void* block, size_t size) {
+        if (blockSize_ == 0) blockSize_ = size;
+        if (size != blockSize_) {
+            ::operator delete(block);
+            return;
+        }
+        free_.push_back(block);
+    }
+
+private:
+    size_t blockSize_ = 0;  // every entry block has the same size
+    std::vector<void*> free_;
+};
+
+namespace {
+template <typename T>
+struct PoolAllocator {
+    using value_type = T;
+    std::shared_ptr<TweenService::EntryPool> pool;
+    explicit PoolAllocator(std::shared_ptr<TweenService::EntryPool> p) : pool(std::move(p)) {}
+    template <typename U>
+    PoolAllocator(const PoolAllocator<U>& other) : pool(other.pool) {}  // NOLINT: rebinding
+    T* allocate(size_t n) { return static_cast<T*>(pool->Take(n * sizeof(T))); }
+    void deallocate(T* p, size_t n) { pool->Give(p, n * sizeof(T)); }
+    template <typename U>
+    bool operator==(const PoolAllocator<U>& other) const {
+        return pool == other.pool;
+    }
+};
+}  // namespace
+
+TweenService::TweenService() : pool_(std::make_shared<EntryPool>()) {}
 TweenService::~TweenService() = default;
+
+std::shared_ptr<TweenEntry> TweenService::NewEntry(int kind) {
+    return std::allocate_shared<TweenEntry>(PoolAllocator<TweenEntry>(pool_),
+                                            static_cast<TweenEntry::Kind>(kind));
+}
 
 Tween TweenService::Add(std::shared_ptr<TweenEntry> entry) {
     entry->born = generation_;
@@ -308,15 +434,14 @@ Tween TweenService::To(std::type_identity_t<Getter<T>> getter, std::type_identit
                        float duration) {
     static_assert(std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, int> ||
                   std::is_same_v<T, Rgba>);
-    auto entry = std::make_shared<TweenEntry>(TweenEntry::Kind::Value);
+    auto entry = NewEntry(static_cast<int>(TweenEntry::Kind::Value));
     entry->duration = std::max(0.0, static_cast<double>(duration));
-    auto start = std::make_shared<T>(getter ? getter() : T{});
-    entry->capture = [start, getter] {
-        if (getter) *start = getter();
-    };
-    entry->apply = [start, setter, end](float t) {
-        if (setter) setter(Lerp(*start, end, t));
-    };
+    ValueTrack<T> track;
+    track.start = getter ? getter() : T{};
+    track.end = end;
+    track.get = std::move(getter);
+    track.set = std::move(setter);
+    entry->track = std::move(track);
     return Add(std::move(entry));
 }
 
@@ -325,21 +450,42 @@ template Tween TweenService::To<double>(Getter<double>, Setter<double>, double, 
 template Tween TweenService::To<int>(Getter<int>, Setter<int>, int, float);
 template Tween TweenService::To<Rgba>(Getter<Rgba>, Setter<Rgba>, Rgba, float);
 
-namespace {
-std::shared_ptr<TweenEntry> NodeTween(SceneNode& node, Vec3 end, float duration,
-                                      std::function<Vec3(SceneNode&)> get,
-                                      std::function<void(SceneNode&, const Vec3&)> set) {
-    auto entry = std::make_shared<TweenEntry>(TweenEntry::Kind::Value);
+std::shared_ptr<TweenEntry> TweenService::NodeTween(SceneNode& node, Vec3 end, float duration,
+                                                    Vec3 (*get)(SceneNode&),
+                                                    void (*set)(SceneNode&, const Vec3&)) {
+    auto entry = NewEntry(static_cast<int>(TweenEntry::Kind::Value));
     entry->duration = std::max(0.0, static_cast<double>(duration));
     entry->bound = true;
     entry->lifetime = node.gameObject().lifetime();
-    SceneNode* target = &node;
-    auto start = std::make_shared<Vec3>(get(node));
-    entry->capture = [start, target, get] { *start = get(*target); };
-    entry->apply = [start, target, end, set](float t) { set(*target, Lerp(*start, end, t)); };
+    NodeTrack track;
+    track.target = &node;
+    track.get = get;
+    track.set = set;
+    track.start = get(node);
+    track.end = end;
+    entry->track = track;
     return entry;
 }
-}  // namespace
+
+Tween TweenService::Float(MaterialHandle material, const std::string& property, float end, float duration) {
+    auto entry = NewEntry(static_cast<int>(TweenEntry::Kind::Value));
+    entry->duration = std::max(0.0, static_cast<double>(duration));
+    MaterialTrack<float> track{std::move(material), property};
+    track.start = track.Get();
+    track.end = end;
+    entry->track = std::move(track);
+    return Add(std::move(entry));
+}
+
+Tween TweenService::Color(MaterialHandle material, const std::string& property, Rgba end, float duration) {
+    auto entry = NewEntry(static_cast<int>(TweenEntry::Kind::Value));
+    entry->duration = std::max(0.0, static_cast<double>(duration));
+    MaterialTrack<Rgba> track{std::move(material), property};
+    track.start = track.Get();
+    track.end = end;
+    entry->track = std::move(track);
+    return Add(std::move(entry));
+}
 
 Tween TweenService::MoveLocal(SceneNode& node, Vec3 end, float duration) {
     return Add(NodeTween(
@@ -360,7 +506,7 @@ Tween TweenService::Scale(SceneNode& node, Vec3 end, float duration) {
 }
 
 Tween TweenService::DelayedCall(float seconds, TimeBase base, std::function<void()> call) {
-    auto entry = std::make_shared<TweenEntry>(TweenEntry::Kind::Delay);
+    auto entry = NewEntry(static_cast<int>(TweenEntry::Kind::Delay));
     entry->duration = std::max(0.0, static_cast<double>(seconds));
     entry->base = base;
     entry->onComplete = std::move(call);
@@ -368,7 +514,7 @@ Tween TweenService::DelayedCall(float seconds, TimeBase base, std::function<void
 }
 
 Sequence TweenService::NewSequence() {
-    auto entry = std::make_shared<TweenEntry>(TweenEntry::Kind::Sequence);
+    auto entry = NewEntry(static_cast<int>(TweenEntry::Kind::Sequence));
     Add(entry);
     return Sequence(entry);
 }

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
+#include "platform/MaterialHandle.h"
 #include "platform/Tween.h"
 #include "platform/Types.h"
 
@@ -59,6 +61,10 @@ public:
     Tween To(std::type_identity_t<Getter<T>> getter, std::type_identity_t<Setter<T>> setter, T end,
              float duration);
 
+    // A material's float or colour property, read at the start and written on every advance.
+    Tween Float(MaterialHandle material, const std::string& property, float end, float duration);
+    Tween Color(MaterialHandle material, const std::string& property, Rgba end, float duration);
+
     Tween MoveLocal(SceneNode& node, Vec3 end, float duration);
     Tween Move(SceneNode& node, Vec3 worldEnd, float duration);
     Tween Scale(SceneNode& node, Vec3 end, float duration);
@@ -75,9 +81,15 @@ public:
     int KillBound(const SceneObject& target, bool complete = false);
     size_t ActiveCount() const;
 
+    class EntryPool;
+
 private:
+    std::shared_ptr<TweenEntry> NewEntry(int kind);
+    std::shared_ptr<TweenEntry> NodeTween(SceneNode& node, Vec3 end, float duration, Vec3 (*get)(SceneNode&),
+                                          void (*set)(SceneNode&, const Vec3&));
     Tween Add(std::shared_ptr<TweenEntry> entry);
 
+    std::shared_ptr<EntryPool> pool_;
     std::vector<std::shared_ptr<TweenEntry>> entries_;
     uint64_t generation_ = 0;  // bumped at each frame start; entries of the current one wait
 };

@@ -33,7 +33,7 @@ void AudioManager::Awake() {
 
 void AudioManager::OnDestroy() {
     // Pending frees must not outlive the manager.
-    for (auto& generation : shotGeneration_) generation.reset();
+    for (platform::Tween& free : shotFrees_) free.Kill();
     listening_.Clear();
     if (instance == this) instance = nullptr;
 }
@@ -45,7 +45,8 @@ void AudioManager::CreateChannels(int shotCount, int loopCount) {
         platform::AudioChannel& c = audio->CreateChannel();
         c.SetLoop(false);
         SEShotSource.push_back(&c);
-        shotGeneration_.push_back(std::make_shared<int>(0));
+        shotGeneration_.push_back(0);
+        shotFrees_.emplace_back();
     }
     for (int i = 0; i < loopCount; ++i) {
         platform::AudioChannel& c = audio->CreateChannel();
@@ -108,14 +109,16 @@ int AudioManager::PlaySE(SE name, SEPattern pattern, float vol) {
     channel.Play();
     if (pattern == SEPattern::Shot) {
         // The free counts real time so slow motion neither stretches nor cuts the sound.
-        std::weak_ptr<int> generation = shotGeneration_[static_cast<size_t>(no)];
-        const int expected = *shotGeneration_[static_cast<size_t>(no)];
+        const int expected = shotGeneration_[static_cast<size_t>(no)];
         if (services().tweens) {
-            services().tweens->DelayedCall(clip->length(), platform::TimeBase::Real,
-                                           [this, no, generation, expected] {
-                                               const auto live = generation.lock();
-                                               if (live && *live == expected) StopSE(no, SEPattern::Shot);
-                                           });
+            // A channel is only lent again once stopped, and stopping it makes any free still
+            // pending a no-op; so only the latest free of a channel is kept, to cancel it in OnDestroy.
+            platform::Tween& free = shotFrees_[static_cast<size_t>(no)];
+            free.Kill();
+            free = services().tweens->DelayedCall(
+                clip->length(), platform::TimeBase::Real, [this, no, expected] {
+                    if (shotGeneration_[static_cast<size_t>(no)] == expected) StopSE(no, SEPattern::Shot);
+                });
         }
     }
     return no;
@@ -133,7 +136,7 @@ void AudioManager::StopSE(int no, SEPattern pattern) {
     platform::AudioChannel& channel = *(*pool)[static_cast<size_t>(no)];
     channel.Stop();
     channel.SetClip(nullptr);
-    if (pattern == SEPattern::Shot) ++*shotGeneration_[static_cast<size_t>(no)];
+    if (pattern == SEPattern::Shot) ++shotGeneration_[static_cast<size_t>(no)];
 }
 
 void AudioManager::SoundEnableChange(bool set) {

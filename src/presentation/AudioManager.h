@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Tween.h"
 
 class AudioList;
 namespace platform {
@@ -73,5 +74,6 @@ private:
     std::vector<std::shared_ptr<const platform::SoundClip>> clips_;
     // The pending free of each one-shot channel; a manual StopSE cancels it so the stale call
     // cannot cut off a sound that took the channel afterwards.
-    std::vector<std::shared_ptr<int>> shotGeneration_;
+    std::vector<int> shotGeneration_;
+    std::vector<platform::Tween> shotFrees_;
 };

@@ -69,8 +69,7 @@ platform::Tween BackgroundManager::TweenFloat(platform::Tween& slot, platform::M
         mat.SetFloat(property, end);
         return {};
     }
-    slot = tweens->To<float>([mat, property] { return mat.GetFloat(property); },
-                             [mat, property](float v) mutable { mat.SetFloat(property, v); }, end, speed);
+    slot = tweens->Float(mat, property, end, speed);
     slot.BindTo(gameObject());
     return slot;
 }
@@ -83,9 +82,7 @@ void BackgroundManager::TweenColor(platform::Tween& slot, platform::MaterialHand
         mat.SetColor(property, end);
         return;
     }
-    slot = tweens->To<platform::Rgba>(
-        [mat, property] { return mat.GetColor(property); },
-        [mat, property](platform::Rgba v) mutable { mat.SetColor(property, v); }, end, speed);
+    slot = tweens->Color(mat, property, end, speed);
     slot.BindTo(gameObject());
 }
 
@@ -103,11 +100,12 @@ void BackgroundManager::ChangeSkybox(float change, float speed) {
     move = skyboxMat.GetFloat(kChangeSpace);
     changeSpaceTween_.Kill();
     if (auto* tweens = services().tweens) {
-        platform::MaterialHandle mat = skyboxMat;
+        // The material the blend writes stays the one it began on, even if the skybox's changes.
+        changeSpaceMat_ = skyboxMat;
         changeSpaceTween_ = tweens->To<float>([this] { return move; },
-                                              [this, mat](float v) mutable {
+                                              [this](float v) {
                                                   move = v;
-                                                  mat.SetFloat(kChangeSpace, v);
+                                                  changeSpaceMat_.SetFloat(kChangeSpace, v);
                                               },
                                               change, speed);
         changeSpaceTween_.BindTo(gameObject());

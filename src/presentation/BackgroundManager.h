@@ -72,6 +72,7 @@ private:
     bool ThemeColor(const std::vector<platform::Rgba>* list, int t, platform::Rgba& out) const;
 
     platform::Tween changeSpaceTween_;
+    platform::MaterialHandle changeSpaceMat_;  // the material the running blend writes
     std::array<platform::Tween, 5> selectTweens_{};
     platform::Tween spaceColorTween_;
     std::array<platform::Tween, 3> surfaceTweens_{};

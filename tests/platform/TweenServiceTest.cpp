@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/MaterialHandle.h"
 #include "platform/SceneObject.h"
 #include "platform/TweenService.h"
 #include "support/EngineFixture.h"
@@ -242,6 +243,43 @@ TEST(TweenService, AnEntryMadeDuringAFrameCountsFromThatFrame) {
     f.scene.CreateObject("asker").AddComponent<Asker>().firedAt = &firedAt;
     f.Frames(4, 0.05f);
     EXPECT_EQ(firedAt, (std::vector<int>{3})) << "asked in frame 1, due 0.1 s later: frame 3";
+}
+
+TEST(TweenService, MaterialTweensReadTheStartAndWriteTheProperty) {
+    TweenService tweens;
+    auto mat = platform::MaterialHandle::Create("sky");
+    mat.SetFloat("_Blend", 2.0f);
+    mat.SetColor("_Tint", {0.0f, 0.0f, 0.0f, 1.0f});
+    tweens.Float(mat, "_Blend", 4.0f, 1.0f).SetEase(Ease::Linear);
+    tweens.Color(mat, "_Tint", {1.0f, 0.5f, 0.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
+    tweens.Advance(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(mat.GetFloat("_Blend"), 3.0f);
+    const platform::Rgba half = mat.GetColor("_Tint");
+    EXPECT_FLOAT_EQ(half.r, 0.5f);
+    EXPECT_FLOAT_EQ(half.g, 0.25f);
+    EXPECT_FLOAT_EQ(half.a, 0.5f);
+    tweens.Advance(0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(mat.GetFloat("_Blend"), 4.0f);
+}
+
+// Finished entries hand their memory to the next ones; a handle kept from an old entry must still
+// answer for that entry alone.
+TEST(TweenService, AnOldHandleNeverReachesAnEntryMadeAfterIt) {
+    TweenService tweens;
+    std::vector<Tween> old;
+    for (int i = 0; i < 8; ++i) old.push_back(tweens.DelayedCall(0.0f, TimeBase::Game, [] {}));
+    tweens.Advance(0.1f, 0.1f);
+    old.resize(4);  // half the handles let go: those blocks are free to take
+    int fired = 0;
+    std::vector<Tween> fresh;
+    for (int i = 0; i < 8; ++i) fresh.push_back(tweens.DelayedCall(1.0f, TimeBase::Game, [&] { ++fired; }));
+    for (Tween& t : old) {
+        EXPECT_FALSE(t.IsActive());
+        t.Kill();
+    }
+    for (const Tween& t : fresh) EXPECT_TRUE(t.IsActive());
+    tweens.Advance(1.0f, 1.0f);
+    EXPECT_EQ(fired, 8);
 }
 
 }  // namespace
