@@ -43,10 +43,10 @@ void MoveManager::Build(platform::SceneNode& first) {
             }
         }
     }
-    std::vector<const platform::SceneNode*> anchors;
-    anchors.reserve(planetPos.size());
+    anchors_.clear();
+    anchors_.reserve(planetPos.size());
     for (platform::SceneNode* node : planetPos) {
-        if (node) anchors.push_back(node);
+        if (node) anchors_.push_back(node);
     }
-    follower->SetPath(platform::BezierPath::Through(anchors), 0.0f);
+    follower->SetPathThrough(anchors_, 0.0f);
 }

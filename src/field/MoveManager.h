@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/Component.h"
 
@@ -27,4 +28,5 @@ public:
 
 private:
     void Build(platform::SceneNode& first);
+    std::vector<const platform::SceneNode*> anchors_;  // kept between builds for its memory
 };

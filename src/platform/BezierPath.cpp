@@ -14,12 +14,18 @@ BezierPath::BezierPath(std::vector<Vec3> anchors) : anchors_(std::move(anchors))
 }
 
 BezierPath BezierPath::Through(const std::vector<const SceneNode*>& nodes) {
-    std::vector<Vec3> points;
-    points.reserve(nodes.size());
+    BezierPath path;
+    path.SetThrough(nodes);
+    return path;
+}
+
+void BezierPath::SetThrough(const std::vector<const SceneNode*>& nodes) {
+    anchors_.clear();
+    anchors_.reserve(nodes.size());
     for (const SceneNode* n : nodes) {
-        if (n) points.push_back(n->position());
+        if (n) anchors_.push_back(n->position());
     }
-    return BezierPath(std::move(points));
+    Build();
 }
 
 void BezierPath::Build() {
@@ -32,20 +38,16 @@ void BezierPath::Build() {
     };
     // Tangent at each anchor; the ends reflect the neighbour so the first and last segments do not
     // start with a flat spot.
-    std::vector<Vec3> tangents(n);
-    for (size_t i = 0; i < n; ++i) {
+    auto tangent = [&](size_t i) -> Vec3 {
         const long k = static_cast<long>(i);
-        if (i == 0) {
-            tangents[i] = (at(1) - at(0));
-        } else if (i == n - 1) {
-            tangents[i] = (at(k) - at(k - 1));
-        } else {
-            tangents[i] = (at(k + 1) - at(k - 1)) * 0.5f;
-        }
-    }
+        if (i == 0) return at(1) - at(0);
+        if (i == n - 1) return at(k) - at(k - 1);
+        return (at(k + 1) - at(k - 1)) * 0.5f;
+    };
+    controls_.reserve((n - 1) * 2);
     for (size_t i = 0; i + 1 < n; ++i) {
-        controls_.push_back(anchors_[i] + tangents[i] / 3.0f);
-        controls_.push_back(anchors_[i + 1] - tangents[i + 1] / 3.0f);
+        controls_.push_back(anchors_[i] + tangent(i) / 3.0f);
+        controls_.push_back(anchors_[i + 1] - tangent(i + 1) / 3.0f);
     }
     cumulative_.reserve((n - 1) * kSamplesPerSegment + 1);
     cumulative_.push_back(0.0f);

@@ -19,6 +19,8 @@ public:
     explicit BezierPath(std::vector<Vec3> anchors);
     // World positions of the nodes, taken now; the curve does not follow the nodes afterwards.
     static BezierPath Through(const std::vector<const SceneNode*>& nodes);
+    // The same in place, keeping the memory of the curve it replaces.
+    void SetThrough(const std::vector<const SceneNode*>& nodes);
 
     bool empty() const { return anchors_.empty(); }
     const std::vector<Vec3>& anchors() const { return anchors_; }

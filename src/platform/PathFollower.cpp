@@ -22,6 +22,12 @@ void PathFollower::SetPath(BezierPath path, float distance) {
     direction_ = 1.0f;
 }
 
+void PathFollower::SetPathThrough(const std::vector<const SceneNode*>& nodes, float distance) {
+    path_.SetThrough(nodes);
+    distanceTravelled = distance;
+    direction_ = 1.0f;
+}
+
 void PathFollower::Snap() {
     if (path_.empty()) return;
     SceneNode& node = gameObject().node();

@@ -21,6 +21,8 @@ public:
 
     // Replaces the curve; the follower continues from `distance` along the new one.
     void SetPath(BezierPath path, float distance = 0.0f);
+    // The same with the curve through these nodes' positions, built in the follower's own memory.
+    void SetPathThrough(const std::vector<const SceneNode*>& nodes, float distance = 0.0f);
     const BezierPath& path() const { return path_; }
     // True while the follower is held after a stop.
     bool holding() const { return holdLeft_ > 0.0f; }

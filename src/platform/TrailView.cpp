@@ -13,7 +13,7 @@ void TrailView::Advance(float dt) {
     if (!emitting) return;
     const Vec3 here = gameObject().node().position();
     if (points_.empty() || glm::length(here - points_.front().position) >= minVertexDistance) {
-        points_.push_front({here, 0.0f});
+        points_.insert(points_.begin(), Point{here, 0.0f});
     }
 }
 

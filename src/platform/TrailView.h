@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <vector>
 
 #include "platform/ColorGradient.h"
 #include "platform/Component.h"
@@ -25,7 +25,7 @@ public:
     float minVertexDistance = 0.1f;
     bool emitting = true;
 
-    const std::deque<Point>& points() const { return points_; }
+    const std::vector<Point>& points() const { return points_; }
     void Clear() { points_.clear(); }
 
     // Ages the points by dt and records the node's position (LateUpdate uses the game frame time,
@@ -36,7 +36,9 @@ public:
     void LateUpdate() override;
 
 private:
-    std::deque<Point> points_;  // newest first
+    // Newest first. A trail holds a few dozen points, so shifting them on each new one costs less
+    // than a deque's blocks coming and going from the heap as it moves.
+    std::vector<Point> points_;
 };
 
 }  // namespace platform
