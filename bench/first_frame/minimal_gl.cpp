@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int, char**) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -34,6 +36,13 @@ int main(int, char**) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
+    // The same line the game prints at its first frame, so the script reads both alike.
+    if (std::getenv("STARVANE_STARTUP_TRACE")) {
+        const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+        std::fprintf(stderr, "startup: first-frame %lld ns\n", ns);
+    }
     glFinish();
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

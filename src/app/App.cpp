@@ -18,6 +18,7 @@
 #include "app/PngCapture.h"
 #include "app/SdlAudioOutput.h"
 #include "app/Simulator.h"
+#include "app/StartupTrace.h"
 #include "bridges/AdManager.h"
 #include "bridges/DesktopCommonPlugin.h"
 #include "devtools/CollectionTour.h"
@@ -90,6 +91,7 @@ App::~App() {
     ui_.reset();
     window_.reset();
     if (sdlUp_) SDL_Quit();
+    StartupMark("exit");
 }
 
 int App::Run() {
@@ -105,6 +107,7 @@ int App::Run() {
             return kBadDataExit;
         }
     }
+    StartupMark("checked");
     switch (options_.mode) {
         case AppOptions::Mode::Simulate: {
             SimulateRequest r;
@@ -139,6 +142,12 @@ int App::Run() {
     return 2;
 }
 
+void App::StartFonts(int width, int height) {
+    // Guessed from the size asked for; a window that comes up another size rebuilds the atlas.
+    fonts_ = std::make_unique<FontSet>();
+    fonts_->Start(assetRoot_, Letterbox::Fit(width, height).Scale());
+}
+
 bool App::OpenGraphics(bool hidden, int width, int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         platform::Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
@@ -152,13 +161,16 @@ bool App::OpenGraphics(bool hidden, int width, int height) {
     s.hidden = hidden;
     if (!hidden) s.iconPath = assetRoot_ + "/icon/starvane.png";
     if (!window_->Open(s)) return false;
+    StartupMark("window");
     ui_ = std::make_unique<UiLayer>();
-    if (!ui_->Init(window_->window(), window_->context(), assetRoot_)) {
+    if (!ui_->Init(window_->window(), window_->context(), assetRoot_, std::move(fonts_))) {
         platform::Log::Error("Cannot start the interface layer");
         return false;
     }
     renderer_ = std::make_unique<SceneRenderer>();
-    return renderer_->Init();
+    const bool ok = renderer_->Init();
+    StartupMark("graphics");
+    return ok;
 }
 
 App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbox& box,
@@ -249,6 +261,7 @@ int App::RunWindow() {
         std::fputs(kNoDisplay, stderr);
         return 2;
     }
+    StartFonts(540, 960);
     // A replay never touches the player's save: it brings its own.
     std::string saveDir;
     if (!replaying) {
@@ -262,9 +275,11 @@ int App::RunWindow() {
         return 2;
     }
     sdlUp_ = true;
+    StartupMark("sdl");
     if (!OpenGraphics(false, 540, 960)) return 1;
     if (replaying ? !game_.BuildReplay(*replay, assetRoot_) : !game_.Build(options_, assetRoot_, saveDir))
         return 1;
+    StartupMark("built");
     if (platform::AudioSystem* audio = game_.audio()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
     // Pads plugged in now or later arrive as device events; without the subsystem there are none.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
@@ -341,6 +356,7 @@ int App::RunWindow() {
         DrawFrame(static_cast<float>(dt), g.drawableW, g.drawableH, g.box, g.windowToPixels);
         WritePendingCaptures(g.drawableH, g.box);
         window_->Swap();
+        if (framesShown == 0) StartupMark("first-frame");
         ++framesShown;
     }
     const bool recorded = game_.FinishRecording();
@@ -560,6 +576,7 @@ int App::RunOffscreen() {
             return 1;
         }
     }
+    StartFonts(options_.width, options_.height);
     if (!OpenGraphics(true, options_.width, options_.height)) return 1;
     // Captures and measurements play on a fresh in-memory save: repeatable, and the player's own
     // progress is never touched.

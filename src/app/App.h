@@ -45,6 +45,8 @@ private:
     int RunLoopShots(OffscreenTarget& target, const Letterbox& box, double step);
     int RunCollectionTour(OffscreenTarget& target, const Letterbox& box, double step);
 
+    // Rasterises the interface fonts on their own thread while the window comes up.
+    void StartFonts(int width, int height);
     bool OpenGraphics(bool hidden, int width, int height);
     // Language, web pages, screen capture and background notices for the game's device services.
     void InstallDevice(InputMapper& mapper);
@@ -72,6 +74,7 @@ private:
     std::string assetRoot_;
     bool sdlUp_ = false;
     std::unique_ptr<GlWindow> window_;
+    std::unique_ptr<FontSet> fonts_;  // until the interface layer takes them
     std::unique_ptr<UiLayer> ui_;
     std::unique_ptr<SceneRenderer> renderer_;
     GameHost game_;

@@ -1,12 +1,20 @@
 #include "app/FontSet.h"
 
+#include <fcntl.h>
 #include <imgui.h>
 #include <imgui_freetype.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <set>
 
 #include "platform/Log.h"
@@ -39,6 +47,15 @@ const char* const kKorean[] = {
     "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
 };
 
+// Marks a text made at run time may carry beyond what the asset texts hold: dashes, quotes,
+// bullets and the ellipsis; the ideographic space, comma, full stop and corner brackets; the
+// katakana middle dot and long vowel mark. Anything else shows up once, is noted and joins the
+// next atlas.
+const ImWchar kTypographic[] = {0x2010, 0x2027, 0x3000, 0x3003, 0x300C, 0x300F, 0x30FB, 0x30FC, 0};
+
+// Log levels of the worker's notes, kept as the first character of each note.
+constexpr char kLogInfo = '0', kLogWarning = '1', kLogError = '2';
+
 template <size_t N>
 std::string FirstExisting(const char* const (&paths)[N]) {
     std::error_code ec;
@@ -70,7 +87,99 @@ void CollectCodePoints(const std::string& text, std::set<unsigned int>& out) {
     }
 }
 
+// An atlas copies font data it is lent, and frees data it owns when it is cleared: the mapped files
+// are handed over as owned (no copy of several megabytes per face and size), and ImGui's free
+// passes them by. The set that mapped them unmaps them.
+constexpr int kMaxMapped = 8;
+std::atomic<const void*> gMapped[kMaxMapped];
+
+void* ImAlloc(size_t n, void*) {
+    return std::malloc(n);
+}
+void ImFree(void* p, void*) {
+    for (const auto& m : gMapped) {
+        if (p && m.load(std::memory_order_acquire) == p) return;
+    }
+    std::free(p);
+}
+void Register(const void* p) {
+    for (auto& m : gMapped) {
+        const void* empty = nullptr;
+        if (m.compare_exchange_strong(empty, p)) return;
+    }
+}
+void Unregister(const void* p) {
+    for (auto& m : gMapped) {
+        const void* mine = p;
+        if (m.compare_exchange_strong(mine, nullptr)) return;
+    }
+}
+
+// Maps a whole font file read-only; an unreadable file maps nothing (the face is then skipped).
+void MapFile(const std::string& path, const void*& data, size_t& size) {
+    data = nullptr;
+    size = 0;
+    if (path.empty()) return;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (p != MAP_FAILED) {
+            Register(p);
+            data = p;
+            size = static_cast<size_t>(st.st_size);
+        }
+    }
+    ::close(fd);
+}
+
 }  // namespace
+
+FontSet::FontSet() {
+    static std::once_flag allocator;
+    std::call_once(allocator, [] { ImGui::SetAllocatorFunctions(&ImAlloc, &ImFree); });
+    atlas_ = std::make_unique<ImFontAtlas>();
+}
+
+FontSet::~FontSet() {
+    if (worker_.joinable()) worker_.join();
+    atlas_.reset();  // the atlas may still point into the mappings
+    for (const Mapped* m : {&latin_, &japanese_, &korean_}) {
+        if (!m->data) continue;
+        ::munmap(const_cast<void*>(m->data), m->size);
+        Unregister(m->data);
+    }
+}
+
+void FontSet::Start(const std::string& assetDir, float scale) {
+    if (worker_.joinable()) return;
+    worker_ = std::thread([this, assetDir, scale] {
+        CollectGlyphs(assetDir);
+        BuildAtlas(scale);
+    });
+}
+
+void FontSet::Finish(const std::string& assetDir) {
+    if (worker_.joinable()) {
+        worker_.join();
+        // The worker rasterised in an arena of its own; what it freed goes back to the system
+        // instead of staying resident beside what the first frame needs.
+        malloc_trim(0);
+    }
+    if (!collected_) CollectGlyphs(assetDir);
+    for (const std::string& line : notes_) {
+        const char level = line[0];
+        const std::string_view text = std::string_view(line).substr(1);
+        if (level == kLogInfo)
+            platform::Log::Info(text);
+        else if (level == kLogWarning)
+            platform::Log::Warning(text);
+        else
+            platform::Log::Error(text);
+    }
+    notes_.clear();
+}
 
 void FontSet::NoteMissing(const char* text) const {
     if (!body_ || !text) return;
@@ -96,32 +205,69 @@ void FontSet::CollectGlyphs(const std::string& assetDir) {
         CollectCodePoints(text, points);
     }
     extraGlyphs_.assign(points.begin(), points.end());
+    collected_ = true;
+}
+
+void FontSet::FindFaces() {
+    searched_ = true;
+    latin_.path = FirstExisting(kLatin);
+    japanese_.path = FirstExisting(kJapanese);
+    korean_.path = FirstExisting(kKorean);
+    MapFile(latin_.path, latin_.data, latin_.size);
+    MapFile(japanese_.path, japanese_.data, japanese_.size);
+    if (korean_.path != japanese_.path) MapFile(korean_.path, korean_.data, korean_.size);
+    if (!latin_.data) {
+        notes_.push_back(
+            std::string(1, kLogWarning) +
+            "No Latin font found (install fonts-dejavu-core): using ImGui's built-in font, English only");
+    } else {
+        notes_.push_back(std::string(1, kLogInfo) + "Font: " + latin_.path);
+    }
+    if (!japanese_.data)
+        notes_.push_back(std::string(1, kLogWarning) +
+                         "No Japanese font found (install fonts-ipafont-gothic)");
+    // One collection may hold both scripts; it is mapped once, as the Japanese face.
+    const bool koreanInJapanese = !korean_.path.empty() && korean_.path == japanese_.path && japanese_.data;
+    if (!korean_.data && !koreanInJapanese)
+        notes_.push_back(std::string(1, kLogWarning) + "No Korean font found (install fonts-nanum)");
 }
 
 ImFont* FontSet::AddFace(float pixels) {
-    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas& atlas = *atlas_;
     ImFontConfig cfg;
     cfg.OversampleH = 1;
     cfg.PixelSnapH = true;
+    // Handed over as owned so the atlas keeps no copy; its free passes the mappings by.
+    cfg.FontDataOwnedByAtlas = true;
     ImFont* font = nullptr;
-    if (!latin_.empty()) {
-        font = io.Fonts->AddFontFromFileTTF(latin_.c_str(), pixels, &cfg, ranges_.data());
+    if (latin_.data) {
+        font = atlas.AddFontFromMemoryTTF(const_cast<void*>(latin_.data), static_cast<int>(latin_.size),
+                                          pixels, &cfg, ranges_.data());
     }
     if (!font) {
         ImFontConfig fallback;
         fallback.SizePixels = pixels;
-        return io.Fonts->AddFontDefault(&fallback);
+        return atlas.AddFontDefault(&fallback);
     }
     ImFontConfig merge = cfg;
     merge.MergeMode = true;
-    if (!japanese_.empty()) io.Fonts->AddFontFromFileTTF(japanese_.c_str(), pixels, &merge, ranges_.data());
-    if (!korean_.empty() && korean_ != japanese_) {
-        io.Fonts->AddFontFromFileTTF(korean_.c_str(), pixels, &merge, ranges_.data());
+    if (japanese_.data) {
+        atlas.AddFontFromMemoryTTF(const_cast<void*>(japanese_.data), static_cast<int>(japanese_.size),
+                                   pixels, &merge, ranges_.data());
+    }
+    if (korean_.data) {
+        atlas.AddFontFromMemoryTTF(const_cast<void*>(korean_.data), static_cast<int>(korean_.size), pixels,
+                                   &merge, ranges_.data());
     }
     return font;
 }
 
 void FontSet::Build(float scale) {
+    BuildAtlas(scale);
+    Finish({});
+}
+
+void FontSet::BuildAtlas(float scale) {
     if (!missing_.empty()) {
         // New characters: the ranges are worked out again with them (a font without them simply
         // keeps showing the fallback mark, and is not asked twice).
@@ -129,28 +275,13 @@ void FontSet::Build(float scale) {
         missing_.clear();
         rangesBuilt_ = false;
     }
-    if (!searched_) {
-        searched_ = true;
-        latin_ = FirstExisting(kLatin);
-        japanese_ = FirstExisting(kJapanese);
-        korean_ = FirstExisting(kKorean);
-        if (latin_.empty()) {
-            platform::Log::Warning(
-                "No Latin font found (install fonts-dejavu-core): using ImGui's built-in font, English only");
-        } else {
-            platform::Log::Info("Font: " + latin_);
-        }
-        if (japanese_.empty())
-            platform::Log::Warning("No Japanese font found (install fonts-ipafont-gothic)");
-        if (korean_.empty()) platform::Log::Warning("No Korean font found (install fonts-nanum)");
-    }
+    if (!searched_) FindFaces();
+    ImFontAtlas& atlas = *atlas_;
     if (!rangesBuilt_) {
         rangesBuilt_ = true;
         ImFontGlyphRangesBuilder builder;
-        builder.AddRanges(ImGui::GetIO().Fonts->GetGlyphRangesDefault());
-        static const ImWchar kFixed[] = {0x2000, 0x206F, 0x2190, 0x21FF, 0x2500, 0x25FF,
-                                         0x3000, 0x30FF, 0xFF00, 0xFFEF, 0};
-        builder.AddRanges(kFixed);
+        builder.AddRanges(atlas.GetGlyphRangesDefault());
+        builder.AddRanges(kTypographic);
         for (unsigned int cp : extraGlyphs_) builder.AddChar(static_cast<ImWchar>(cp));
         ImVector<ImWchar> built;
         builder.BuildRanges(&built);
@@ -158,21 +289,20 @@ void FontSet::Build(float scale) {
         if (ranges_.empty() || ranges_.back() != 0) ranges_.push_back(0);
     }
 
-    ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
-    io.Fonts->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
-    io.Fonts->FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+    atlas.Clear();
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    atlas.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
     // Keep the atlas within what every GL 3.3 driver accepts even at 4K.
     const float s = std::clamp(scale, 0.15f, 2.0f);
     body_ = AddFace(std::max(8.0f, kBodySize * s));
     large_ = AddFace(std::max(12.0f, kLargeSize * s));
     debug_ = AddFace(std::clamp(30.0f * s, 13.0f, 26.0f));
-    io.FontDefault = debug_;
-    if (!io.Fonts->Build()) {
-        platform::Log::Error("Font atlas build failed: falling back to ImGui's built-in font");
-        io.Fonts->Clear();
-        body_ = large_ = debug_ = io.Fonts->AddFontDefault();
-        io.Fonts->Build();
+    if (!atlas.Build()) {
+        notes_.push_back(std::string(1, kLogError) +
+                         "Font atlas build failed: falling back to ImGui's built-in font");
+        atlas.Clear();
+        body_ = large_ = debug_ = atlas.AddFontDefault();
+        atlas.Build();
     }
     builtScale_ = scale;
 }

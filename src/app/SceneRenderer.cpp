@@ -32,6 +32,28 @@ int ShadeOf(render::MeshKind k) {
     }
 }
 
+// The bodies built from a sphere are closed and all wound the same way (clockwise seen from
+// outside), so in the opaque pass their far side is always hidden by their near side: not drawing
+// it halves the triangles a software rasteriser bins and shades, with the same picture. The glow
+// pass adds every face it draws, the ring is seen from both sides, a cave may be flown into, and
+// the box and the solids of revolution are wound otherwise; they keep both sides.
+bool ClosedSphereBody(render::MeshKind k) {
+    switch (k) {
+        case render::MeshKind::Meteorite0:
+        case render::MeshKind::Meteorite1:
+        case render::MeshKind::Meteorite2:
+        case render::MeshKind::Meteorite3:
+        case render::MeshKind::GoldMeteorite:
+        case render::MeshKind::Planet:
+        case render::MeshKind::BackgroundPlanet:
+        case render::MeshKind::Fragment:
+        case render::MeshKind::Sphere:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -156,6 +178,8 @@ int SceneRenderer::DrawMeshes(const MeshLists& lists, const render::RenderFrame&
                               const glm::vec3& eye) {
     const GlProgram* current = nullptr;
     int calls = 0;
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     for (int k = 0; k < static_cast<int>(render::MeshKind::Count); ++k) {
         const auto& list = lists[static_cast<size_t>(k)];
         if (list.empty()) continue;
@@ -171,6 +195,10 @@ int SceneRenderer::DrawMeshes(const MeshLists& lists, const render::RenderFrame&
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
+        if (&lists == &f.meshes && ClosedSphereBody(kind))
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
         glUniform1i(program.Uniform("uShade"), shade);
         glUniform1i(program.Uniform("uGlow"), &lists == &f.glowMeshes ? 1 : 0);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -180,6 +208,8 @@ int SceneRenderer::DrawMeshes(const MeshLists& lists, const render::RenderFrame&
         ++calls;
         if (ring) glDisable(GL_BLEND);
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     return calls;
 }
 

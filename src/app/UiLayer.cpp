@@ -15,9 +15,13 @@ UiLayer::~UiLayer() {
     ImGui::DestroyContext();
 }
 
-bool UiLayer::Init(SDL_Window* window, void* glContext, const std::string& assetDir) {
+bool UiLayer::Init(SDL_Window* window, void* glContext, const std::string& assetDir,
+                   std::unique_ptr<FontSet> fonts) {
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    if (fonts) fonts_ = std::move(fonts);
+    fonts_->Finish(assetDir);
+    // The atlas stays the font set's: a context only borrows it.
+    ImGui::CreateContext(fonts_->atlas());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // the developer panel's layout is not worth a file in the user's directory
     ImGui::StyleColorsDark();
@@ -25,7 +29,6 @@ bool UiLayer::Init(SDL_Window* window, void* glContext, const std::string& asset
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) return false;
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) return false;
     initialised_ = true;
-    fonts_.CollectGlyphs(assetDir);
     return true;
 }
 
@@ -57,11 +60,12 @@ bool UiLayer::wantsKeyboard() const {
 void UiLayer::BeginFrame(int targetW, int targetH, const Letterbox& box, float windowToPixels) {
     // A rebuild costs a few milliseconds; only a real change of size is worth it.
     const float scale = box.Scale();
-    if (fonts_.builtScale() <= 0.0f || std::fabs(scale - fonts_.builtScale()) > 0.02f * fonts_.builtScale() ||
-        fonts_.needsRebuild()) {
-        fonts_.Build(scale);
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
+    if (fonts_->builtScale() <= 0.0f ||
+        std::fabs(scale - fonts_->builtScale()) > 0.02f * fonts_->builtScale() || fonts_->needsRebuild()) {
+        fonts_->Build(scale);
+        UploadFonts();
+    } else if (!deviceObjects_) {
+        UploadFonts();  // the atlas built early, at the scale this frame wants
     }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -72,6 +76,21 @@ void UiLayer::BeginFrame(int targetW, int targetH, const Letterbox& box, float w
         io.MousePos = ImVec2(io.MousePos.x * windowToPixels, io.MousePos.y * windowToPixels);
     }
     ImGui::NewFrame();
+}
+
+void UiLayer::UploadFonts() {
+    ImGui::GetIO().FontDefault = fonts_->debug();
+    // The back end makes the font texture along with its other objects the first time; making it
+    // here as well would leave one of the two behind.
+    if (!deviceObjects_) {
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
+        deviceObjects_ = true;
+    } else {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+    // The glyphs are on the GPU now; the next rebuild makes its pixels anew.
+    fonts_->atlas()->ClearTexData();
 }
 
 ImDrawData* UiLayer::EndFrame() {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <memory>
+#include <string>
+
 #include "app/FontSet.h"
 #include "app/Letterbox.h"
 
@@ -18,7 +21,9 @@ public:
     UiLayer(const UiLayer&) = delete;
     UiLayer& operator=(const UiLayer&) = delete;
 
-    bool Init(SDL_Window* window, void* glContext, const std::string& assetDir);
+    // Takes the fonts started early (or starts none: they are then built by the first frame).
+    bool Init(SDL_Window* window, void* glContext, const std::string& assetDir,
+              std::unique_ptr<FontSet> fonts);
     // Returns true when ImGui wants the event for itself (a developer window under the mouse).
     bool ProcessEvent(const SDL_Event& e);
     // Starts an ImGui frame for a target of this many pixels; the fonts follow the letterbox scale.
@@ -28,13 +33,16 @@ public:
     // Draw calls the last rendered ImGui frame issued.
     static int CountDrawCalls(const ImDrawData* data);
 
-    FontSet& fonts() { return fonts_; }
+    FontSet& fonts() { return *fonts_; }
     bool wantsMouse() const;
     bool wantsKeyboard() const;
 
 private:
-    FontSet fonts_;
+    void UploadFonts();
+
+    std::unique_ptr<FontSet> fonts_ = std::make_unique<FontSet>();  // outlives the ImGui context
     bool initialised_ = false;
+    bool deviceObjects_ = false;
 };
 
 }  // namespace app

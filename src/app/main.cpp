@@ -6,10 +6,12 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "app/StartupTrace.h"
 #include "devtools/DebugCreate.h"
 #include "platform/Log.h"
 
 int main(int argc, char** argv) {
+    app::StartupMark("main");
     // Colour tags in log lines show as colours on a terminal; a log file keeps them as written.
     if (isatty(STDERR_FILENO)) platform::Log::SetConsoleFilter(&DebugCreate::ToTerminal);
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <memory>
+
+#include "app/FontSet.h"
+
+namespace {
+
+// The Latin face and the Japanese face the game looks for first; without them the atlas falls
+// back to ImGui's own font and there is nothing of ours to check.
+bool FacesInstalled(const app::FontSet& fonts) {
+    return fonts.body() && fonts.body()->FindGlyphNoFallback(static_cast<ImWchar>(0x8A2D)) != nullptr;
+}
+
+// The atlas owns the font data it is handed and frees it at every rebuild; the faces are mapped
+// files that must outlive rebuilds and never reach free() (the sanitizer build reports it if they
+// do). Rebuilt at another size, the set still has the asset texts' characters, picks up a
+// character a text made at run time brings, and asks for no rebuild once it has it.
+TEST(FontSetTest, RebuildsKeepTheMappedFacesAndLearnNewCharacters) {
+    auto fonts = std::make_unique<app::FontSet>();
+    fonts->Start(STARVANE_SOURCE_ASSET_DIR, 0.5f);
+    fonts->Finish(STARVANE_SOURCE_ASSET_DIR);
+    ASSERT_NE(fonts->body(), nullptr);
+    EXPECT_FLOAT_EQ(fonts->builtScale(), 0.5f);
+    if (!FacesInstalled(*fonts)) GTEST_SKIP() << "the game's fonts are not installed";
+    const int startGlyphs = fonts->body()->Glyphs.Size;
+    EXPECT_NE(fonts->large()->FindGlyphNoFallback('7'), nullptr);
+
+    fonts->Build(1.0f);
+    EXPECT_FLOAT_EQ(fonts->builtScale(), 1.0f);
+    EXPECT_EQ(fonts->body()->Glyphs.Size, startGlyphs);
+    EXPECT_NE(fonts->body()->FindGlyphNoFallback(static_cast<ImWchar>(0x8A2D)), nullptr);
+
+    // U+5343 (a thousand) is in no text of the game; U+2026 (the ellipsis) is kept from the start.
+    ASSERT_EQ(fonts->body()->FindGlyphNoFallback(static_cast<ImWchar>(0x5343)), nullptr);
+    fonts->NoteMissing("\xE2\x80\xA6 3\xE5\x8D\x83");
+    ASSERT_TRUE(fonts->needsRebuild());
+    fonts->Build(1.0f);
+    EXPECT_FALSE(fonts->needsRebuild());
+    EXPECT_NE(fonts->body()->FindGlyphNoFallback(static_cast<ImWchar>(0x5343)), nullptr);
+    EXPECT_NE(fonts->debug()->FindGlyphNoFallback(static_cast<ImWchar>(0x5343)), nullptr);
+    fonts->NoteMissing("\xE2\x80\xA6 3\xE5\x8D\x83");
+    EXPECT_FALSE(fonts->needsRebuild());
+}
+
+}  // namespace
