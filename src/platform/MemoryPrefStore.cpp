@@ -41,7 +41,18 @@ std::vector<std::string> MemoryPrefStore::Keys() const {
 }
 
 bool MemoryPrefStore::Save() {
-    committed_ = live_;
+    // Value by value while the keys are the same ones (the usual commit), so the committed strings
+    // keep their memory.
+    bool sameKeys = committed_.size() == live_.size();
+    for (auto c = committed_.begin(), l = live_.begin(); sameKeys && l != live_.end(); ++c, ++l) {
+        sameKeys = c->first == l->first;
+    }
+    if (sameKeys) {
+        for (auto c = committed_.begin(), l = live_.begin(); l != live_.end(); ++c, ++l)
+            c->second = l->second;
+    } else {
+        committed_ = live_;
+    }
     ++saveCount_;
     return true;
 }

@@ -36,14 +36,19 @@ bool ReadInt(const std::string& text, size_t& pos, int digits, int& out) {
 }  // namespace
 
 std::string PrefText::FormatNumber(double value) {
+    std::string out;
+    FormatNumber(value, out);
+    return out;
+}
+
+void PrefText::FormatNumber(double value, std::string& out) {
     std::array<char, 64> buf{};
     const auto [ptr, ec] =
         std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::general, 15);
-    std::string out(buf.data(), ec == std::errc() ? ptr : buf.data());
+    out.assign(buf.data(), ec == std::errc() ? ptr : buf.data());
     for (char& c : out) {
         if (c == 'e') c = 'E';
     }
-    return out;
 }
 
 std::optional<double> PrefText::ParseNumber(const std::string& text, const platform::Culture& culture) {

@@ -16,6 +16,8 @@ class PrefText {
 public:
     // General form, at most 15 significant digits, exponent form from 1E+15 on ("1.5E+20").
     static std::string FormatNumber(double value);
+    // The same into out, reusing its memory (a coin save on every coin of a play).
+    static void FormatNumber(double value, std::string& out);
     // nullopt when neither form parses the whole text, or the value is not finite.
     static std::optional<double> ParseNumber(const std::string& text, const platform::Culture& culture);
 

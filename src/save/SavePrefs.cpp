@@ -302,7 +302,8 @@ void SavePrefs::ChangeCoin(double add) {
 }
 
 void SavePrefs::CoinSave() {
-    prefs().SetString(prefkey::kCoin, PrefText::FormatNumber(coin));
+    PrefText::FormatNumber(coin, coinText_);
+    prefs().SetString(prefkey::kCoin, coinText_);
     Commit();
 }
 

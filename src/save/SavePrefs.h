@@ -160,4 +160,5 @@ private:
 
     // Only used when the scene provides no preference store, so nothing of this run persists.
     mutable std::unique_ptr<platform::PrefStore> fallbackPrefs_;
+    std::string coinText_;  // the coin count's saved text, kept for its memory
 };
