@@ -8,3 +8,9 @@ void Planet::planetRemake(int count, bool goldFlg) {
     gameObject().GetComponentsInChildren<PlanetStatus>(planetRenderer);
     for (PlanetStatus* target : planetRenderer) target->RandomMake(count, goldFlg);
 }
+
+void Planet::ReserveTargets() {
+    std::vector<PlanetStatus*> all;
+    gameObject().GetComponentsInChildren<PlanetStatus>(all, true);
+    planetRenderer.reserve(all.size());
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     // Stops emitting; the living particles play out unless clear is true.
     void Stop(bool clear = false);
     void Clear() { particles_.clear(); }
+    // Room for maxParticles now, so emitting never grows the list mid-play.
+    void ReserveParticles() { particles_.reserve(static_cast<size_t>(std::max(0, maxParticles))); }
     bool isPlaying() const { return playing_; }
     bool isAlive() const { return playing_ || !particles_.empty(); }
     const std::vector<Particle>& particles() const { return particles_; }

@@ -18,6 +18,7 @@ public:
     Vec3 direction{1.0f, 1.0f, 0.0f};  // axes the shake moves along
     bool ignoreTimeScale = false;
 
+    ShakeSource() { impulses_.reserve(8); }  // shakes overlap a few at a time; none grows it mid-play
     void GenerateImpulse(float force = 1.0f);
     int impulseCount() const { return generated_; }  // shakes started since creation
     int activeImpulses() const { return static_cast<int>(impulses_.size()); }

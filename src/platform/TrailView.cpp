@@ -1,5 +1,6 @@
 #include "platform/TrailView.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "platform/SceneObject.h"
@@ -15,6 +16,11 @@ void TrailView::Advance(float dt) {
     if (points_.empty() || glm::length(here - points_.front().position) >= minVertexDistance) {
         points_.insert(points_.begin(), Point{here, 0.0f});
     }
+}
+
+void TrailView::ReservePoints() {
+    const float frames = std::clamp(time, 0.0f, 10.0f) * 120.0f;
+    points_.reserve(static_cast<size_t>(frames) + 2);
 }
 
 void TrailView::LateUpdate() {

@@ -27,6 +27,9 @@ public:
 
     const std::vector<Point>& points() const { return points_; }
     void Clear() { points_.clear(); }
+    // Room for the points of a whole trail (one a frame at most, up to 120 frames a second), so a
+    // moving trail never grows its list mid-play.
+    void ReservePoints();
 
     // Ages the points by dt and records the node's position (LateUpdate uses the game frame time,
     // after everything has moved).

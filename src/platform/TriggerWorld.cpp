@@ -105,6 +105,14 @@ void TriggerWorld::Register(TriggerVolume& volume) {
     volumes_.push_back(entry);
     ++generation_;
     contactsCurrent_ = false;
+    // The step's lists grow with the world, not during a play: a volume seldom touches more than
+    // a couple of others at once.
+    const size_t n = volumes_.size();
+    if (items_.capacity() < n) items_.reserve(2 * n);
+    if (moved_.capacity() < n) moved_.reserve(2 * n);
+    for (std::vector<uint64_t>* pairs : {&now_, &exits_, &enters_, &contacts_}) {
+        if (pairs->capacity() < 2 * n) pairs->reserve(4 * n);
+    }
 }
 
 void TriggerWorld::Unregister(TriggerVolume& volume) {

@@ -384,6 +384,7 @@ public:
         }
         return ::operator new(size);
     }
+    void Reserve(size_t blocks) { free_.reserve(blocks); }
     void Give(void* block, size_t size) {
         if (blockSize_ == 0) blockSize_ = size;
         if (size != blockSize_) {
@@ -415,7 +416,17 @@ struct PoolAllocator {
 };
 }  // namespace
 
-TweenService::TweenService() : pool_(std::make_shared<EntryPool>()) {}
+TweenService::TweenService() : pool_(std::make_shared<EntryPool>()) {
+    // Blocks for the busiest moment of a play (a break starts a handful of tweens and delayed
+    // calls, a few dozen live at once), taken with the service instead of during the play.
+    constexpr size_t kWarmEntries = 96;
+    std::vector<std::shared_ptr<TweenEntry>> warm;
+    warm.reserve(kWarmEntries);
+    for (size_t i = 0; i < kWarmEntries; ++i)
+        warm.push_back(NewEntry(static_cast<int>(TweenEntry::Kind::Delay)));
+    pool_->Reserve(2 * kWarmEntries);
+    entries_.reserve(kWarmEntries);
+}
 TweenService::~TweenService() = default;
 
 std::shared_ptr<TweenEntry> TweenService::NewEntry(int kind) {

@@ -274,6 +274,7 @@ platform::SceneObject& ContentBuilder::Instantiate(const Node& n, platform::Scen
         e.duration = n.emitter->duration;
         e.looping = n.emitter->looping;
         e.maxParticles = n.emitter->max;
+        e.ReserveParticles();  // while the scene is built, not at the effect's first show
         parts.emitters.push_back(&e);
         AddToSlot(parts.particles, n.emitter->slot, &e);
     }
@@ -282,6 +283,7 @@ platform::SceneObject& ContentBuilder::Instantiate(const Node& n, platform::Scen
         t.colorGradient = n.trail->gradient;
         t.width = n.trail->width;
         t.time = n.trail->time;
+        t.ReservePoints();
         parts.particles.trail.push_back(&t);
     }
     if (n.volume) {

@@ -128,6 +128,7 @@ PlanetGroup& BuildGroup(GameScene& game, platform::SceneObject& stage, const Fie
             BuildTarget(game, slotObject, targets[t], "Target" + std::to_string(t));
         }
         if (j == config.setEndSlot) group.SetSelectPlanet = &BuildSetEnd(game, slotObject, config);
+        slot.ReserveTargets();
         group.planets.push_back(&slot);
     }
     for (size_t c = 0; c < config.caves.size(); ++c) {
@@ -139,6 +140,7 @@ PlanetGroup& BuildGroup(GameScene& game, platform::SceneObject& stage, const Fie
         for (size_t t = 0; t < def.targets.size(); ++t) {
             BuildTarget(game, caveObject, def.targets[t], "Piece" + std::to_string(t));
         }
+        cave.ReserveTargets();
         caveObject.SetActive(false);
         group.CaveGroup.push_back(&cave);
     }

@@ -26,6 +26,12 @@ void FillFrom::LateUpdate() {
     if (source && image) image->SetFillAmount(source());
 }
 
+void UiBurst::Awake() {
+    // Room for every image below, shown or not, so the first showing does not grow the list.
+    gameObject().GetComponentsInChildren<platform::UiImage>(images_, true);
+    images_.clear();
+}
+
 void UiBurst::OnEnable() {
     age_ = 0.0f;
     gameObject().node().localScale = platform::Vec3{1.0f};

@@ -42,6 +42,7 @@ public:
     float lifetime = 0.6f;  // real seconds
     float growth = 0.8f;    // extra scale reached at the end
 
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 
