@@ -8,6 +8,7 @@
 
 #include "CountingAllocator.h"
 #include "economy/StatusManager.h"
+#include "platform/AddressLoader.h"
 #include "platform/Log.h"
 #include "platform/MemoryPrefStore.h"
 #include "platform/TriggerWorld.h"
@@ -47,7 +48,11 @@ public:
         options.prefs = &prefs_;
         options.randomSeed = 99;
         game_ = std::make_unique<scene::GameScene>(options);
+        // The scene finishes starting before the shot, as at the title before any tap: the player's
+        // model and beam effect asked for in its first frame load over the next ones.
         game_->Step(kFrame);
+        const platform::AddressLoader* loader = game_->services().addressLoader;
+        for (int i = 0; i < 8 && loader && loader->PendingCount() > 0; ++i) game_->Step(kFrame);
         FireStrongShot(*GameManager::instance);
     }
     // Outside the timed part: once a flight ends, the stop and the result camera play out and a
@@ -104,6 +109,7 @@ void BM_GameFrameDuringStrongPlay(benchmark::State& state) {
     state.counters["of_goal"] = p.median / 15.0;
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(micros.size());
+    state.counters["allocs_total"] = static_cast<double>(allocations);
     state.counters["sets_reached"] = gm.planetCreateCount - 1;
     state.counters["components"] = static_cast<double>(play.game().scene().ComponentCount());
     state.counters["volumes"] = static_cast<double>(play.game().services().triggers->VolumeCount());
