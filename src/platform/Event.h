@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -87,15 +88,16 @@ private:
         int raising = 0;
         size_t removed = 0;  // entries marked, waiting for the raise to end
         void Remove(long id) {
-            for (size_t i = 0; i < entries.size(); ++i) {
-                if (entries[i]->id != id || !entries[i]->live) continue;
-                if (raising > 0) {
-                    entries[i]->live = false;
-                    ++removed;
-                } else {
-                    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
-                }
-                return;
+            // Ids only grow, so the entries are sorted by them.
+            const auto it =
+                std::lower_bound(entries.begin(), entries.end(), id,
+                                 [](const std::unique_ptr<Entry>& e, long v) { return e->id < v; });
+            if (it == entries.end() || (*it)->id != id || !(*it)->live) return;
+            if (raising > 0) {
+                (*it)->live = false;
+                ++removed;
+            } else {
+                entries.erase(it);
             }
         }
         void Compact() {
