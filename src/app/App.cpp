@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <optional>
 
@@ -78,6 +79,10 @@ void BackUpDaily(const std::string& saveDir) {
     }
 }
 
+void RefuseData(const platform::DataAssetLoader::Fault& fault) {
+    std::fprintf(stderr, "starvane: refusing to start: %s\n", fault.line.c_str());
+}
+
 double MsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -99,15 +104,15 @@ int App::Run() {
     // so nothing it would have derived from that data can reach the player's progress.
     assetRoot_ = FindAssetRoot(options_.assets);
     const AppOptions::Mode m = options_.mode;
-    const bool plays = m == AppOptions::Mode::Window || m == AppOptions::Mode::Headless ||
-                       m == AppOptions::Mode::Capture || m == AppOptions::Mode::Stats;
+    // A window run checks beside SDL's start (RunWindow), before it too opens the save.
+    const bool plays =
+        m == AppOptions::Mode::Headless || m == AppOptions::Mode::Capture || m == AppOptions::Mode::Stats;
     if (plays || m == AppOptions::Mode::CheckData) {
         if (auto fault = scene::CheckData(assetRoot_)) {
-            std::fprintf(stderr, "starvane: refusing to start: %s\n", fault->line.c_str());
+            RefuseData(*fault);
             return kBadDataExit;
         }
     }
-    StartupMark("checked");
     switch (options_.mode) {
         case AppOptions::Mode::Simulate: {
             SimulateRequest r;
@@ -142,10 +147,12 @@ int App::Run() {
     return 2;
 }
 
-void App::StartFonts(int width, int height) {
+void App::StartEarlyWork(int width, int height) {
     // Guessed from the size asked for; a window that comes up another size rebuilds the atlas.
     fonts_ = std::make_unique<FontSet>();
     fonts_->Start(assetRoot_, Letterbox::Fit(width, height).Scale());
+    renderer_ = std::make_unique<SceneRenderer>();
+    renderer_->PrepareMeshes();
 }
 
 bool App::OpenGraphics(bool hidden, int width, int height) {
@@ -167,7 +174,7 @@ bool App::OpenGraphics(bool hidden, int width, int height) {
         platform::Log::Error("Cannot start the interface layer");
         return false;
     }
-    renderer_ = std::make_unique<SceneRenderer>();
+    if (!renderer_) renderer_ = std::make_unique<SceneRenderer>();
     const bool ok = renderer_->Init();
     StartupMark("graphics");
     return ok;
@@ -254,14 +261,33 @@ int App::RunWindow() {
             return scene::kReplayUnreadable;
         }
     }
+    // The data check and SDL's start each take a while and need nothing of each other, so they run
+    // side by side; bad data still stops the run before anything opens the save, and is told
+    // before a missing display.
+    auto check = std::async(std::launch::async, [root = assetRoot_] { return scene::CheckData(root); });
+    auto badData = [&check] {
+        const auto fault = check.get();
+        if (fault) RefuseData(*fault);
+        return fault.has_value();
+    };
     // Without a display SDL would fail late and obscurely, or not at all with a dummy driver.
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+        if (badData()) return kBadDataExit;
         std::fputs(kNoDisplay, stderr);
         return 2;
     }
-    StartFonts(540, 960);
+    StartEarlyWork(540, 960);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (badData()) return kBadDataExit;
+        // A display that is named but cannot be reached is no display either.
+        std::fputs(kNoDisplay, stderr);
+        return 2;
+    }
+    sdlUp_ = true;
+    if (badData()) return kBadDataExit;
+    StartupMark("checked");
     // A replay never touches the player's save: it brings its own.
     std::string saveDir;
     if (!replaying) {
@@ -269,22 +295,24 @@ int App::RunWindow() {
         if (saveDir.empty()) return 1;
         BackUpDaily(saveDir);
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        // A display that is named but cannot be reached is no display either.
-        std::fputs(kNoDisplay, stderr);
-        return 2;
-    }
-    sdlUp_ = true;
-    StartupMark("sdl");
-    if (!OpenGraphics(false, 540, 960)) return 1;
-    if (replaying ? !game_.BuildReplay(*replay, assetRoot_) : !game_.Build(options_, assetRoot_, saveDir))
-        return 1;
+    // The scene is built while the window and its GL context come up: it needs neither.
+    auto built = std::async(std::launch::async, [&] {
+        return replaying ? game_.BuildReplay(*replay, assetRoot_)
+                         : game_.Build(options_, assetRoot_, saveDir);
+    });
+    const bool graphics = OpenGraphics(false, 540, 960);
+    if (!built.get() || !graphics) return 1;
     StartupMark("built");
-    if (platform::AudioSystem* audio = game_.audio()) audio->SetOutput(std::make_unique<SdlAudioOutput>());
-    // Pads plugged in now or later arrive as device events; without the subsystem there are none.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        platform::Log::Warning(std::string("No gamepads: ") + SDL_GetError());
-    }
+    // The sound device and the pads come up once the first frame is shown: neither is needed to
+    // show it, and until then the game's sounds advance silently.
+    auto startDevices = [this] {
+        if (platform::AudioSystem* audio = game_.audio())
+            audio->SetOutput(std::make_unique<SdlAudioOutput>());
+        // Pads plugged in now or later arrive as device events; without the subsystem there are none.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            platform::Log::Warning(std::string("No gamepads: ") + SDL_GetError());
+        }
+    };
     InputMapper mapper;
     InstallDevice(mapper);
     FramePacer pacer;
@@ -356,8 +384,12 @@ int App::RunWindow() {
         DrawFrame(static_cast<float>(dt), g.drawableW, g.drawableH, g.box, g.windowToPixels);
         WritePendingCaptures(g.drawableH, g.box);
         window_->Swap();
-        if (framesShown == 0) StartupMark("first-frame");
+        if (framesShown == 0) {
+            StartupMark("first-frame");
+            startDevices();
+        }
         ++framesShown;
+        renderer_->WarmUp();
     }
     const bool recorded = game_.FinishRecording();
     if (replaying) {
@@ -576,7 +608,7 @@ int App::RunOffscreen() {
             return 1;
         }
     }
-    StartFonts(options_.width, options_.height);
+    StartEarlyWork(options_.width, options_.height);
     if (!OpenGraphics(true, options_.width, options_.height)) return 1;
     // Captures and measurements play on a fresh in-memory save: repeatable, and the player's own
     // progress is never touched.

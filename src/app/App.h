@@ -45,8 +45,9 @@ private:
     int RunLoopShots(OffscreenTarget& target, const Letterbox& box, double step);
     int RunCollectionTour(OffscreenTarget& target, const Letterbox& box, double step);
 
-    // Rasterises the interface fonts on their own thread while the window comes up.
-    void StartFonts(int width, int height);
+    // Rasterises the interface fonts and builds the meshes on threads of their own while the
+    // window comes up.
+    void StartEarlyWork(int width, int height);
     bool OpenGraphics(bool hidden, int width, int height);
     // Language, web pages, screen capture and background notices for the game's device services.
     void InstallDevice(InputMapper& mapper);

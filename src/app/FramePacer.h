@@ -10,12 +10,13 @@ class FramePacer {
 public:
     FramePacer();
     // Waits until one frame at `targetFps` has passed since the previous call; returns the real seconds
-    // since then. A target of 0 or less means as fast as possible.
+    // since then. A target of 0 or less means as fast as possible. The first call does not wait.
     double Wait(int targetFps);
 
 private:
     uint64_t last_ = 0;
     double frequency_ = 1.0;
+    bool first_ = true;
 };
 
 }  // namespace app

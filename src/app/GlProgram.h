@@ -18,6 +18,7 @@ public:
     void Use() const { glUseProgram(id_); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
     GLuint id() const { return id_; }
+    bool built() const { return id_ != 0; }
 
 private:
     GLuint id_ = 0;

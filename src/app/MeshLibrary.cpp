@@ -233,9 +233,15 @@ MeshLibrary::~MeshLibrary() {
     }
 }
 
-void MeshLibrary::Build(GLuint instanceBuffer) {
+MeshSet BuildMeshes() {
+    MeshSet set;
+    for (size_t k = 0; k < set.size(); ++k) set[k] = BuildMesh(static_cast<render::MeshKind>(k));
+    return set;
+}
+
+void MeshLibrary::Build(GLuint instanceBuffer, const MeshSet& meshes) {
     for (int k = 0; k < static_cast<int>(render::MeshKind::Count); ++k) {
-        const MeshData data = BuildMesh(static_cast<render::MeshKind>(k));
+        const MeshData& data = meshes[static_cast<size_t>(k)];
         Gpu& g = meshes_[static_cast<size_t>(k)];
         glGenVertexArrays(1, &g.vao);
         glBindVertexArray(g.vao);

@@ -16,6 +16,9 @@ struct MeshData {
 };
 
 MeshData BuildMesh(render::MeshKind kind);
+// Every mesh of the game, by kind: plain CPU work, so it may run on any thread.
+using MeshSet = std::array<MeshData, static_cast<size_t>(render::MeshKind::Count)>;
+MeshSet BuildMeshes();
 
 class MeshLibrary {
 public:
@@ -25,7 +28,7 @@ public:
     MeshLibrary& operator=(const MeshLibrary&) = delete;
 
     // Uploads every mesh; the instance buffer is bound to attributes 2..8 of each vertex array.
-    void Build(GLuint instanceBuffer);
+    void Build(GLuint instanceBuffer, const MeshSet& meshes);
     void Draw(render::MeshKind kind, int instances) const;
 
 private:

@@ -64,20 +64,13 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init() {
-    for (int pass = 0; pass < shaders::kSkyPasses; ++pass) {
-        const std::string name = "sky pass " + std::to_string(pass);
-        if (!sky_[static_cast<size_t>(pass)].Build(name.c_str(), shaders::kSkyVertex,
-                                                   shaders::SkyFragment(pass).c_str())) {
-            return false;
-        }
-    }
+    if (!Ready(sky_[0], 0)) return false;
     if (!mesh_.Build("mesh", shaders::kMeshVertex, shaders::MeshFragment(false).c_str())) return false;
     if (!plain_.Build("plain mesh", shaders::kMeshVertex, shaders::MeshFragment(true).c_str())) return false;
     if (!particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment)) return false;
-    if (!trail_.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment)) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
-    meshes_.Build(instanceVbo_);
+    meshes_.Build(instanceVbo_, meshData_.valid() ? meshData_.get() : BuildMeshes());
 
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
@@ -110,6 +103,32 @@ bool SceneRenderer::Init() {
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
     glBindVertexArray(0);
     return true;
+}
+
+void SceneRenderer::PrepareMeshes() {
+    if (!meshData_.valid()) meshData_ = std::async(std::launch::async, &BuildMeshes);
+}
+
+bool SceneRenderer::Ready(GlProgram& program, int skyPass) {
+    if (program.built()) return true;
+    const size_t slot = skyPass >= 0 ? static_cast<size_t>(skyPass) : failed_.size() - 1;
+    if (failed_[slot]) return false;
+    const bool ok = skyPass >= 0 ? program.Build(("sky pass " + std::to_string(skyPass)).c_str(),
+                                                 shaders::kSkyVertex, shaders::SkyFragment(skyPass).c_str())
+                                 : program.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment);
+    failed_[slot] = !ok;
+    return ok;
+}
+
+void SceneRenderer::WarmUp() {
+    for (int pass = 0; pass < shaders::kSkyPasses; ++pass) {
+        GlProgram& p = sky_[static_cast<size_t>(pass)];
+        if (!p.built() && !failed_[static_cast<size_t>(pass)]) {
+            Ready(p, pass);
+            return;
+        }
+    }
+    if (!trail_.built()) Ready(trail_, -1);
 }
 
 int SceneRenderer::Draw(const render::RenderFrame& f, int vx, int vy, int vw, int vh) {
@@ -218,7 +237,8 @@ int SceneRenderer::DrawSky(const render::RenderFrame& f, const glm::mat4& viewPr
     glBindVertexArray(emptyVao_);
     int calls = 0;
     auto pass = [&](int index, float weight) {
-        const GlProgram& p = sky_[static_cast<size_t>(index)];
+        GlProgram& p = sky_[static_cast<size_t>(index)];
+        if (!Ready(p, index)) return;
         p.Use();
         glUniformMatrix4fv(p.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
         glUniform4fv(p.Uniform("uSkyColor"), 1, &f.sky.skyColor.x);
@@ -291,7 +311,7 @@ int SceneRenderer::DrawTrails(const render::RenderFrame& f, const glm::mat4& vie
             push(b - wb, cb, -1.0f);
         }
     }
-    if (trailScratch_.empty()) return 0;
+    if (trailScratch_.empty() || !Ready(trail_, -1)) return 0;
     trail_.Use();
     glUniformMatrix4fv(trail_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glBindVertexArray(trailVao_);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <future>
+
 #include "app/GlProgram.h"
 #include "app/MeshLibrary.h"
 #include "app/Shaders.h"
@@ -16,7 +18,15 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+    // Builds what the first frame draws; the programs of the space sky and the trails, which the
+    // title does not show, wait for WarmUp or their first draw.
     bool Init();
+    // Starts building the meshes on a thread of their own; Init uploads them (and builds them
+    // itself without this).
+    void PrepareMeshes();
+    // Builds one program still waiting, if any: called between frames, so none of them costs the
+    // frame that first needs it.
+    void WarmUp();
     // Draws into the bound framebuffer inside the viewport (GL convention, origin bottom-left).
     // Returns the number of draw calls issued.
     int Draw(const render::RenderFrame& frame, int vx, int vy, int vw, int vh);
@@ -33,10 +43,14 @@ private:
                          const glm::mat4& viewProj, const glm::vec3& eye);
 
     int DrawSky(const render::RenderFrame& frame, const glm::mat4& viewProj);
+    // Builds a waiting program once; false when it cannot be built (already logged).
+    bool Ready(GlProgram& program, int skyPass);
 
     std::array<GlProgram, shaders::kSkyPasses> sky_;  // one per sky pass
     GlProgram mesh_, plain_, particle_, trail_;
+    std::array<bool, shaders::kSkyPasses + 1> failed_{};  // sky passes, then the trail
     MeshLibrary meshes_;
+    std::future<MeshSet> meshData_;
     GLuint emptyVao_ = 0;
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;

@@ -6,10 +6,13 @@
 
 #include <cmath>
 
+#include "app/Gl.h"
+
 namespace app {
 
 UiLayer::~UiLayer() {
     if (!initialised_) return;
+    if (fontTexture_) glDeleteTextures(1, &fontTexture_);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -79,18 +82,39 @@ void UiLayer::BeginFrame(int targetW, int targetH, const Letterbox& box, float w
 }
 
 void UiLayer::UploadFonts() {
-    ImGui::GetIO().FontDefault = fonts_->debug();
-    // The back end makes the font texture along with its other objects the first time; making it
-    // here as well would leave one of the two behind.
+    ImGuiIO& io = ImGui::GetIO();
+    io.FontDefault = fonts_->debug();
     if (!deviceObjects_) {
+        // The back end makes its font texture with its other objects, as four bytes a texel. It is
+        // given a stand-in atlas of its own built-in font for that, and loses the texture at once:
+        // the game's glyphs go up as one byte a texel instead.
+        ImFontAtlas standIn;
+        io.Fonts = &standIn;
         ImGui_ImplOpenGL3_CreateDeviceObjects();
-        deviceObjects_ = true;
-    } else {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
-        ImGui_ImplOpenGL3_CreateFontsTexture();
+        io.Fonts = fonts_->atlas();
+        deviceObjects_ = true;
     }
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+    if (!fontTexture_) glGenTextures(1, &fontTexture_);
+    GLint lastTexture = 0, lastAlignment = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &lastAlignment);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Sampled as white with the coverage as alpha: the texel the back end's own texture would hold.
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, lastAlignment);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
     // The glyphs are on the GPU now; the next rebuild makes its pixels anew.
-    fonts_->atlas()->ClearTexData();
+    io.Fonts->ClearTexData();
 }
 
 ImDrawData* UiLayer::EndFrame() {

@@ -43,6 +43,7 @@ private:
     std::unique_ptr<FontSet> fonts_ = std::make_unique<FontSet>();  // outlives the ImGui context
     bool initialised_ = false;
     bool deviceObjects_ = false;
+    unsigned int fontTexture_ = 0;  // GL name of the atlas, one byte a texel
 };
 
 }  // namespace app
