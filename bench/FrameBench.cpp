@@ -81,15 +81,19 @@ Percentiles Summarise(std::vector<double> v) {
 
 // One simulated frame of the whole headless game during a long strong play, with warm caches.
 // Reported as the median frame, its share of the 16.67 ms a frame may take at 60 frames a second
-// and of the 15 us the simulation may take, and the heap allocations a frame makes.
+// and of the 15 us the simulation may take, and the heap allocations a frame makes. Those of the
+// shots after the first are also given apart: the first shot is where each sound is first made.
 void BM_GameFrameDuringStrongPlay(benchmark::State& state) {
     StrongPlay play;
     std::vector<double> micros;
     micros.reserve(1 << 16);
-    uint64_t allocations = 0;
+    uint64_t allocations = 0, allocationsBefore = 0;
+    bool laterShot = false;
     for (auto _ : state) {
         if (play.NeedsNewShot()) {
             state.PauseTiming();
+            if (!laterShot) allocationsBefore = allocations;
+            laterShot = true;
             play.NewShot();
             state.ResumeTiming();
         }
@@ -110,6 +114,8 @@ void BM_GameFrameDuringStrongPlay(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(micros.size());
     state.counters["allocs_total"] = static_cast<double>(allocations);
+    state.counters["allocs_later_shots"] =
+        laterShot ? static_cast<double>(allocations - allocationsBefore) : 0.0;
     state.counters["sets_reached"] = gm.planetCreateCount - 1;
     state.counters["components"] = static_cast<double>(play.game().scene().ComponentCount());
     state.counters["volumes"] = static_cast<double>(play.game().services().triggers->VolumeCount());
