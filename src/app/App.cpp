@@ -678,9 +678,8 @@ int App::RunOffscreen() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
-        const auto t0 = std::chrono::steady_clock::now();
         game_.Step(step);
-        const double simMs = MsSince(t0);
+        const GameHost::StepCost stepCost = game_.lastStepCost();
         target.Bind();
         FrameCost cost = DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
         if (!capture) {
@@ -690,7 +689,9 @@ int App::RunOffscreen() {
             cost.gpuMs = MsSince(tg);
         }
         // The first frames build the font atlas and compile shaders; they say nothing about play.
-        if (i >= kWarmUpFrames) stats.Add(simMs, cost.buildMs, cost.submitMs, cost.gpuMs, cost.drawCalls);
+        if (i >= kWarmUpFrames)
+            stats.Add(stepCost.gameMs, stepCost.botMs, cost.buildMs, cost.submitMs, cost.gpuMs,
+                      cost.drawCalls);
         if (capture && (i + 1) % options_.every == 0) {
             const FrameImage img = ReadFramebuffer(0, 0, target.width(), target.height());
             char name[64];

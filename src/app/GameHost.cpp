@@ -1,5 +1,7 @@
 #include "app/GameHost.h"
 
+#include <ctime>
+
 #include "bridges/DesktopCommonPlugin.h"
 #include "devtools/DebugManager.h"
 #include "devtools/Replay.h"
@@ -21,6 +23,18 @@
 #include "screens/OfflineRewardManager.h"
 
 namespace app {
+
+namespace {
+
+// The calling thread's CPU time: a frame preempted by the rasteriser's threads is not charged for
+// the wait.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+}  // namespace
 
 void GameHost::StopBot() {
     bot_.reset();
@@ -161,6 +175,7 @@ bool GameHost::FinishRecording() {
 }
 
 void GameHost::Step(double realSeconds) {
+    lastCost_ = {};
     if (!game_) return;
     if (driver_) {
         // A replay steps by the recorded frame times, whatever the display does meanwhile.
@@ -175,13 +190,21 @@ void GameHost::Step(double realSeconds) {
     // The bot is a player too: it waits while the game stands still.
     if (game_->frozen()) return;
     elapsed_ += realSeconds;
+    const double t0 = ThreadCpuMs();
     if (bot_) bot_->BeforeFrame();
+    const double t1 = ThreadCpuMs();
     const float dt = static_cast<float>(realSeconds);
     if (recorder_) recorder_->BeforeFrame(dt);
     if (clock_) clock_->Advance(dt);
+    const double t2 = ThreadCpuMs();
     game_->Step(dt);
+    const double t3 = ThreadCpuMs();
     if (recorder_) recorder_->AfterFrame(game_->scene());
-    if (bot_ && bot_->AfterFrame()) {
+    const double t4 = ThreadCpuMs();
+    const bool ended = bot_ && bot_->AfterFrame();
+    lastCost_.gameMs = t3 - t2;
+    if (bot_) lastCost_.botMs = (t1 - t0) + (ThreadCpuMs() - t4);
+    if (ended) {
         ++playsEnded_;
         const auto& r = bot_->lastPlay();
         platform::Log::Info("bot: play " + std::to_string(playsEnded_) + " ended, score " +

@@ -42,6 +42,13 @@ public:
     bool BuildReplay(const Replay& replay, const std::string& assetRoot);
     // One frame of the game with this much real time passed (a replay hands its own).
     void Step(double realSeconds);
+    // What the last Step cost this thread in CPU time, in milliseconds: the game's own frame, and
+    // the bot standing in for the player (its look at the screen and its touches) apart from it.
+    struct StepCost {
+        double gameMs = 0.0;
+        double botMs = 0.0;
+    };
+    StepCost lastStepCost() const { return lastCost_; }
     // Presses a developer panel button (recorded when recording).
     void PressDebug(int button, int status);
     // The player closed an advertisement on the overlay: `video` true for a rewarded video.
@@ -78,6 +85,7 @@ private:
     bool replayDiffers_ = false;
     int playsEnded_ = 0;
     double elapsed_ = 0.0;
+    StepCost lastCost_;
 };
 
 }  // namespace app

@@ -24,9 +24,10 @@ std::string Line(const char* name, const std::vector<double>& v) {
 
 }  // namespace
 
-void FrameStats::Add(double sim, double build, double submit, double finish, int calls) {
+void FrameStats::Add(double sim, double bot, double build, double submit, double finish, int calls) {
     finish_.push_back(finish);
     sim_.push_back(sim);
+    bot_.push_back(bot);
     build_.push_back(build);
     submit_.push_back(submit);
     calls_.push_back(calls);
@@ -35,6 +36,7 @@ void FrameStats::Add(double sim, double build, double submit, double finish, int
 std::string FrameStats::Report() const {
     std::string out = "frames: " + std::to_string(sim_.size()) + "\n";
     out += Line("simulation (CPU)", sim_);
+    out += Line("bot (CPU)", bot_);
     out += Line("draw lists (CPU)", build_);
     out += Line("GL submit (CPU)", submit_);
     out += Line("GL finish (rasterise)", finish_);
