@@ -14,6 +14,7 @@
 #include "platform/TriggerWorld.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
+#include "presentation/AudioManager.h"
 #include "scene/GameScene.h"
 #include "screens/UIManager.h"
 
@@ -53,6 +54,9 @@ public:
         game_->Step(kFrame);
         const platform::AddressLoader* loader = game_->services().addressLoader;
         for (int i = 0; i < 8 && loader && loader->PendingCount() > 0; ++i) game_->Step(kFrame);
+        // The sounds are made on a thread of their own from the start; at the title they are long
+        // done by the time a player taps.
+        if (AudioManager::instance) AudioManager::instance->WaitForClips();
         FireStrongShot(*GameManager::instance);
     }
     // Outside the timed part: once a flight ends, the stop and the result camera play out and a

@@ -372,9 +372,29 @@ bool SqlitePrefStore::MoveAside() {
     return true;
 }
 
+void SqlitePrefStore::Stage(const std::string& key, const Value* value) {
+    auto it = staged_.find(key);
+    if (it == staged_.end()) it = staged_.emplace(key, Staged{}).first;
+    Staged& s = it->second;
+    if (!s.pending) ++pending_;
+    s.pending = true;
+    if (!value) {
+        s.value.reset();
+    } else if (s.value && s.value->index() == value->index()) {
+        // Assigned in place: a string keeps its buffer.
+        if (auto* text = std::get_if<std::string>(&*s.value))
+            *text = std::get<std::string>(*value);
+        else
+            *s.value = *value;
+    } else {
+        s.value = *value;
+    }
+}
+
 void SqlitePrefStore::SetInt(const std::string& key, int value) {
-    live_[key] = value;
-    staged_[key] = Value(value);
+    Value& v = live_[key];
+    v = value;
+    Stage(key, &v);
 }
 
 int SqlitePrefStore::GetInt(const std::string& key, int defaultValue) const {
@@ -385,8 +405,12 @@ int SqlitePrefStore::GetInt(const std::string& key, int defaultValue) const {
 }
 
 void SqlitePrefStore::SetString(const std::string& key, const std::string& value) {
-    live_[key] = value;
-    staged_[key] = Value(value);
+    Value& v = live_[key];
+    if (auto* text = std::get_if<std::string>(&v))
+        *text = value;
+    else
+        v = value;
+    Stage(key, &v);
 }
 
 std::string SqlitePrefStore::GetString(const std::string& key, const std::string& defaultValue) const {
@@ -402,12 +426,13 @@ bool SqlitePrefStore::HasKey(const std::string& key) const {
 
 void SqlitePrefStore::DeleteKey(const std::string& key) {
     live_.erase(key);
-    staged_[key] = std::nullopt;
+    Stage(key, nullptr);
 }
 
 void SqlitePrefStore::DeleteAll() {
     live_.clear();
     staged_.clear();
+    pending_ = 0;
     stagedDeleteAll_ = true;
 }
 
@@ -418,24 +443,26 @@ std::vector<std::string> SqlitePrefStore::Keys() const {
 }
 
 bool SqlitePrefStore::Save() {
-    if (staged_.empty() && !stagedDeleteAll_) return true;
+    if (pending_ == 0 && !stagedDeleteAll_) return true;
     if (!db_ || readOnly_) return false;
     bool ok = Exec("BEGIN IMMEDIATE");
     if (ok && stagedDeleteAll_) ok = Exec("DELETE FROM prefs");
     for (auto it = staged_.begin(); ok && it != staged_.end(); ++it) {
+        if (!it->second.pending) continue;
         const std::string& key = it->first;
-        if (!it->second) {
+        const std::optional<Value>& staged = it->second.value;
+        if (!staged) {
             sqlite3_bind_text(erase_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
             ok = Step(erase_);
             continue;
         }
         sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (const int* v = std::get_if<int>(&*it->second)) {
+        if (const int* v = std::get_if<int>(&*staged)) {
             sqlite3_bind_int(upsert_, 2, kIntKind);
             sqlite3_bind_int(upsert_, 3, *v);
             sqlite3_bind_null(upsert_, 4);
         } else {
-            const std::string& s = std::get<std::string>(*it->second);
+            const std::string& s = std::get<std::string>(*staged);
             sqlite3_bind_int(upsert_, 2, kStringKind);
             sqlite3_bind_null(upsert_, 3);
             sqlite3_bind_text(upsert_, 4, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
@@ -443,7 +470,8 @@ bool SqlitePrefStore::Save() {
         ok = Step(upsert_);
     }
     if (ok && Exec("COMMIT")) {
-        staged_.clear();
+        for (auto& [key, entry] : staged_) entry.pending = false;
+        pending_ = 0;
         stagedDeleteAll_ = false;
         return true;
     }

@@ -77,8 +77,17 @@ private:
     sqlite3_stmt* erase_ = nullptr;
     std::unique_ptr<Checkpointer> checkpointer_;  // null: SQLite checkpoints within the commit
 
-    std::map<std::string, Value> live_;                   // committed state with the staged changes laid over
-    std::map<std::string, std::optional<Value>> staged_;  // nullopt: the key is deleted
+    // A key's change waiting for the next commit. Entries stay after a commit, only marked done, so
+    // setting a key that was set before (the coin count, every coin) reuses their memory.
+    struct Staged {
+        std::optional<Value> value;  // nullopt: the key is deleted
+        bool pending = false;
+    };
+    void Stage(const std::string& key, const Value* value);
+
+    std::map<std::string, Value> live_;  // committed state with the staged changes laid over
+    std::map<std::string, Staged> staged_;
+    size_t pending_ = 0;  // entries of staged_ marked pending
     bool stagedDeleteAll_ = false;
 };
 

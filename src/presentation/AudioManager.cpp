@@ -1,5 +1,7 @@
 #include "presentation/AudioManager.h"
 
+#include <chrono>
+
 #include "data/AudioList.h"
 #include "field/PlanetStatus.h"
 #include "platform/AudioChannel.h"
@@ -56,14 +58,35 @@ void AudioManager::CreateChannels(int shotCount, int loopCount) {
 }
 
 void AudioManager::LoadClips() {
+    CollectClips(true);
     clips_.clear();
     if (!AudioList) return;
-    // Each clip is rendered when it first plays (once per process): a start renders none.
     clips_.resize(AudioList->clip.size());
+    // Clips are made once per process and shared, so a later scene finds them at once.
+    making_ = std::async(std::launch::async, [list = AudioList] {
+        std::vector<std::shared_ptr<const platform::SoundClip>> made;
+        made.reserve(list->clip.size());
+        for (const auto& def : list->clip) made.push_back(platform::SoundClip::Shared(def));
+        return made;
+    });
+}
+
+void AudioManager::WaitForClips() {
+    CollectClips(true);
+}
+
+void AudioManager::CollectClips(bool wait) {
+    if (!making_.valid()) return;
+    if (!wait && making_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    std::vector<std::shared_ptr<const platform::SoundClip>> made = making_.get();
+    for (size_t i = 0; i < made.size() && i < clips_.size(); ++i) {
+        if (!clips_[i]) clips_[i] = std::move(made[i]);
+    }
 }
 
 const platform::SoundClip* AudioManager::Clip(size_t index) {
     if (index >= clips_.size()) return nullptr;
+    if (!clips_[index]) CollectClips(false);
     if (!clips_[index] && AudioList && index < AudioList->clip.size()) {
         clips_[index] = platform::SoundClip::Shared(AudioList->clip[index]);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -52,9 +53,13 @@ public:
     void SoundEnableChange(bool set);
 
     // Makes the pools' channels (loop channels set to loop) and readies one clip per entry of the
-    // clip list (synthesised when it first plays). Called by the scene before the first sound.
+    // clip list. Called by the scene before the first sound.
     void CreateChannels(int shotCount, int loopCount);
+    // Starts synthesising every clip on a thread of its own, so neither the start nor a play
+    // waits for one; a sound asked for before its clip is done makes it there and then.
     void LoadClips();
+    // Waits until the clips are made (for measurements that must not count their making).
+    void WaitForClips();
 
     void Awake() override;
     void OnDestroy() override;
@@ -71,7 +76,10 @@ private:
 
     // The clip for a sound, made on first use; nullptr when the list has none at that index.
     const platform::SoundClip* Clip(size_t index);
+    // Takes the clips made on the thread, once they are all done.
+    void CollectClips(bool wait);
     std::vector<std::shared_ptr<const platform::SoundClip>> clips_;
+    std::future<std::vector<std::shared_ptr<const platform::SoundClip>>> making_;
     // The pending free of each one-shot channel; a manual StopSE cancels it so the stale call
     // cannot cut off a sound that took the channel afterwards.
     std::vector<int> shotGeneration_;

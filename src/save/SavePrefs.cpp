@@ -57,6 +57,9 @@ int Increment(int v) {
 
 void SavePrefs::Awake() {
     instance = this;
+    // Room for the longest text a count can take ("-1.23456789012345E+308"), so saving the coins
+    // at every coin never grows it.
+    coinText_.reserve(24);
     if (platform::DataAssetLoader* assets = services().assets) {
         skinList = ::skinList::Load(*assets);
         actionList = ::actionList::Load(*assets);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -61,6 +62,42 @@ TEST_F(SqlitePrefStoreTest, CommittedValuesSurviveAReopenAndStagedOnesDoNot) {
     EXPECT_EQ(store.GetString("level", "none"), "none");
     EXPECT_EQ(store.GetInt("coin", -1), -1);
     EXPECT_EQ(fs::status(dir()).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+// A key's staged entry outlives its commit (so the coin count reuses it at every coin): each later
+// change of the same key, of either kind or a delete, must still reach the file, in order.
+TEST_F(SqlitePrefStoreTest, AKeyChangedAgainAfterACommitIsCommittedAgain) {
+    struct Step {
+        const char* what;
+        std::function<void(platform::SqlitePrefStore&)> change;
+        std::function<void(const platform::SqlitePrefStore&)> check;
+    };
+    const Step steps[] = {
+        {"first text", [](auto& s) { s.SetString("coin", "1"); },
+         [](const auto& s) { EXPECT_EQ(s.GetString("coin"), "1"); }},
+        {"longer text in place", [](auto& s) { s.SetString("coin", "1234567890123456789012"); },
+         [](const auto& s) { EXPECT_EQ(s.GetString("coin"), "1234567890123456789012"); }},
+        {"the other kind", [](auto& s) { s.SetInt("coin", 5); },
+         [](const auto& s) { EXPECT_EQ(s.GetInt("coin", -1), 5); }},
+        {"deleted", [](auto& s) { s.DeleteKey("coin"); },
+         [](const auto& s) { EXPECT_FALSE(s.HasKey("coin")); }},
+        {"set after its delete", [](auto& s) { s.SetString("coin", "333"); },
+         [](const auto& s) { EXPECT_EQ(s.GetString("coin"), "333"); }},
+    };
+    {
+        platform::SqlitePrefStore store(dir());
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            step.change(store);
+            ASSERT_TRUE(store.Save());
+            ASSERT_TRUE(store.Save()) << "nothing pending is no failure";
+            const platform::SqlitePrefStore reader(dir());
+            step.check(reader);
+        }
+        store.SetInt("coin", 9);  // staged after the last commit: lost with the store
+    }
+    const platform::SqlitePrefStore reopened(dir());
+    EXPECT_EQ(reopened.GetString("coin"), "333");
 }
 
 TEST_F(SqlitePrefStoreTest, DeleteAllTakesEffectOnCommit) {
