@@ -15,6 +15,7 @@
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "presentation/AudioManager.h"
+#include "render/SceneView.h"
 #include "scene/GameScene.h"
 #include "screens/UIManager.h"
 
@@ -154,6 +155,41 @@ void BM_GameFrameDuringStrongPlayColdCache(benchmark::State& state) {
     state.counters["of_goal"] = p.median / 50.0;
 }
 BENCHMARK(BM_GameFrameDuringStrongPlayColdCache)->Iterations(1500)->Unit(benchmark::kMicrosecond);
+
+// What the window adds to each of those frames before drawing: the render list gathered from the
+// scene. Timed and counted apart from the simulation step, which runs outside the timing.
+void BM_ViewGatherDuringStrongPlay(benchmark::State& state) {
+    StrongPlay play;
+    render::SceneView view;
+    render::RenderFrame frame;
+    std::vector<double> micros;
+    micros.reserve(1 << 14);
+    uint64_t allocations = 0;
+    double elapsed = 0.0;
+    int counted = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (play.NeedsNewShot()) play.NewShot();
+        play.game().Step(kFrame);
+        elapsed += kFrame;
+        state.ResumeTiming();
+        const uint64_t before = bench::AllocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        view.Gather(&play.game().scene(), elapsed, kFrame, frame);
+        const auto end = std::chrono::steady_clock::now();
+        // The first frames size the lists; after them a frame should need nothing new.
+        if (++counted > 60) allocations += bench::AllocationCount() - before;
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    if (micros.empty()) return;
+    const Percentiles p = Summarise(micros);
+    state.counters["median_us"] = p.median;
+    state.counters["p99_us"] = p.p99;
+    state.counters["allocs_after_60"] = static_cast<double>(allocations);
+    state.counters["meshes"] = static_cast<double>(frame.meshes[0].size() + frame.meshes[1].size());
+    state.counters["trails"] = static_cast<double>(frame.trails.size());
+}
+BENCHMARK(BM_ViewGatherDuringStrongPlay)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // Building the whole game scene headless, from the data files to the first frame's readiness.
 // of_goal: the median against the 5 ms a build may take.

@@ -82,7 +82,13 @@ MeshKind SceneView::KindOf(platform::DrawKind kind, int variant, float& style) {
     return MeshKind::Sphere;
 }
 
+void SceneView::KeepTrails(RenderFrame& out) {
+    for (TrailStrip& t : out.trails) spareTrails_.push_back(std::move(t));
+    out.trails.clear();
+}
+
 void SceneView::Gather(const platform::Scene* scene, double elapsed, float realDt, RenderFrame& out) {
+    KeepTrails(out);
     out.Clear();
     out.time = static_cast<float>(elapsed);
     if (!scene) return;
@@ -114,7 +120,7 @@ void SceneView::Gather(const platform::Scene* scene, double elapsed, float realD
     for (const auto& root : scene->roots()) Walk(*root, out);
     // Bursts that stopped showing start afresh next time; the others age.
     for (auto it = bursts_.begin(); it != bursts_.end();) {
-        if (!seenBursts_.count(it->first)) {
+        if (std::find(seenBursts_.begin(), seenBursts_.end(), it->first) == seenBursts_.end()) {
             it = bursts_.erase(it);
         } else {
             it->second += gameDt;
@@ -125,6 +131,7 @@ void SceneView::Gather(const platform::Scene* scene, double elapsed, float realD
 }
 
 bool SceneView::GatherStage(const platform::SceneObject* stage, double elapsed, RenderFrame& out) {
+    KeepTrails(out);
     out.Clear();
     out.time = static_cast<float>(elapsed);
     if (!stage || !stage->activeInHierarchy()) return false;
@@ -132,13 +139,13 @@ bool SceneView::GatherStage(const platform::SceneObject* stage, double elapsed, 
     out.sky.skyColor = {0.16f, 0.1f, 0.3f, 1.0f};
     out.sky.spaceColor = {0.04f, 0.02f, 0.1f, 1.0f};
     out.sky.changeSpace1 = 0.0f;
-    const std::vector<const platform::RenderView*> mainViews = views_;
+    std::swap(views_, stageViews_);
     views_.clear();
     inStage_ = true;
     Walk(*stage, out);
     inStage_ = false;
     const platform::RenderView* camera = views_.empty() ? nullptr : views_.front();
-    views_ = mainViews;
+    std::swap(views_, stageViews_);
     if (!camera) return false;
     const glm::mat4 w = camera->gameObject().node().WorldMatrix();
     glm::mat4 camToWorld(glm::mat3(glm::normalize(glm::vec3(w[0])), glm::normalize(glm::vec3(w[1])),
@@ -221,6 +228,12 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
             const auto& pts = t->points();
             if (pts.size() < 2) continue;
             TrailStrip strip;
+            if (!spareTrails_.empty()) {
+                strip = std::move(spareTrails_.back());
+                spareTrails_.pop_back();
+                strip.points.clear();
+                strip.colors.clear();
+            }
             strip.width = t->width * t->widthScale;
             const float life = t->time > 0.0f ? t->time : 1.0f;
             for (const auto& p : pts) {
@@ -242,7 +255,8 @@ void SceneView::Walk(const platform::SceneObject& object, RenderFrame& out) {
 
 void SceneView::AddBurst(const platform::SceneObject& object, const MeshInstance& at, RenderFrame& out) {
     const auto it = bursts_.try_emplace(&object, 0.0f).first;
-    seenBursts_.insert(&object);
+    if (std::find(seenBursts_.begin(), seenBursts_.end(), &object) == seenBursts_.end())
+        seenBursts_.push_back(&object);
     const float t = it->second;  // seconds of game time since the effect appeared
     constexpr int kShards = 14;
     for (int i = 0; i < kShards; ++i) {
@@ -315,9 +329,9 @@ void SceneView::UpdateCamera(const platform::Scene& /*scene*/, float realDt, Ren
         out.camera.farClip = std::min(rig_->live()->farClip, 20000.0f);
         return;
     }
-    std::vector<platform::RenderView*> candidates;
-    for (const auto* v : views_) candidates.push_back(const_cast<platform::RenderView*>(v));
-    const platform::RenderView* live = platform::RenderView::SelectLive(candidates);
+    candidates_.clear();
+    for (const auto* v : views_) candidates_.push_back(const_cast<platform::RenderView*>(v));
+    const platform::RenderView* live = platform::RenderView::SelectLive(candidates_);
     if (live) {
         const glm::mat4 w = live->gameObject().node().WorldMatrix();
         const glm::vec3 target(w[3]);

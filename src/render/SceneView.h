@@ -2,7 +2,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <map>
-#include <set>
 #include <string>
 
 #include "platform/Renderer.h"
@@ -37,6 +36,8 @@ public:
 
 private:
     void Walk(const platform::SceneObject& object, RenderFrame& out);
+    // Moves the frame's trail strips aside for this frame's trails to refill.
+    void KeepTrails(RenderFrame& out);
     void AddBurst(const platform::SceneObject& object, const MeshInstance& at, RenderFrame& out);
     void AddMeshParticles(const platform::ParticleEmitter& emitter, MeshKind kind,
                           const platform::MaterialHandle& material, RenderFrame& out);
@@ -48,8 +49,12 @@ private:
     // Break effects showing, with the game time since each appeared (read-only view of the game:
     // the age is ours, the game only switches the effect on and off).
     std::map<const platform::SceneObject*, float> bursts_;
-    std::set<const platform::SceneObject*> seenBursts_;
+    // The lists below are refilled every frame in the memory of the frame before.
+    std::vector<const platform::SceneObject*> seenBursts_;  // a handful at most
     std::vector<const platform::RenderView*> views_;
+    std::vector<const platform::RenderView*> stageViews_;  // the main views while a stage is walked
+    std::vector<platform::RenderView*> candidates_;
+    std::vector<TrailStrip> spareTrails_;  // last frame's strips, their points' memory kept
     const CameraRig* rig_ = nullptr;
     glm::vec3 shake_{0.0f};
     // Camera blend: from the pose the camera had when the live set-up changed to the live one.
