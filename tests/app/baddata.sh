@@ -23,4 +23,15 @@ set -e
 grep -q 'Sheets/skinList.*/sheets/0/list/0/unlockLevel' "$work/out.txt" || fail "no line names the file and field: $(cat "$work/out.txt")"
 after=$(cd "$work/save" && ls -l --time-style=+ && cat ./* | cksum)
 [ "$before" = "$after" ] || fail "the save changed"
+
+# A window run checks its data beside the display's start-up: bad data still stops it first, with
+# the same line, before the save is touched, and is told ahead of a missing display.
+set +e
+env -u DISPLAY -u WAYLAND_DISPLAY "$game" --assets "$work/assets" --data-dir "$work/save" >"$work/window.txt" 2>&1
+rc=$?
+set -e
+[ "$rc" -eq 3 ] || fail "a window run on damaged data exited $rc: $(cat "$work/window.txt")"
+grep -q 'Sheets/skinList.*/sheets/0/list/0/unlockLevel' "$work/window.txt" || fail "the window run named no field"
+after=$(cd "$work/save" && ls -l --time-style=+ && cat ./* | cksum)
+[ "$before" = "$after" ] || fail "the window run changed the save"
 echo "baddata: ok"
