@@ -144,6 +144,15 @@ void Scene::ForEachDue(Phase phase, Fn fn) {
             passed = b == 63 ? ~uint64_t{0} : (uint64_t{2} << b) - 1;
             Component* c = components_[i];
             if (!c) continue;
+            // The next due components of the word are fetched while this one runs: between frames
+            // the renderer has been through the caches, and the components lie all over the heap.
+            for (uint64_t ahead = word & ~passed, k = 0; ahead != 0 && k < 2; ahead &= ahead - 1, ++k) {
+                const size_t next = w * 64 + static_cast<size_t>(std::countr_zero(ahead));
+                if (next >= count) break;
+                const auto* bytes = reinterpret_cast<const char*>(components_[next]);
+                __builtin_prefetch(bytes);
+                __builtin_prefetch(bytes + 64);
+            }
             fn(*c);
             // The call may have destroyed the component (its slot is then null).
             if (components_[i] == c) {

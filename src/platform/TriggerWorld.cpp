@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/SceneNode.h"
 #include "platform/SceneObject.h"
 #include "platform/TriggerVolume.h"
 
@@ -38,6 +39,18 @@ bool Same(const T& a, const T& b) {
 bool SameShape(const Shape& a, const Shape& b) {
     return a.sphere == b.sphere && Same(a.c, b.c) && Same(a.r, b.r) && Same(a.axes, b.axes) &&
            Same(a.half, b.half);
+}
+
+// Asks the memory for what Refresh reads of an entry, a few entries before it gets there. In the
+// program the renderer runs between two steps and leaves the caches cold; the volumes and their
+// nodes lie all over the heap, and fetched one after the other each step waits on every miss.
+void FetchAhead(const TriggerVolume* v, const SceneNode* n) {
+    const auto* volume = reinterpret_cast<const char*>(v);
+    const auto* node = reinterpret_cast<const char*>(n);
+    for (size_t at = 0; at < sizeof(TriggerVolume); at += 64) __builtin_prefetch(volume + at);
+    for (size_t at = 0; at < sizeof(SceneNode); at += 64) __builtin_prefetch(node + at);
+    // The object's parent pointer lies just before its node.
+    __builtin_prefetch(node - 16);
 }
 
 // Whether the sweep along `axis` would look at the pair at all: their bounding spans meet there.
@@ -102,6 +115,7 @@ void TriggerWorld::Register(TriggerVolume& volume) {
     Entry entry;
     entry.id = volume.id_;
     entry.volume = &volume;
+    entry.node = &volume.gameObject().node();
     volumes_.push_back(entry);
     ++generation_;
     contactsCurrent_ = false;
@@ -212,7 +226,13 @@ void TriggerWorld::Step() {
     {
         // Nothing moves while the shapes are read, so shared parents are checked once.
         SceneNode::StillScope still;
-        for (Entry& e : volumes_) {
+        constexpr size_t kAhead = 6;
+        for (size_t i = 0; i < std::min(kAhead, volumes_.size()); ++i)
+            FetchAhead(volumes_[i].volume, volumes_[i].node);
+        for (size_t i = 0; i < volumes_.size(); ++i) {
+            if (i + kAhead < volumes_.size())
+                FetchAhead(volumes_[i + kAhead].volume, volumes_[i + kAhead].node);
+            Entry& e = volumes_[i];
             const bool moved = Refresh(e);
             if (moved) moved_.push_back(e.id);
             if (!e.finite) continue;

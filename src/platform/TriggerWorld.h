@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class SceneNode;
 class TriggerVolume;
 
 // The trigger system (services().triggers). The frame loop calls Step once per fixed step after
@@ -45,7 +46,8 @@ private:
     struct Entry {
         unsigned id = 0;
         TriggerVolume* volume = nullptr;
-        uint64_t stamp = 0;  // 0: not worked out yet
+        const SceneNode* node = nullptr;  // the volume's own, kept to be fetched ahead of its turn
+        uint64_t stamp = 0;               // 0: not worked out yet
         int kind = 0;
         float radius = 0.0f;
         Vec3 size{0.0f}, center{0.0f};
