@@ -148,8 +148,9 @@ void Scene::ForEachDue(Phase phase, Fn fn) {
             // the renderer has been through the caches, and the components lie all over the heap.
             for (uint64_t ahead = word & ~passed, k = 0; ahead != 0 && k < 2; ahead &= ahead - 1, ++k) {
                 const size_t next = w * 64 + static_cast<size_t>(std::countr_zero(ahead));
-                if (next >= count) break;
+                if (next >= components_.size()) break;
                 const auto* bytes = reinterpret_cast<const char*>(components_[next]);
+                if (!bytes) continue;  // a slot emptied during the walk
                 __builtin_prefetch(bytes);
                 __builtin_prefetch(bytes + 64);
             }
