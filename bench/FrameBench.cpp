@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "CountingAllocator.h"
@@ -190,6 +192,41 @@ void BM_ViewGatherDuringStrongPlay(benchmark::State& state) {
     state.counters["trails"] = static_cast<double>(frame.trails.size());
 }
 BENCHMARK(BM_ViewGatherDuringStrongPlay)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// The frames as the program's own loop sees them on a shared or virtual machine: besides the caches
+// written over, the thread sleeps for about a frame's rendering before each step, so the core goes
+// idle and others' work runs over it (a memset alone leaves the instruction caches and the branch
+// predictors warm, and reads several times lower than --stats). Timed in the thread's CPU time, as
+// --stats times it; of_goal against the 50 us the simulation may take in that loop.
+void BM_GameFrameDuringStrongPlayAfterIdle(benchmark::State& state) {
+    StrongPlay play;
+    std::vector<unsigned char> evict(48u << 20);
+    unsigned char round = 0;
+    std::vector<double> micros;
+    micros.reserve(1 << 12);
+    auto cpuMicros = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (play.NeedsNewShot()) play.NewShot();
+        std::memset(evict.data(), ++round, evict.size());
+        benchmark::ClobberMemory();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        state.ResumeTiming();
+        const double start = cpuMicros();
+        play.game().Step(kFrame);
+        micros.push_back(cpuMicros() - start);
+    }
+    if (micros.empty()) return;
+    const Percentiles p = Summarise(micros);
+    state.counters["median_us"] = p.median;
+    state.counters["p99_us"] = p.p99;
+    state.counters["of_goal"] = p.median / 50.0;
+}
+BENCHMARK(BM_GameFrameDuringStrongPlayAfterIdle)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // Building the whole game scene headless, from the data files to the first frame's readiness.
 // of_goal: the median against the 5 ms a build may take.
