@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CountingAllocator.h"
+#include "StrongShot.h"
 #include "economy/StatusManager.h"
 #include "platform/AddressLoader.h"
 #include "platform/Log.h"
@@ -25,21 +26,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kBudgetMicros = 1e6 / 60.0;
-
-// A strong shot for a long play: it drills through boss planets and passes many sets, so every
-// frame has all three groups' targets in the trigger test, the track rebuilt now and then, and the
-// HUD's, sky's and beam's tweens running.
-void FireStrongShot(GameManager& gm) {
-    const platform::Vec2 g =
-        UIManager::instance ? UIManager::instance->ShotGauges() : platform::Vec2{0.0f, 0.0f};
-    const float f = StatusManager::instance ? StatusManager::instance->BeamStatusCalc(g.x, g.y) : 1.0f;
-    gm.calcBeamPower = 300.0f / f;
-    gm.calcBeamScale = 3.0f / f;
-    gm.calcBeamSpeed = 200.0f / f;
-    gm.calcBeamLifespan = 60.0f / f;
-    StateManager::instance->ChangeState(StateManager::gameState::Charge);
-    gm.ShotBeam(g.x, g.y);
-}
 
 // A long strong play in a headless game, frame by frame; a play that ends is followed by the next.
 class StrongPlay {
@@ -60,7 +46,7 @@ public:
         // The sounds are made on a thread of their own from the start; at the title they are long
         // done by the time a player taps.
         if (AudioManager::instance) AudioManager::instance->WaitForClips();
-        FireStrongShot(*GameManager::instance);
+        bench::FireStrongShot(*GameManager::instance);
     }
     // Outside the timed part: once a flight ends, the stop and the result camera play out and a
     // new strong shot leaves.
@@ -68,7 +54,7 @@ public:
     void NewShot() {
         game_->Run(2.0f);
         GameManager::instance->Reset();
-        FireStrongShot(*GameManager::instance);
+        bench::FireStrongShot(*GameManager::instance);
     }
     scene::GameScene& game() { return *game_; }
 

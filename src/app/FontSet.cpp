@@ -53,9 +53,6 @@ const char* const kKorean[] = {
 // next atlas.
 const ImWchar kTypographic[] = {0x2010, 0x2027, 0x3000, 0x3003, 0x300C, 0x300F, 0x30FB, 0x30FC, 0};
 
-// Log levels of the worker's notes, kept as the first character of each note.
-constexpr char kLogInfo = '0', kLogWarning = '1', kLogError = '2';
-
 template <size_t N>
 std::string FirstExisting(const char* const (&paths)[N]) {
     std::error_code ec;
@@ -168,16 +165,7 @@ void FontSet::Finish(const std::string& assetDir) {
         malloc_trim(0);
     }
     if (!collected_) CollectGlyphs(assetDir);
-    for (const std::string& line : notes_) {
-        const char level = line[0];
-        const std::string_view text = std::string_view(line).substr(1);
-        if (level == kLogInfo)
-            platform::Log::Info(text);
-        else if (level == kLogWarning)
-            platform::Log::Warning(text);
-        else
-            platform::Log::Error(text);
-    }
+    for (const auto& [level, text] : notes_) platform::Log::Write(level, text);
     notes_.clear();
 }
 
@@ -217,19 +205,19 @@ void FontSet::FindFaces() {
     MapFile(japanese_.path, japanese_.data, japanese_.size);
     if (korean_.path != japanese_.path) MapFile(korean_.path, korean_.data, korean_.size);
     if (!latin_.data) {
-        notes_.push_back(
-            std::string(1, kLogWarning) +
+        notes_.emplace_back(
+            platform::Log::Level::Warning,
             "No Latin font found (install fonts-dejavu-core): using ImGui's built-in font, English only");
     } else {
-        notes_.push_back(std::string(1, kLogInfo) + "Font: " + latin_.path);
+        notes_.emplace_back(platform::Log::Level::Info, "Font: " + latin_.path);
     }
     if (!japanese_.data)
-        notes_.push_back(std::string(1, kLogWarning) +
-                         "No Japanese font found (install fonts-ipafont-gothic)");
+        notes_.emplace_back(platform::Log::Level::Warning,
+                            "No Japanese font found (install fonts-ipafont-gothic)");
     // One collection may hold both scripts; it is mapped once, as the Japanese face.
     const bool koreanInJapanese = !korean_.path.empty() && korean_.path == japanese_.path && japanese_.data;
     if (!korean_.data && !koreanInJapanese)
-        notes_.push_back(std::string(1, kLogWarning) + "No Korean font found (install fonts-nanum)");
+        notes_.emplace_back(platform::Log::Level::Warning, "No Korean font found (install fonts-nanum)");
 }
 
 ImFont* FontSet::AddFace(float pixels) {
@@ -298,8 +286,8 @@ void FontSet::BuildAtlas(float scale) {
     large_ = AddFace(std::max(12.0f, kLargeSize * s));
     debug_ = AddFace(std::clamp(30.0f * s, 13.0f, 26.0f));
     if (!atlas.Build()) {
-        notes_.push_back(std::string(1, kLogError) +
-                         "Font atlas build failed: falling back to ImGui's built-in font");
+        notes_.emplace_back(platform::Log::Level::Error,
+                            "Font atlas build failed: falling back to ImGui's built-in font");
         atlas.Clear();
         body_ = large_ = debug_ = atlas.AddFontDefault();
         atlas.Build();

@@ -3,7 +3,10 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "platform/Log.h"
 
 struct ImFont;
 struct ImFontAtlas;
@@ -61,7 +64,7 @@ private:
 
     std::unique_ptr<ImFontAtlas> atlas_;
     std::thread worker_;
-    std::vector<std::string> notes_;         // log lines from the worker, written by Finish
+    std::vector<std::pair<platform::Log::Level, std::string>> notes_;  // from the worker, logged by Finish
     std::vector<unsigned int> extraGlyphs_;  // code points above Latin-1, from the assets
     mutable std::vector<unsigned int> missing_;
     std::vector<unsigned short> ranges_;  // ImWchar ranges, zero-terminated, alive while the atlas is
