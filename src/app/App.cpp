@@ -667,9 +667,9 @@ int App::RunOffscreen() {
     }
     if (options_.shots == "tour" || options_.shots == "seasoned") return RunTour(target, box, step);
     if (options_.shots == "desktop") return RunDesktopShots(target, box, step);
-    if (options_.shots == "rewards") return RunRewardTour(target, box, step);
+    if (options_.shots == "rewards") return RunScriptedTour<devtools::RewardTour>(target, box, step);
     if (options_.shots == "loop") return RunLoopShots(target, box, step);
-    if (options_.shots == "collection") return RunCollectionTour(target, box, step);
+    if (options_.shots == "collection") return RunScriptedTour<devtools::CollectionTour>(target, box, step);
     devtools::FrameStats stats;
     int written = 0, bad = 0;
     FrameImage first;  // --check-frames: a play must move, so later frames must differ from it
@@ -729,8 +729,11 @@ int App::RunOffscreen() {
     return 0;
 }
 
-int App::RunRewardTour(OffscreenTarget& target, const Letterbox& box, double step) {
-    devtools::RewardTour tour;
+// A scripted tour: the game plays on while the tour says which frames to keep, each drawn whole
+// (the reward stages' views are rendered as the frames go).
+template <class Tour>
+int App::RunScriptedTour(OffscreenTarget& target, const Letterbox& box, double step) {
+    Tour tour;
     int taken = 0;
     for (int i = 0; i < 60 * 120 && !tour.done(); ++i) {
         SDL_Event e;
@@ -738,7 +741,6 @@ int App::RunRewardTour(OffscreenTarget& target, const Letterbox& box, double ste
         }
         game_.Step(step);
         const std::string shot = tour.Advance(static_cast<float>(step));
-        // Every frame is drawn: the stages' views are rendered as the frames go.
         target.Bind();
         DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
         if (shot.empty()) continue;
@@ -813,29 +815,6 @@ int App::RunLoopShots(OffscreenTarget& target, const Letterbox& box, double step
     runUntil([] { return false; }, 1.0);
     if (!shot("03_title_upgrades_video_offer.png")) return 1;
     return 0;
-}
-
-int App::RunCollectionTour(OffscreenTarget& target, const Letterbox& box, double step) {
-    devtools::CollectionTour tour;
-    int taken = 0;
-    for (int i = 0; i < 60 * 120 && !tour.done(); ++i) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
-        game_.Step(step);
-        const std::string shot = tour.Advance(static_cast<float>(step));
-        target.Bind();
-        DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
-        if (shot.empty()) continue;
-        char name[96];
-        std::snprintf(name, sizeof name, "%02d_%s.png", ++taken, shot.c_str());
-        if (!WritePng(options_.captureDir + "/" + name,
-                      ReadFramebuffer(0, 0, target.width(), target.height()))) {
-            return 1;
-        }
-        std::printf("%s at %.1f s\n", name, game_.elapsed());
-    }
-    return tour.done() ? 0 : 1;
 }
 
 int App::RunTour(OffscreenTarget& target, const Letterbox& box, double step) {

@@ -41,9 +41,9 @@ private:
     int RunSaveCommand();  // --export-save, --import-save, --list-backups, --restore-backup
     int RunTour(OffscreenTarget& target, const Letterbox& box, double step);
     int RunDesktopShots(OffscreenTarget& target, const Letterbox& box, double step);
-    int RunRewardTour(OffscreenTarget& target, const Letterbox& box, double step);
+    template <class Tour>
+    int RunScriptedTour(OffscreenTarget& target, const Letterbox& box, double step);
     int RunLoopShots(OffscreenTarget& target, const Letterbox& box, double step);
-    int RunCollectionTour(OffscreenTarget& target, const Letterbox& box, double step);
 
     // Rasterises the interface fonts and builds the meshes on threads of their own while the
     // window comes up.
