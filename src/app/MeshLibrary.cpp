@@ -1,288 +1,68 @@
 #include "app/MeshLibrary.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstddef>
-#include <glm/geometric.hpp>
-#include <map>
 
 namespace app {
 
-namespace {
-
-using glm::vec3;
-constexpr float kPi = 3.14159265358979f;
-
-float Hash(int x, int y, int z, int seed) {
-    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u +
-                 static_cast<unsigned>(z) * 2147483647u + static_cast<unsigned>(seed) * 1274126177u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
-}
-
-float ValueNoise(vec3 p, int seed) {
-    const int ix = static_cast<int>(std::floor(p.x)), iy = static_cast<int>(std::floor(p.y)),
-              iz = static_cast<int>(std::floor(p.z));
-    const vec3 f = p - vec3(float(ix), float(iy), float(iz));
-    const vec3 u = f * f * (vec3(3.0f) - 2.0f * f);
-    float c[2][2][2];
-    for (int a = 0; a < 2; ++a)
-        for (int b = 0; b < 2; ++b)
-            for (int d = 0; d < 2; ++d) c[a][b][d] = Hash(ix + a, iy + b, iz + d, seed);
-    const auto lerp = [](float x, float y, float t) { return x + (y - x) * t; };
-    return lerp(lerp(lerp(c[0][0][0], c[1][0][0], u.x), lerp(c[0][1][0], c[1][1][0], u.x), u.y),
-                lerp(lerp(c[0][0][1], c[1][0][1], u.x), lerp(c[0][1][1], c[1][1][1], u.x), u.y), u.z);
-}
-
-struct Builder {
-    std::vector<vec3> pos;
-    std::vector<unsigned> idx;
-
-    unsigned Add(vec3 p) {
-        pos.push_back(p);
-        return static_cast<unsigned>(pos.size() - 1);
-    }
-    MeshData Finish(bool smooth) const {
-        MeshData m;
-        if (smooth) {
-            std::vector<vec3> n(pos.size(), vec3(0.0f));
-            for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-                const vec3 a = pos[idx[i]], b = pos[idx[i + 1]], c = pos[idx[i + 2]];
-                const vec3 fn = glm::cross(b - a, c - a);
-                n[idx[i]] += fn;
-                n[idx[i + 1]] += fn;
-                n[idx[i + 2]] += fn;
-            }
-            for (size_t i = 0; i < pos.size(); ++i) {
-                const vec3 nn = glm::length(n[i]) > 1e-8f ? glm::normalize(n[i]) : vec3(0, 1, 0);
-                m.vertices.insert(m.vertices.end(), {pos[i].x, pos[i].y, pos[i].z, nn.x, nn.y, nn.z});
-            }
-            m.indices = idx;
-        } else {
-            for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-                const vec3 a = pos[idx[i]], b = pos[idx[i + 1]], c = pos[idx[i + 2]];
-                vec3 fn = glm::cross(b - a, c - a);
-                fn = glm::length(fn) > 1e-10f ? glm::normalize(fn) : vec3(0, 1, 0);
-                for (const vec3& p : {a, b, c}) {
-                    m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, fn.x, fn.y, fn.z});
-                    m.indices.push_back(static_cast<unsigned>(m.indices.size()));
-                }
-            }
-        }
-        return m;
-    }
-};
-
-Builder Icosphere(int subdivisions) {
-    Builder b;
-    const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
-    const vec3 base[] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
-                         {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
-    for (const vec3& p : base) b.Add(glm::normalize(p));
-    b.idx = {0, 11, 5,  0, 5,  1, 0, 1, 7, 0, 7,  10, 0, 10, 11, 1, 5, 9, 5, 11,
-             4, 11, 10, 2, 10, 7, 6, 7, 1, 8, 3,  9,  4, 3,  4,  2, 3, 2, 6, 3,
-             6, 8,  3,  8, 9,  4, 9, 5, 2, 4, 11, 6,  2, 10, 8,  6, 7, 9, 8, 1};
-    for (int s = 0; s < subdivisions; ++s) {
-        std::map<std::pair<unsigned, unsigned>, unsigned> mid;
-        auto middle = [&](unsigned a, unsigned c) {
-            const auto key = std::minmax(a, c);
-            if (auto it = mid.find(key); it != mid.end()) return it->second;
-            const unsigned m = b.Add(glm::normalize(b.pos[a] + b.pos[c]));
-            mid.emplace(key, m);
-            return m;
-        };
-        std::vector<unsigned> next;
-        for (size_t i = 0; i + 2 < b.idx.size(); i += 3) {
-            const unsigned a = b.idx[i], c = b.idx[i + 1], d = b.idx[i + 2];
-            const unsigned ab = middle(a, c), bc = middle(c, d), ca = middle(d, a);
-            next.insert(next.end(), {a, ab, ca, c, bc, ab, d, ca, bc, ab, bc, ca});
-        }
-        b.idx = std::move(next);
-    }
-    return b;
-}
-
-MeshData Rock(int seed, int subdivisions, float roughness, bool faceted) {
-    Builder b = Icosphere(subdivisions);
-    // A squashed, lumpy body with a few dents reads as a rock at any size.
-    const vec3 squash(1.0f + 0.25f * Hash(seed, 1, 2, 3), 0.8f + 0.2f * Hash(seed, 4, 5, 6),
-                      0.9f + 0.2f * Hash(seed, 7, 8, 9));
-    for (vec3& p : b.pos) {
-        float d = 0.0f, amp = 1.0f, freq = 1.3f;
-        for (int o = 0; o < 4; ++o) {
-            d += amp * (ValueNoise(p * freq + vec3(float(seed) * 7.1f), seed + o) - 0.5f);
-            amp *= 0.5f;
-            freq *= 2.1f;
-        }
-        p = p * (1.0f + roughness * d) * squash;
-    }
-    return b.Finish(!faceted);
-}
-
-MeshData Ring(float inner, float outer, int segments) {
-    // Two faces with their own vertices: the upper one lit from above, the lower from below.
-    MeshData m;
-    const unsigned perFace = unsigned(segments + 1) * 2;
-    for (const float up : {1.0f, -1.0f}) {
-        for (int i = 0; i <= segments; ++i) {
-            const float a = 2.0f * kPi * float(i) / float(segments);
-            for (const float r : {inner, outer}) {
-                m.vertices.insert(m.vertices.end(), {r * std::cos(a), 0.0f, r * std::sin(a), 0.0f, up, 0.0f});
-            }
-        }
-    }
-    for (int i = 0; i < segments; ++i) {
-        const unsigned a = unsigned(i * 2), b = perFace + a;
-        m.indices.insert(m.indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
-        m.indices.insert(m.indices.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
-    }
-    return m;
-}
-
-MeshData Cube() {
-    MeshData m;
-    const vec3 n[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
-    for (const vec3& f : n) {
-        const vec3 u = std::fabs(f.y) > 0.5f ? vec3(1, 0, 0) : vec3(0, 1, 0);
-        const vec3 v = glm::cross(f, u);
-        const unsigned base = static_cast<unsigned>(m.vertices.size() / 6);
-        for (const auto& c : {u + v, u - v, -u - v, -u + v}) {
-            const vec3 p = (f + c) * 0.5f;
-            m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, f.x, f.y, f.z});
-        }
-        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-    return m;
-}
-
-// A solid of revolution along +Y from y0 to y1: radius r0 at the bottom, r1 at the top.
-MeshData Revolve(float r0, float r1, float y0, float y1, int segments) {
-    Builder b;
-    for (int i = 0; i <= segments; ++i) {
-        const float a = 2.0f * kPi * float(i) / float(segments);
-        b.Add(vec3(r0 * std::cos(a), y0, r0 * std::sin(a)));
-        b.Add(vec3(r1 * std::cos(a), y1, r1 * std::sin(a)));
-    }
-    for (int i = 0; i < segments; ++i) {
-        const unsigned a = unsigned(i * 2);
-        b.idx.insert(b.idx.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
-    }
-    const unsigned c0 = b.Add(vec3(0, y0, 0)), c1 = b.Add(vec3(0, y1, 0));
-    for (int i = 0; i < segments; ++i) {
-        const unsigned a = unsigned(i * 2);
-        b.idx.insert(b.idx.end(), {c0, a + 2, a, c1, a + 1, a + 3});
-    }
-    return b.Finish(false);
-}
-
-// Shared bodies are built at radius 1; the game sizes everything by a unit-diameter convention
-// (its trigger volumes have radius 0.5 at scale 1), so meshes are halved to match.
-MeshData Halved(MeshData m) {
-    for (size_t i = 0; i + 5 < m.vertices.size(); i += 6) {
-        m.vertices[i] *= 0.5f;
-        m.vertices[i + 1] *= 0.5f;
-        m.vertices[i + 2] *= 0.5f;
-    }
-    return m;
-}
-
-}  // namespace
-
-MeshData BuildMesh(render::MeshKind kind) {
-    switch (kind) {
-        case render::MeshKind::Meteorite0:
-            return Halved(Rock(1, 3, 0.55f, false));
-        case render::MeshKind::Meteorite1:
-            return Halved(Rock(2, 3, 0.7f, false));
-        case render::MeshKind::Meteorite2:
-            return Halved(Rock(3, 2, 0.6f, true));
-        case render::MeshKind::Meteorite3:
-            return Halved(Rock(4, 3, 0.45f, false));
-        case render::MeshKind::GoldMeteorite:
-            return Halved(Rock(5, 2, 0.5f, true));
-        case render::MeshKind::Planet:
-            return Halved(Icosphere(5).Finish(true));
-        case render::MeshKind::PlanetRing:
-            return Halved(Ring(1.35f, 2.1f, 96));
-        case render::MeshKind::Cave:
-            return Halved(Rock(6, 3, 0.8f, true));
-        case render::MeshKind::BackgroundPlanet:
-            return Halved(Icosphere(4).Finish(true));
-        case render::MeshKind::Fragment:
-            return Halved(Rock(9, 0, 0.35f, true));
-        case render::MeshKind::Cube:
-            return Cube();
-        case render::MeshKind::Sphere:
-            return Halved(Icosphere(3).Finish(true));
-        // Cylinders stand on Y, two units tall; cones one unit, apex up.
-        case render::MeshKind::Cylinder:
-            return Revolve(0.5f, 0.5f, -1.0f, 1.0f, 24);
-        case render::MeshKind::Cone:
-            return Revolve(0.5f, 0.0f, -0.5f, 0.5f, 24);
-        case render::MeshKind::Count:
-            break;
-    }
-    return {};
-}
-
 MeshLibrary::~MeshLibrary() {
-    for (auto& m : meshes_) {
-        if (m.vao) glDeleteVertexArrays(1, &m.vao);
-        if (m.vbo) glDeleteBuffers(1, &m.vbo);
-        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    for (auto& levels : meshes_) {
+        for (Gpu& m : levels) {
+            if (m.vao) glDeleteVertexArrays(1, &m.vao);
+            if (m.vbo) glDeleteBuffers(1, &m.vbo);
+            if (m.ibo) glDeleteBuffers(1, &m.ibo);
+        }
     }
-}
-
-MeshSet BuildMeshes() {
-    MeshSet set;
-    for (size_t k = 0; k < set.size(); ++k) set[k] = BuildMesh(static_cast<render::MeshKind>(k));
-    return set;
 }
 
 void MeshLibrary::Build(GLuint instanceBuffer, const MeshSet& meshes) {
-    for (int k = 0; k < static_cast<int>(render::MeshKind::Count); ++k) {
-        const MeshData& data = meshes[static_cast<size_t>(k)];
-        Gpu& g = meshes_[static_cast<size_t>(k)];
-        glGenVertexArrays(1, &g.vao);
-        glBindVertexArray(g.vao);
-        glGenBuffers(1, &g.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                              reinterpret_cast<void*>(3 * sizeof(float)));
-        glGenBuffers(1, &g.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        g.count = static_cast<GLsizei>(data.indices.size());
-
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        const GLsizei stride = sizeof(render::MeshInstance);
-        for (int c = 0; c < 4; ++c) {
-            glEnableVertexAttribArray(static_cast<GLuint>(2 + c));
-            glVertexAttribPointer(
-                static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride,
-                reinterpret_cast<void*>(offsetof(render::MeshInstance, model) + sizeof(float) * 4 * c));
-            glVertexAttribDivisor(static_cast<GLuint>(2 + c), 1);
-        }
-        glEnableVertexAttribArray(6);
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(render::MeshInstance, color)));
-        glVertexAttribDivisor(6, 1);
-        glEnableVertexAttribArray(7);
-        glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(render::MeshInstance, style)));
-        glVertexAttribDivisor(7, 1);
+    for (size_t k = 0; k < kKinds; ++k) {
+        Upload(meshes_[k][0], instanceBuffer, meshes[k].full);
+        if (!meshes[k].coarse.indices.empty()) Upload(meshes_[k][1], instanceBuffer, meshes[k].coarse);
+        coarseSubdivisions_[k] = meshes[k].coarseSubdivisions;
+        radius_[k] = meshes[k].radius;
     }
     glBindVertexArray(0);
 }
 
-void MeshLibrary::Draw(render::MeshKind kind, int instances) const {
-    const Gpu& g = meshes_[static_cast<size_t>(kind)];
+void MeshLibrary::Upload(Gpu& g, GLuint instanceBuffer, const MeshData& data) {
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(float)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    g.count = static_cast<GLsizei>(data.indices.size());
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const GLsizei stride = sizeof(render::MeshInstance);
+    for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(static_cast<GLuint>(2 + c));
+        glVertexAttribPointer(
+            static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<void*>(offsetof(render::MeshInstance, model) + sizeof(float) * 4 * c));
+        glVertexAttribDivisor(static_cast<GLuint>(2 + c), 1);
+    }
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(render::MeshInstance, color)));
+    glVertexAttribDivisor(6, 1);
+    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(render::MeshInstance, style)));
+    glVertexAttribDivisor(7, 1);
+}
+
+void MeshLibrary::Draw(render::MeshKind kind, int instances, bool coarse) const {
+    const Gpu& g = meshes_[Index(kind)][coarse && HasCoarse(kind) ? 1 : 0];
     glBindVertexArray(g.vao);
     glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, instances);
 }

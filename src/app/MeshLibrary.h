@@ -1,25 +1,14 @@
 #pragma once
 
 #include <array>
-#include <vector>
 
 #include "app/Gl.h"
+#include "app/MeshShapes.h"
 #include "render/RenderFrame.h"
 
 namespace app {
 
-// The procedural meshes of the game, built once at start: rocks and cave boulders are noise-displaced
-// icospheres, planets smooth spheres, and simple solids for the player models.
-struct MeshData {
-    std::vector<float> vertices;  // position xyz, normal xyz
-    std::vector<unsigned> indices;
-};
-
-MeshData BuildMesh(render::MeshKind kind);
-// Every mesh of the game, by kind: plain CPU work, so it may run on any thread.
-using MeshSet = std::array<MeshData, static_cast<size_t>(render::MeshKind::Count)>;
-MeshSet BuildMeshes();
-
+// The game's meshes on the GPU, each kind with its coarse form where it has one.
 class MeshLibrary {
 public:
     MeshLibrary() = default;
@@ -29,14 +18,24 @@ public:
 
     // Uploads every mesh; the instance buffer is bound to attributes 2..8 of each vertex array.
     void Build(GLuint instanceBuffer, const MeshSet& meshes);
-    void Draw(render::MeshKind kind, int instances) const;
+    void Draw(render::MeshKind kind, int instances, bool coarse = false) const;
+
+    bool HasCoarse(render::MeshKind kind) const { return meshes_[Index(kind)][1].count > 0; }
+    int CoarseSubdivisions(render::MeshKind kind) const { return coarseSubdivisions_[Index(kind)]; }
+    float Radius(render::MeshKind kind) const { return radius_[Index(kind)]; }
 
 private:
     struct Gpu {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
     };
-    std::array<Gpu, static_cast<size_t>(render::MeshKind::Count)> meshes_{};
+    static size_t Index(render::MeshKind kind) { return static_cast<size_t>(kind); }
+    void Upload(Gpu& g, GLuint instanceBuffer, const MeshData& data);
+
+    static constexpr size_t kKinds = static_cast<size_t>(render::MeshKind::Count);
+    std::array<std::array<Gpu, 2>, kKinds> meshes_{};  // full, coarse
+    std::array<int, kKinds> coarseSubdivisions_{};
+    std::array<float, kKinds> radius_{};
 };
 
 }  // namespace app

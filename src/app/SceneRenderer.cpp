@@ -1,6 +1,7 @@
 #include "app/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -153,7 +154,9 @@ int SceneRenderer::Draw(const render::RenderFrame& f, int vx, int vy, int vw, in
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
-    calls += DrawMeshes(f.meshes, f, viewProj, f.camera.position);
+    // One world unit at depth 1 spans this many pixels of the viewport's height.
+    const float pixelsPerUnit = proj[1][1] * 0.5f * static_cast<float>(vh);
+    calls += DrawMeshes(f.meshes, f, viewProj, f.camera.position, pixelsPerUnit);
     // The sky goes after the opaque meshes at the far plane: covered pixels fail the depth test
     // before its shader runs, which matters with a software rasteriser.
     glDepthFunc(GL_LEQUAL);
@@ -166,7 +169,7 @@ int SceneRenderer::Draw(const render::RenderFrame& f, int vx, int vy, int vw, in
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     glDepthMask(GL_FALSE);
-    calls += DrawMeshes(f.glowMeshes, f, viewProj, f.camera.position);
+    calls += DrawMeshes(f.glowMeshes, f, viewProj, f.camera.position, pixelsPerUnit);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
     calls += DrawTrails(f, viewProj);
@@ -193,8 +196,36 @@ void SceneRenderer::SetMeshUniforms(const GlProgram& p, const render::RenderFram
     glUniform3fv(p.Uniform("uAmbientBottom"), 1, &bottom.x);
 }
 
+void SceneRenderer::SplitByDetail(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
+                                  const glm::mat4& viewProj, float pixelsPerUnit) {
+    fullScratch_.clear();
+    coarseScratch_.clear();
+    const float radius = meshes_.Radius(kind);
+    const int subdivisions = meshes_.CoarseSubdivisions(kind);
+    for (const render::MeshInstance& m : list) {
+        const glm::vec3 centre(m.model[3]);
+        const float clipW = viewProj[0][3] * centre.x + viewProj[1][3] * centre.y +
+                            viewProj[2][3] * centre.z + viewProj[3][3];
+        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(m.model[0]), glm::vec3(m.model[0])),
+                                                glm::dot(glm::vec3(m.model[1]), glm::vec3(m.model[1])),
+                                                glm::dot(glm::vec3(m.model[2]), glm::vec3(m.model[2]))}));
+        (CoarseMeshFits(radius * scale, clipW, pixelsPerUnit, subdivisions) ? coarseScratch_ : fullScratch_)
+            .push_back(m);
+    }
+}
+
+int SceneRenderer::DrawInstances(render::MeshKind kind, const std::vector<render::MeshInstance>& list,
+                                 bool coarse) {
+    if (list.empty()) return 0;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(render::MeshInstance)),
+                 list.data(), GL_STREAM_DRAW);
+    meshes_.Draw(kind, static_cast<int>(list.size()), coarse);
+    return 1;
+}
+
 int SceneRenderer::DrawMeshes(const MeshLists& lists, const render::RenderFrame& f, const glm::mat4& viewProj,
-                              const glm::vec3& eye) {
+                              const glm::vec3& eye, float pixelsPerUnit) {
     const GlProgram* current = nullptr;
     int calls = 0;
     glFrontFace(GL_CW);
@@ -220,11 +251,13 @@ int SceneRenderer::DrawMeshes(const MeshLists& lists, const render::RenderFrame&
             glDisable(GL_CULL_FACE);
         glUniform1i(program.Uniform("uShade"), shade);
         glUniform1i(program.Uniform("uGlow"), &lists == &f.glowMeshes ? 1 : 0);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(render::MeshInstance)),
-                     list.data(), GL_STREAM_DRAW);
-        meshes_.Draw(kind, static_cast<int>(list.size()));
-        ++calls;
+        if (meshes_.HasCoarse(kind)) {
+            SplitByDetail(list, kind, viewProj, pixelsPerUnit);
+            calls += DrawInstances(kind, fullScratch_, false);
+            calls += DrawInstances(kind, coarseScratch_, true);
+        } else {
+            calls += DrawInstances(kind, list, false);
+        }
         if (ring) glDisable(GL_BLEND);
     }
     glDisable(GL_CULL_FACE);

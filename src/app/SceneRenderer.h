@@ -35,7 +35,12 @@ private:
     using MeshLists =
         std::array<std::vector<render::MeshInstance>, static_cast<size_t>(render::MeshKind::Count)>;
     int DrawMeshes(const MeshLists& lists, const render::RenderFrame& frame, const glm::mat4& viewProj,
-                   const glm::vec3& eye);
+                   const glm::vec3& eye, float pixelsPerUnit);
+    // Sorts a kind's instances into those that need its full mesh and those its coarse one draws
+    // alike (fullScratch_, coarseScratch_).
+    void SplitByDetail(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
+                       const glm::mat4& viewProj, float pixelsPerUnit);
+    int DrawInstances(render::MeshKind kind, const std::vector<render::MeshInstance>& list, bool coarse);
     int DrawTrails(const render::RenderFrame& frame, const glm::mat4& viewProj);
     int DrawParticles(const render::RenderFrame& frame, const glm::mat4& view, const glm::mat4& proj);
 
@@ -55,6 +60,7 @@ private:
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;
     GLuint trailVao_ = 0, trailVbo_ = 0;
+    std::vector<render::MeshInstance> fullScratch_, coarseScratch_;
     std::vector<float> trailScratch_;
     std::vector<glm::vec3> edgeScratch_;  // per trail point: unit vector across the ribbon
 };
