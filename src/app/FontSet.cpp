@@ -293,6 +293,11 @@ void FontSet::BuildAtlas(float scale) {
         atlas.Build();
     }
     builtScale_ = scale;
+    // The glyphs are rasterised: until the next rebuild nothing reads the faces, so their pages
+    // leave this process's memory (the mapping stays; a rebuild reads them back from the file).
+    for (const Mapped* m : {&latin_, &japanese_, &korean_}) {
+        if (m->data) ::madvise(const_cast<void*>(m->data), m->size, MADV_DONTNEED);
+    }
 }
 
 }  // namespace app
