@@ -36,8 +36,9 @@ int ShadeOf(render::MeshKind k) {
 // The bodies built from a sphere are closed and all wound the same way (clockwise seen from
 // outside), so in the opaque pass their far side is always hidden by their near side: not drawing
 // it halves the triangles a software rasteriser bins and shades, with the same picture. The glow
-// pass adds every face it draws, the ring is seen from both sides, a cave may be flown into, and
-// the box and the solids of revolution are wound otherwise; they keep both sides.
+// pass adds every face it draws, the ring is seen from both sides, and the box and the solids of
+// revolution are wound otherwise; they keep both sides. A cave is closed too, but may be flown
+// into: it keeps both sides while the eye is inside one.
 bool ClosedSphereBody(render::MeshKind k) {
     switch (k) {
         case render::MeshKind::Meteorite0:
@@ -53,6 +54,13 @@ bool ClosedSphereBody(render::MeshKind k) {
         default:
             return false;
     }
+}
+
+// The largest stretch of a model's axes: a mesh of radius r fits in a sphere of r times this.
+float ScaleOf(const glm::mat4& model) {
+    return std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                               glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                               glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
 }
 
 }  // namespace
@@ -196,6 +204,17 @@ void SceneRenderer::SetMeshUniforms(const GlProgram& p, const render::RenderFram
     glUniform3fv(p.Uniform("uAmbientBottom"), 1, &bottom.x);
 }
 
+bool SceneRenderer::EyeInsideAny(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
+                                 const glm::vec3& eye) const {
+    const float radius = meshes_.Radius(kind);
+    for (const render::MeshInstance& m : list) {
+        const float reach = radius * ScaleOf(m.model);
+        const glm::vec3 d = eye - glm::vec3(m.model[3]);
+        if (glm::dot(d, d) <= reach * reach) return true;
+    }
+    return false;
+}
+
 void SceneRenderer::SplitByDetail(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
                                   const glm::mat4& viewProj, float pixelsPerUnit) {
     fullScratch_.clear();
@@ -206,10 +225,8 @@ void SceneRenderer::SplitByDetail(const std::vector<render::MeshInstance>& list,
         const glm::vec3 centre(m.model[3]);
         const float clipW = viewProj[0][3] * centre.x + viewProj[1][3] * centre.y +
                             viewProj[2][3] * centre.z + viewProj[3][3];
-        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(m.model[0]), glm::vec3(m.model[0])),
-                                                glm::dot(glm::vec3(m.model[1]), glm::vec3(m.model[1])),
-                                                glm::dot(glm::vec3(m.model[2]), glm::vec3(m.model[2]))}));
-        (CoarseMeshFits(radius * scale, clipW, pixelsPerUnit, subdivisions) ? coarseScratch_ : fullScratch_)
+        (CoarseMeshFits(radius * ScaleOf(m.model), clipW, pixelsPerUnit, subdivisions) ? coarseScratch_
+                                                                                       : fullScratch_)
             .push_back(m);
     }
 }
@@ -245,7 +262,8 @@ int SceneRenderer::DrawMeshes(const MeshLists& lists, const render::RenderFrame&
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
-        if (&lists == &f.meshes && ClosedSphereBody(kind))
+        if (&lists == &f.meshes &&
+            (ClosedSphereBody(kind) || (kind == render::MeshKind::Cave && !EyeInsideAny(list, kind, eye))))
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);

@@ -40,6 +40,9 @@ private:
     // alike (fullScratch_, coarseScratch_).
     void SplitByDetail(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
                        const glm::mat4& viewProj, float pixelsPerUnit);
+    // Whether the eye is within reach of any of a kind's bodies.
+    bool EyeInsideAny(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
+                      const glm::vec3& eye) const;
     int DrawInstances(render::MeshKind kind, const std::vector<render::MeshInstance>& list, bool coarse);
     int DrawTrails(const render::RenderFrame& frame, const glm::mat4& viewProj);
     int DrawParticles(const render::RenderFrame& frame, const glm::mat4& view, const glm::mat4& proj);
