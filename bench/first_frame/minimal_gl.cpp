@@ -36,12 +36,21 @@ int main(int, char**) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
-    // The same line the game prints at its first frame, so the script reads both alike.
+    // The same line the game prints at its first frame, so the script reads both alike: the wall
+    // clock, and the high-water mark of resident memory so far.
     if (std::getenv("STARVANE_STARTUP_TRACE")) {
         const long long ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
-        std::fprintf(stderr, "startup: first-frame %lld ns\n", ns);
+        long peakKb = 0;
+        if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (std::sscanf(line, "VmHWM: %ld kB", &peakKb) == 1) break;
+            std::fclose(f);
+        }
+        std::fprintf(stderr, "startup: first-frame %lld ns  peak %.1f MiB\n", ns,
+                     static_cast<double>(peakKb) / 1024.0);
     }
     glFinish();
     SDL_GL_DeleteContext(context);
