@@ -153,6 +153,7 @@ int SceneRenderer::Draw(const render::RenderFrame& f, int vx, int vy, int vw, in
     const float aspect = static_cast<float>(vw) / static_cast<float>(vh > 0 ? vh : 1);
     // The set-up's near plane stays at least 0.1 from the eye so 24-bit depth holds over the track.
     const float nearClip = std::max(0.1f, f.camera.nearClip);
+    nearClip_ = nearClip;
     const float farClip = std::max(nearClip * 10.0f, f.camera.farClip);
     const glm::mat4 proj = glm::perspective(glm::radians(f.camera.fovYDegrees), aspect, nearClip, farClip);
     const glm::mat4& view = f.camera.view;
@@ -208,7 +209,8 @@ bool SceneRenderer::EyeInsideAny(const std::vector<render::MeshInstance>& list, 
                                  const glm::vec3& eye) const {
     const float radius = meshes_.Radius(kind);
     for (const render::MeshInstance& m : list) {
-        const float reach = radius * ScaleOf(m.model);
+        // Within the near plane's distance of its surface, the plane cuts the near side open.
+        const float reach = radius * ScaleOf(m.model) + nearClip_;
         const glm::vec3 d = eye - glm::vec3(m.model[3]);
         if (glm::dot(d, d) <= reach * reach) return true;
     }

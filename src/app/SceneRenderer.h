@@ -40,7 +40,8 @@ private:
     // alike (fullScratch_, coarseScratch_).
     void SplitByDetail(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
                        const glm::mat4& viewProj, float pixelsPerUnit);
-    // Whether the eye is within reach of any of a kind's bodies.
+    // Whether the eye is within reach of any of a kind's bodies, or so near that the near plane
+    // cuts one.
     bool EyeInsideAny(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
                       const glm::vec3& eye) const;
     int DrawInstances(render::MeshKind kind, const std::vector<render::MeshInstance>& list, bool coarse);
@@ -64,6 +65,7 @@ private:
     GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;
     GLuint trailVao_ = 0, trailVbo_ = 0;
     std::vector<render::MeshInstance> fullScratch_, coarseScratch_;
+    float nearClip_ = 0.1f;  // of the frame being drawn
     std::vector<float> trailScratch_;
     std::vector<glm::vec3> edgeScratch_;  // per trail point: unit vector across the ribbon
 };
