@@ -115,32 +115,47 @@ void BM_GameFrameDuringStrongPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameDuringStrongPlay)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
-// The same frames as the program runs them: between two frames the renderer has been through the
-// caches, so every frame starts cold. A buffer of 1.5 times the last-level cache is written over
-// before each frame (outside the timing). of_goal is the median against the 50 us the simulation
-// may take in the program's own loop.
-void BM_GameFrameDuringStrongPlayColdCache(benchmark::State& state) {
+// Strong-play frames that each start cold: a buffer of 1.5 times the last-level cache is written
+// over before each step (outside the timing). With `idle`, the thread also sleeps for about a
+// frame's rendering first and the step is timed in the thread's CPU time, as --stats times it.
+// of_goal is the median against the 50 us the simulation may take in the program's own loop.
+void ColdFrames(benchmark::State& state, bool idle) {
     StrongPlay play;
     std::vector<unsigned char> evict(48u << 20);
     unsigned char round = 0;
     std::vector<double> micros;
     micros.reserve(1 << 14);
+    auto cpuMicros = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+    };
+    auto wallMicros = [] {
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
     for (auto _ : state) {
         state.PauseTiming();
         if (play.NeedsNewShot()) play.NewShot();
         std::memset(evict.data(), ++round, evict.size());
         benchmark::ClobberMemory();
+        if (idle) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = idle ? cpuMicros() : wallMicros();
         play.game().Step(kFrame);
-        const auto end = std::chrono::steady_clock::now();
-        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        micros.push_back((idle ? cpuMicros() : wallMicros()) - start);
     }
     if (micros.empty()) return;
     const Percentiles p = Summarise(micros);
     state.counters["median_us"] = p.median;
     state.counters["p99_us"] = p.p99;
     state.counters["of_goal"] = p.median / 50.0;
+}
+
+// The same frames as the program runs them: between two frames the renderer has been through the
+// caches, so every frame starts cold.
+void BM_GameFrameDuringStrongPlayColdCache(benchmark::State& state) {
+    ColdFrames(state, false);
 }
 BENCHMARK(BM_GameFrameDuringStrongPlayColdCache)->Iterations(1500)->Unit(benchmark::kMicrosecond);
 
@@ -180,37 +195,11 @@ void BM_ViewGatherDuringStrongPlay(benchmark::State& state) {
 BENCHMARK(BM_ViewGatherDuringStrongPlay)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // The frames as the program's own loop sees them on a shared or virtual machine: besides the caches
-// written over, the thread sleeps for about a frame's rendering before each step, so the core goes
-// idle and others' work runs over it (a memset alone leaves the instruction caches and the branch
-// predictors warm, and reads several times lower than --stats). Timed in the thread's CPU time, as
-// --stats times it; of_goal against the 50 us the simulation may take in that loop.
+// written over, the core goes idle before each step and others' work runs over it (a memset alone
+// leaves the instruction caches and the branch predictors warm, and reads several times lower
+// than --stats).
 void BM_GameFrameDuringStrongPlayAfterIdle(benchmark::State& state) {
-    StrongPlay play;
-    std::vector<unsigned char> evict(48u << 20);
-    unsigned char round = 0;
-    std::vector<double> micros;
-    micros.reserve(1 << 12);
-    auto cpuMicros = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
-    };
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (play.NeedsNewShot()) play.NewShot();
-        std::memset(evict.data(), ++round, evict.size());
-        benchmark::ClobberMemory();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        state.ResumeTiming();
-        const double start = cpuMicros();
-        play.game().Step(kFrame);
-        micros.push_back(cpuMicros() - start);
-    }
-    if (micros.empty()) return;
-    const Percentiles p = Summarise(micros);
-    state.counters["median_us"] = p.median;
-    state.counters["p99_us"] = p.p99;
-    state.counters["of_goal"] = p.median / 50.0;
+    ColdFrames(state, true);
 }
 BENCHMARK(BM_GameFrameDuringStrongPlayAfterIdle)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
