@@ -73,9 +73,8 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init() {
-    if (!Ready(sky_[0], 0)) return false;
+    if (!Ready(0)) return false;
     if (!mesh_.Build("mesh", shaders::kMeshVertex, shaders::MeshFragment(false).c_str())) return false;
-    if (!plain_.Build("plain mesh", shaders::kMeshVertex, shaders::MeshFragment(true).c_str())) return false;
     if (!particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment)) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
@@ -118,26 +117,39 @@ void SceneRenderer::PrepareMeshes() {
     if (!meshData_.valid()) meshData_ = std::async(std::launch::async, &BuildMeshes);
 }
 
-bool SceneRenderer::Ready(GlProgram& program, int skyPass) {
+GlProgram& SceneRenderer::Waiting(int slot) {
+    if (slot < shaders::kSkyPasses) return sky_[static_cast<size_t>(slot)];
+    return slot == kTrailSlot ? trail_ : plain_;
+}
+
+bool SceneRenderer::Ready(int slot) {
+    GlProgram& program = Waiting(slot);
     if (program.built()) return true;
-    const size_t slot = skyPass >= 0 ? static_cast<size_t>(skyPass) : failed_.size() - 1;
-    if (failed_[slot]) return false;
-    const bool ok = skyPass >= 0 ? program.Build(("sky pass " + std::to_string(skyPass)).c_str(),
-                                                 shaders::kSkyVertex, shaders::SkyFragment(skyPass).c_str())
-                                 : program.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment);
-    failed_[slot] = !ok;
+    if (failed_[static_cast<size_t>(slot)]) return false;
+    bool ok = false;
+    if (slot < shaders::kSkyPasses)
+        ok = program.Build(("sky pass " + std::to_string(slot)).c_str(), shaders::kSkyVertex,
+                           shaders::SkyFragment(slot).c_str());
+    else if (slot == kTrailSlot)
+        ok = program.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment);
+    else
+        ok = program.Build("plain mesh", shaders::kMeshVertex, shaders::MeshFragment(true).c_str());
+    failed_[static_cast<size_t>(slot)] = !ok;
     return ok;
 }
 
 void SceneRenderer::WarmUp() {
-    for (int pass = 0; pass < shaders::kSkyPasses; ++pass) {
-        GlProgram& p = sky_[static_cast<size_t>(pass)];
-        if (!p.built() && !failed_[static_cast<size_t>(pass)]) {
-            Ready(p, pass);
+    // The plain solids' program first: the title shows them. Then the sky passes and the trail.
+    if (!Waiting(kPlainSlot).built() && !failed_[kPlainSlot]) {
+        Ready(kPlainSlot);
+        return;
+    }
+    for (int slot = 0; slot < kPlainSlot; ++slot) {
+        if (!Waiting(slot).built() && !failed_[static_cast<size_t>(slot)]) {
+            Ready(slot);
             return;
         }
     }
-    if (!trail_.built()) Ready(trail_, -1);
 }
 
 int SceneRenderer::Draw(const render::RenderFrame& f, int vx, int vy, int vw, int vh) {
@@ -254,7 +266,8 @@ int SceneRenderer::DrawMeshes(const MeshLists& lists, const render::RenderFrame&
         if (list.empty()) continue;
         const auto kind = static_cast<render::MeshKind>(k);
         const int shade = ShadeOf(kind);
-        const GlProgram& program = shade == 4 ? plain_ : mesh_;
+        // The full program draws the plain solids alike until their own, lighter one is built.
+        const GlProgram& program = shade == 4 && plain_.built() ? plain_ : mesh_;
         if (current != &program) {
             SetMeshUniforms(program, f, viewProj, eye);
             current = &program;
@@ -291,7 +304,7 @@ int SceneRenderer::DrawSky(const render::RenderFrame& f, const glm::mat4& viewPr
     int calls = 0;
     auto pass = [&](int index, float weight) {
         GlProgram& p = sky_[static_cast<size_t>(index)];
-        if (!Ready(p, index)) return;
+        if (!Ready(index)) return;
         p.Use();
         glUniformMatrix4fv(p.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
         glUniform4fv(p.Uniform("uSkyColor"), 1, &f.sky.skyColor.x);
@@ -364,7 +377,7 @@ int SceneRenderer::DrawTrails(const render::RenderFrame& f, const glm::mat4& vie
             push(b - wb, cb, -1.0f);
         }
     }
-    if (trailScratch_.empty() || !Ready(trail_, -1)) return 0;
+    if (trailScratch_.empty() || !Ready(kTrailSlot)) return 0;
     trail_.Use();
     glUniformMatrix4fv(trail_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glBindVertexArray(trailVao_);
