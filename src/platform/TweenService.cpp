@@ -478,24 +478,24 @@ std::shared_ptr<TweenEntry> TweenService::NodeTween(SceneNode& node, Vec3 end, f
     return entry;
 }
 
-Tween TweenService::Float(MaterialHandle material, const std::string& property, float end, float duration) {
+template <typename T>
+Tween TweenService::MaterialValue(MaterialHandle material, const std::string& property, T end,
+                                  float duration) {
     auto entry = NewEntry(static_cast<int>(TweenEntry::Kind::Value));
     entry->duration = std::max(0.0, static_cast<double>(duration));
-    MaterialTrack<float> track{std::move(material), property};
+    MaterialTrack<T> track{std::move(material), property};
     track.start = track.Get();
     track.end = end;
     entry->track = std::move(track);
     return Add(std::move(entry));
 }
 
+Tween TweenService::Float(MaterialHandle material, const std::string& property, float end, float duration) {
+    return MaterialValue(std::move(material), property, end, duration);
+}
+
 Tween TweenService::Color(MaterialHandle material, const std::string& property, Rgba end, float duration) {
-    auto entry = NewEntry(static_cast<int>(TweenEntry::Kind::Value));
-    entry->duration = std::max(0.0, static_cast<double>(duration));
-    MaterialTrack<Rgba> track{std::move(material), property};
-    track.start = track.Get();
-    track.end = end;
-    entry->track = std::move(track);
-    return Add(std::move(entry));
+    return MaterialValue(std::move(material), property, end, duration);
 }
 
 Tween TweenService::MoveLocal(SceneNode& node, Vec3 end, float duration) {

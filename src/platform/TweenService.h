@@ -88,6 +88,9 @@ private:
     std::shared_ptr<TweenEntry> NodeTween(SceneNode& node, Vec3 end, float duration, Vec3 (*get)(SceneNode&),
                                           void (*set)(SceneNode&, const Vec3&));
     Tween Add(std::shared_ptr<TweenEntry> entry);
+    // A tween of one material property, float or colour.
+    template <typename T>
+    Tween MaterialValue(MaterialHandle material, const std::string& property, T end, float duration);
 
     std::shared_ptr<EntryPool> pool_;
     std::vector<std::shared_ptr<TweenEntry>> entries_;
