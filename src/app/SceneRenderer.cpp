@@ -252,6 +252,9 @@ int SceneRenderer::DrawInstances(render::MeshKind kind, const std::vector<render
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(render::MeshInstance)),
                  list.data(), GL_STREAM_DRAW);
     meshes_.Draw(kind, static_cast<int>(list.size()), coarse);
+    // Handed over at once: a software rasteriser starts on these triangles while the next batch is
+    // set up, and reuses their bins, instead of holding a whole frame of them until the swap.
+    glFlush();
     return 1;
 }
 
