@@ -14,6 +14,7 @@
 #include "app/AdOverlay.h"
 #include "app/DataDir.h"
 #include "app/FramePacer.h"
+#include "app/GlProgram.h"
 #include "app/InputMapper.h"
 #include "app/OffscreenTarget.h"
 #include "app/PngCapture.h"
@@ -95,6 +96,7 @@ App::~App() {
     renderer_.reset();
     ui_.reset();
     window_.reset();
+    GlProgram::UseCache(nullptr);
     if (sdlUp_) SDL_Quit();
     StartupMark("exit");
 }
@@ -169,6 +171,7 @@ bool App::OpenGraphics(bool hidden, int width, int height) {
     if (!hidden) s.iconPath = assetRoot_ + "/icon/starvane.png";
     if (!window_->Open(s)) return false;
     StartupMark("window");
+    AttachProgramCache();
     ui_ = std::make_unique<UiLayer>();
     if (!ui_->Init(window_->window(), window_->context(), assetRoot_, std::move(fonts_))) {
         platform::Log::Error("Cannot start the interface layer");
@@ -178,6 +181,22 @@ bool App::OpenGraphics(bool hidden, int width, int height) {
     const bool ok = renderer_->Init();
     StartupMark("graphics");
     return ok;
+}
+
+void App::AttachProgramCache() {
+    // A driver without program binaries (core GL 3.3 does not promise them) compiles every start.
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (formats <= 0) return;
+    const auto text = [](GLenum name) {
+        const GLubyte* s = glGetString(name);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+    };
+    programCache_ = ProgramCache(ProgramCache::DefaultDir(),
+                                 text(GL_VENDOR) + "|" + text(GL_RENDERER) + "|" + text(GL_VERSION));
+    GlProgram::UseCache(&programCache_);
 }
 
 App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbox& box,

@@ -11,6 +11,7 @@
 #include "app/HudPainter.h"
 #include "app/InputMapper.h"
 #include "app/MenuPainter.h"
+#include "app/ProgramCache.h"
 #include "app/SceneRenderer.h"
 #include "app/UiLayer.h"
 #include "devtools/FrameStats.h"
@@ -67,6 +68,8 @@ private:
         double gpuMs = 0.0;  // --stats only: waiting for the GL to finish the frame
         int drawCalls = 0;
     };
+    // Builds programs from the binaries of earlier runs where the driver allows it.
+    void AttachProgramCache();
     FrameCost DrawFrame(float dt, int targetW, int targetH, const Letterbox& box, float windowToPixels);
     // The reward stages that show, each into the texture its window draws; returns draw calls.
     int DrawStages();
@@ -74,6 +77,7 @@ private:
     AppOptions options_;
     std::string assetRoot_;
     bool sdlUp_ = false;
+    ProgramCache programCache_;  // the programs' binaries from earlier runs; outlives every program
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<FontSet> fonts_;  // until the interface layer takes them
     std::unique_ptr<UiLayer> ui_;

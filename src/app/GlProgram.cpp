@@ -8,6 +8,8 @@ namespace app {
 
 namespace {
 
+const ProgramCache* cache = nullptr;
+
 GLuint Compile(const char* name, GLenum type, const char* source) {
     const GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &source, nullptr);
@@ -34,13 +36,56 @@ GlProgram::~GlProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
+void GlProgram::UseCache(const ProgramCache* c) {
+    cache = c;
+}
+
+bool GlProgram::FromCache(const char* vs, const char* fs) {
+    uint32_t format = 0;
+    std::string payload;
+    if (!cache->Read(vs, fs, format, payload)) return false;
+    const GLuint id = glCreateProgram();
+    glProgramBinary(id, static_cast<GLenum>(format), payload.data(), static_cast<GLsizei>(payload.size()));
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        // Most often a driver update: the program is built from source again and stored anew.
+        glDeleteProgram(id);
+        cache->Forget(vs, fs);
+        return false;
+    }
+    id_ = id;
+    return true;
+}
+
+void GlProgram::Store(const char* vs, const char* fs) const {
+    GLint length = 0;
+    glGetProgramiv(id_, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return;
+    std::string payload(static_cast<size_t>(length), '\0');
+    GLenum format = 0;
+    GLsizei written = 0;
+    glGetProgramBinary(id_, length, &written, &format, payload.data());
+    if (written <= 0) return;
+    payload.resize(static_cast<size_t>(written));
+    if (!cache->Write(vs, fs, format, payload)) {
+        platform::Log::Info("program cache: cannot write " + cache->PathFor(vs, fs));
+    }
+}
+
 bool GlProgram::Build(const char* name, const char* vs, const char* fs) {
+    if (cache && cache->enabled() && FromCache(vs, fs)) return true;
     const GLuint v = Compile(name, GL_VERTEX_SHADER, vs);
     const GLuint f = Compile(name, GL_FRAGMENT_SHADER, fs);
-    if (!v || !f) return false;
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return false;
+    }
     id_ = glCreateProgram();
     glAttachShader(id_, v);
     glAttachShader(id_, f);
+    if (cache && cache->enabled()) glProgramParameteri(id_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(id_);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -50,8 +95,12 @@ bool GlProgram::Build(const char* name, const char* vs, const char* fs) {
         char log[2048] = {};
         glGetProgramInfoLog(id_, sizeof log, nullptr, log);
         platform::Log::Error(std::string("Program ") + name + " failed to link: " + log);
+        // Unbuilt, so a caller with a fallback program takes it instead of drawing with this one.
+        glDeleteProgram(id_);
+        id_ = 0;
         return false;
     }
+    if (cache && cache->enabled()) Store(vs, fs);
     return true;
 }
 

@@ -15,5 +15,7 @@ extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kTrailVertex;
 extern const char* const kTrailFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
 
 }  // namespace app::shaders

@@ -1,19 +1,21 @@
 #include "app/UiLayer.h"
 
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include <cmath>
 
 #include "app/Gl.h"
+#include "app/Shaders.h"
 
 namespace app {
 
 UiLayer::~UiLayer() {
     if (!initialised_) return;
     if (fontTexture_) glDeleteTextures(1, &fontTexture_);
-    ImGui_ImplOpenGL3_Shutdown();
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    const GLuint buffers[] = {vbo_, ebo_};
+    glDeleteBuffers(2, buffers);
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
 }
@@ -30,8 +32,34 @@ bool UiLayer::Init(SDL_Window* window, void* glContext, const std::string& asset
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 6.0f;
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) return false;
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) return false;
+    io.BackendRendererName = "starvane";
+    // Lists of more than 64K vertices draw with a base vertex instead of being split.
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     initialised_ = true;
+    return CreateDeviceObjects();
+}
+
+bool UiLayer::CreateDeviceObjects() {
+    if (!program_.Build("interface", shaders::kUiVertex, shaders::kUiFragment)) return false;
+    projection_ = program_.Uniform("uProjection");
+    texture_ = program_.Uniform("uTexture");
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ebo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    const GLsizei stride = sizeof(ImDrawVert);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(ImDrawVert, col)));
+    glBindVertexArray(0);
     return true;
 }
 
@@ -67,10 +95,9 @@ void UiLayer::BeginFrame(int targetW, int targetH, const Letterbox& box, float w
         std::fabs(scale - fonts_->builtScale()) > 0.02f * fonts_->builtScale() || fonts_->needsRebuild()) {
         fonts_->Build(scale);
         UploadFonts();
-    } else if (!deviceObjects_) {
+    } else if (!fontsUploaded_) {
         UploadFonts();  // the atlas built early, at the scale this frame wants
     }
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(targetW), static_cast<float>(targetH));
@@ -84,17 +111,7 @@ void UiLayer::BeginFrame(int targetW, int targetH, const Letterbox& box, float w
 void UiLayer::UploadFonts() {
     ImGuiIO& io = ImGui::GetIO();
     io.FontDefault = fonts_->debug();
-    if (!deviceObjects_) {
-        // The back end makes its font texture with its other objects, as four bytes a texel. It is
-        // given a stand-in atlas of its own built-in font for that, and loses the texture at once:
-        // the game's glyphs go up as one byte a texel instead.
-        ImFontAtlas standIn;
-        io.Fonts = &standIn;
-        ImGui_ImplOpenGL3_CreateDeviceObjects();
-        ImGui_ImplOpenGL3_DestroyFontsTexture();
-        io.Fonts = fonts_->atlas();
-        deviceObjects_ = true;
-    }
+    fontsUploaded_ = true;
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
@@ -122,8 +139,72 @@ ImDrawData* UiLayer::EndFrame() {
     return ImGui::GetDrawData();
 }
 
+void UiLayer::SetRenderState(const ImDrawData& data, int width, int height) const {
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    // Display space to clip space, y down.
+    const float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
+    const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
+    const float projection[4][4] = {{2.0f / (r - l), 0.0f, 0.0f, 0.0f},
+                                    {0.0f, 2.0f / (t - b), 0.0f, 0.0f},
+                                    {0.0f, 0.0f, -1.0f, 0.0f},
+                                    {(r + l) / (l - r), (t + b) / (b - t), 0.0f, 1.0f}};
+    program_.Use();
+    glUniform1i(texture_, 0);
+    glUniformMatrix4fv(projection_, 1, GL_FALSE, &projection[0][0]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+}
+
 void UiLayer::Render(ImDrawData* data) {
-    ImGui_ImplOpenGL3_RenderDrawData(data);
+    if (!data || !program_.built()) return;
+    const int width = static_cast<int>(data->DisplaySize.x * data->FramebufferScale.x);
+    const int height = static_cast<int>(data->DisplaySize.y * data->FramebufferScale.y);
+    if (width <= 0 || height <= 0) return;
+    SetRenderState(*data, width, height);
+    const ImVec2 offset = data->DisplayPos;
+    const ImVec2 scale = data->FramebufferScale;
+    const GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    for (int n = 0; n < data->CmdListsCount; ++n) {
+        const ImDrawList* list = data->CmdLists[n];
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert),
+                     list->VtxBuffer.Data, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list->IdxBuffer.Size) * sizeof(ImDrawIdx), list->IdxBuffer.Data,
+                     GL_STREAM_DRAW);
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            if (cmd.UserCallback) {
+                if (cmd.UserCallback == ImDrawCallback_ResetRenderState)
+                    SetRenderState(*data, width, height);
+                else
+                    cmd.UserCallback(list, &cmd);
+                continue;
+            }
+            const ImVec2 lo((cmd.ClipRect.x - offset.x) * scale.x, (cmd.ClipRect.y - offset.y) * scale.y);
+            const ImVec2 hi((cmd.ClipRect.z - offset.x) * scale.x, (cmd.ClipRect.w - offset.y) * scale.y);
+            if (hi.x <= lo.x || hi.y <= lo.y || cmd.ElemCount == 0) continue;
+            glScissor(static_cast<int>(lo.x), static_cast<int>(static_cast<float>(height) - hi.y),
+                      static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y));
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
+            glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
+                                     reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)),
+                                     static_cast<GLint>(cmd.VtxOffset));
+        }
+    }
+    // Back to what the scene's drawing starts from.
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
 }
 
 int UiLayer::CountDrawCalls(const ImDrawData* data) {

@@ -6,14 +6,16 @@
 #include <string>
 
 #include "app/FontSet.h"
+#include "app/GlProgram.h"
 #include "app/Letterbox.h"
 
 struct ImDrawData;
 
 namespace app {
 
-// Dear ImGui on the window: its SDL2 and OpenGL3 back ends from the Debian library, with coordinates
-// in drawable pixels so the interface is sharp on HiDPI screens and in off-screen captures alike.
+// Dear ImGui on the window: its SDL2 back end from the Debian library for input, and our own drawing
+// of its lists (a GlProgram, so a start with the program cache compiles no GLSL at all), with
+// coordinates in drawable pixels so the interface is sharp on HiDPI screens and in captures alike.
 class UiLayer {
 public:
     UiLayer() = default;
@@ -39,11 +41,16 @@ public:
 
 private:
     void UploadFonts();
+    bool CreateDeviceObjects();
+    void SetRenderState(const ImDrawData& data, int width, int height) const;
 
     std::unique_ptr<FontSet> fonts_ = std::make_unique<FontSet>();  // outlives the ImGui context
     bool initialised_ = false;
-    bool deviceObjects_ = false;
+    bool fontsUploaded_ = false;
     unsigned int fontTexture_ = 0;  // GL name of the atlas, one byte a texel
+    GlProgram program_;
+    unsigned int vao_ = 0, vbo_ = 0, ebo_ = 0;
+    int projection_ = -1, texture_ = -1;  // uniform locations
 };
 
 }  // namespace app
