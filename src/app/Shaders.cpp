@@ -160,33 +160,47 @@ void main() {
     "uniform vec3 uAmbientBottom;\n" \
     "uniform int uGlow;\n"
 
+// A software rasteriser runs every branch of a shader for every fragment, whatever the uniforms
+// say, so noise called inside the per-body branches was paid for by every body: 24 octaves a
+// fragment. Instead each body picks the points it samples, and two fields are evaluated once: an
+// fbm, and a second that is one octave, or the fbm continued from it when the body wants that.
+// The arithmetic of each body is the same as when every branch called its own noise.
 const char* const kMeshFsSurfaces = NOISE_GLSL R"(
-vec3 planetSurface(vec3 p, int style, vec3 base) {
+float fbmFrom(vec3 p, float first) {
+    float s = 0.5 * first, a = 0.5;
+    for (int i = 1; i < 4; i++) {
+        p *= 2.03;
+        a *= 0.5;
+        s += a * vnoise(p);
+    }
+    return s;
+}
+
+vec3 planetSurface(vec3 p, int style, vec3 base, float n, float n2) {
     // Sixteen looks: eight families, each in two variants of scale and palette.
     float s = float(style);
     float v = float(style / 8);
     vec3 alt = v < 0.5 ? mix(base.gbr, vec3(1.0) - base, 0.35) : mix(base.brg, vec3(1.0), 0.3);
     int family = style % 8;
-    float n = fbm(p * (2.0 + 1.5 * v) + s * 1.7);
     if (family == 0) {            // banded gas giant
         float b = sin(p.y * (7.0 + 6.0 * v) + n * 4.0);
         return mix(base, alt, 0.5 + 0.5 * b);
     } else if (family == 1) {     // cratered moon
-        float c = vnoise(p * (5.0 + 3.0 * v) + s);
+        float c = n2;
         float rim = smoothstep(0.55, 0.6, c) - smoothstep(0.6, 0.7, c);
         return base * (0.6 + 0.5 * n) * (1.0 - 0.3 * smoothstep(0.6, 0.75, c)) + rim * 0.3;
     } else if (family == 2) {     // ice world: caps and blue cracks
         float cap = smoothstep(0.5, 0.7, abs(p.y));
-        float crack = smoothstep(0.03, 0.0, abs(vnoise(p * (4.0 + 3.0 * v) + s) - 0.5));
+        float crack = smoothstep(0.03, 0.0, abs(n2 - 0.5));
         return mix(mix(base, vec3(0.8, 0.9, 1.0), 0.5), vec3(0.97), cap) * (0.85 + 0.2 * n) + crack * vec3(0.2, 0.5, 1.0);
     } else if (family == 3) {     // lava: dark crust, glowing veins
-        float vein = smoothstep(0.045, 0.0, abs(fbm(p * (3.0 + 2.0 * v) + s) - 0.5));
+        float vein = smoothstep(0.045, 0.0, abs(n2 - 0.5));
         return base * 0.3 * (0.6 + n) + mix(vec3(1.0, 0.45, 0.1), vec3(1.0, 0.9, 0.3), v) * vein * 2.0;
     } else if (family == 4) {     // oceans and continents with clouds
         float land = smoothstep(0.48, 0.52, n);
         vec3 sea = mix(vec3(0.05, 0.2, 0.6), base, 0.3);
         vec3 c = mix(sea, mix(alt, vec3(0.3, 0.6, 0.2), 0.5 - 0.5 * v), land);
-        return c + vec3(1.0) * smoothstep(0.62, 0.75, fbm(p * 4.0 + 9.0 + s)) * 0.5;
+        return c + vec3(1.0) * smoothstep(0.62, 0.75, n2) * 0.5;
     } else if (family == 5) {     // crystal facets
         float facet = abs(sin(dot(floor(p * (4.0 + 3.0 * v) + s), vec3(12.9, 78.2, 37.7))));
         return mix(base, alt, facet) * (0.7 + 0.5 * n);
@@ -198,7 +212,7 @@ vec3 planetSurface(vec3 p, int style, vec3 base) {
         return mix(c, vec3(0.9, 0.35, 0.2), smoothstep(0.32, 0.18, d));
     }
     // toxic swamp: mottled greens and yellow spots, or a dead grey rock with dark seas
-    float spot = smoothstep(0.6, 0.66, vnoise(p * 7.0 + s));
+    float spot = smoothstep(0.6, 0.66, n2);
     vec3 c = v < 0.5 ? mix(vec3(0.25, 0.45, 0.15), base, 0.4) * (0.6 + 0.6 * n) + spot * vec3(0.8, 0.8, 0.2)
                      : mix(vec3(0.5), base, 0.3) * (0.5 + 0.7 * n) - spot * 0.25;
     return c;
@@ -216,18 +230,42 @@ void main() {
     float specular = 0.0;
     float rough = 32.0;
 #ifndef PLAIN_ONLY
-    if (uShade == 0 || uShade == 6) {
-        float n1 = fbm(vLocal * 3.0 + vParams.x * 13.0);
-        float crater = smoothstep(0.62, 0.7, vnoise(vLocal * 5.0 + vParams.x * 3.0));
+    bool rock = uShade == 0 || uShade == 6;
+    bool planet = uShade == 2 || uShade == 5;
+    vec3 sphere = normalize(vLocal);
+    int style = int(vParams.x + 0.5);
+    float ps = float(style);
+    float pv = float(style / 8);
+    int family = style % 8;
+    // Where each body samples its two fields, and whether the second goes on past one octave.
+    vec3 q1 = vLocal * 4.0;
+    vec3 q2 = vLocal;
+    bool secondFbm = false;
+    if (rock) {
+        q1 = vLocal * 3.0 + vParams.x * 13.0;
+        q2 = vLocal * 5.0 + vParams.x * 3.0;
+    } else if (planet) {
+        q1 = sphere * (2.0 + 1.5 * pv) + ps * 1.7;
+        if (family == 1) q2 = sphere * (5.0 + 3.0 * pv) + ps;
+        else if (family == 2) q2 = sphere * (4.0 + 3.0 * pv) + ps;
+        else if (family == 3) q2 = sphere * (3.0 + 2.0 * pv) + ps;
+        else if (family == 4) q2 = sphere * 4.0 + 9.0 + ps;
+        else q2 = sphere * 7.0 + ps;
+        secondFbm = family == 3 || family == 4;
+    }
+    float n1 = fbm(q1);
+    float first = vnoise(q2);
+    float n2 = secondFbm ? fbmFrom(q2, first) : first;
+    if (rock) {
+        float crater = smoothstep(0.62, 0.7, n2);
         base *= 0.55 + 0.7 * n1 - crater * 0.25;
         specular = 0.08;
     } else if (uShade == 1) {
-        float n1 = fbm(vLocal * 4.0);
         base = mix(vec3(0.85, 0.6, 0.12), vec3(1.0, 0.88, 0.4), n1) * (0.6 + 0.6 * vColor.rgb);
         specular = 0.9;
         rough = 48.0;
-    } else if (uShade == 2 || uShade == 5) {
-        base = planetSurface(normalize(vLocal), int(vParams.x + 0.5), base);
+    } else if (planet) {
+        base = planetSurface(sphere, style, base, n1, n2);
         specular = 0.15;
     } else if (uShade == 3) {
         float r = length(vLocal.xz);
