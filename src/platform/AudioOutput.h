@@ -18,6 +18,8 @@ public:
     // Main thread, once a frame, with the real (unscaled) frame time.
     virtual void Update(float realDt) { (void)realDt; }
     virtual const char* name() const = 0;
+    // False for an output nobody hears, which needs no sound made before it is played.
+    virtual bool heard() const { return true; }
 };
 
 }  // namespace platform

@@ -46,7 +46,10 @@ void AudioSystem::SetOutput(std::unique_ptr<AudioOutput> output) {
     if (output_) output_->Stop();
     output_ = std::move(output);
     if (!output_) output_ = std::make_unique<SilentAudioOutput>();
-    if (output_->Start(*this)) return;
+    if (output_->Start(*this)) {
+        if (output_->heard()) HeardOutputStarted.Raise();
+        return;
+    }
     Log::Warning(std::string("Audio output \"") + output_->name() + "\" did not start; sound is off");
     output_ = std::make_unique<SilentAudioOutput>();
     output_->Start(*this);

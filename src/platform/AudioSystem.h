@@ -6,6 +6,7 @@
 
 #include "platform/AudioChannel.h"
 #include "platform/AudioOutput.h"
+#include "platform/Event.h"
 
 namespace platform {
 
@@ -35,6 +36,8 @@ public:
     // cannot start.
     void SetOutput(std::unique_ptr<AudioOutput> output);
     AudioOutput& output() { return *output_; }
+    // Raised when an output that is heard has started (a window's device, after its first frame).
+    Event<> HeardOutputStarted;
 
     // Main thread, once a frame, with the real frame time (the frame loop calls it).
     void Update(float realDt);

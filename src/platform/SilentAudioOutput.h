@@ -15,6 +15,7 @@ public:
     void Stop() override { system_ = nullptr; }
     void Update(float realDt) override;
     const char* name() const override { return "silent"; }
+    bool heard() const override { return false; }
 
     // The loudest a channel could have sounded during the last Update (AudioSystem::Advance).
     float lastPeak() const { return lastPeak_; }

@@ -62,6 +62,19 @@ void AudioManager::LoadClips() {
     clips_.clear();
     if (!AudioList) return;
     clips_.resize(AudioList->clip.size());
+    // Until something is heard no clip is needed before its sound is played, so the clips wait for
+    // a heard output: a window's device starts after its first frame, which then neither waits for
+    // them nor holds them. A silent run makes each clip when it is first played.
+    platform::AudioSystem* audio = services().audio;
+    if (audio && !audio->output().heard()) {
+        listening_.Add(audio->HeardOutputStarted, [this] { StartMakingClips(); });
+        return;
+    }
+    StartMakingClips();
+}
+
+void AudioManager::StartMakingClips() {
+    if (making_.valid() || !AudioList) return;
     // Clips are made once per process and shared, so a later scene finds them at once.
     making_ = std::async(std::launch::async, [list = AudioList] {
         std::vector<std::shared_ptr<const platform::SoundClip>> made;
@@ -72,6 +85,7 @@ void AudioManager::LoadClips() {
 }
 
 void AudioManager::WaitForClips() {
+    StartMakingClips();
     CollectClips(true);
 }
 

@@ -55,11 +55,14 @@ public:
     // Makes the pools' channels (loop channels set to loop) and readies one clip per entry of the
     // clip list. Called by the scene before the first sound.
     void CreateChannels(int shotCount, int loopCount);
-    // Starts synthesising every clip on a thread of its own, so neither the start nor a play
-    // waits for one; a sound asked for before its clip is done makes it there and then.
+    // Synthesises every clip on a thread of its own, so neither the start nor a play waits for
+    // one: at once when the output is heard, else once a heard one starts. A sound asked for before
+    // its clip is done makes it there and then.
     void LoadClips();
-    // Waits until the clips are made (for measurements that must not count their making).
+    // Makes the clips now if they were waiting, and waits until they are done (for measurements
+    // that must not count their making).
     void WaitForClips();
+    bool makingClips() const { return making_.valid(); }
 
     void Awake() override;
     void OnDestroy() override;
@@ -76,6 +79,7 @@ private:
 
     // The clip for a sound, made on first use; nullptr when the list has none at that index.
     const platform::SoundClip* Clip(size_t index);
+    void StartMakingClips();
     // Takes the clips made on the thread, once they are all done.
     void CollectClips(bool wait);
     std::vector<std::shared_ptr<const platform::SoundClip>> clips_;

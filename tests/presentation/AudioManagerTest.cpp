@@ -4,6 +4,7 @@
 
 #include "data/AudioList.h"
 #include "platform/AudioChannel.h"
+#include "platform/AudioOutput.h"
 #include "platform/AudioSystem.h"
 #include "platform/Scene.h"
 #include "platform/SoundClip.h"
@@ -125,6 +126,30 @@ TEST_F(AudioPools, OutOfRangeChannelsAndPatternsChangeNothing) {
     EXPECT_EQ(audio->GetNullSESourceNo(static_cast<SEPattern>(5)), -1);
     EXPECT_EQ(audio->PlaySE(SE::Coin, static_cast<SEPattern>(5), 1.0f), -1);
     EXPECT_EQ(audio->GetNullSESourceNo(SEPattern::Shot), 0);
+}
+
+// What a window's sound device is to the manager: an output that is heard.
+class HeardOutput : public platform::AudioOutput {
+public:
+    bool Start(platform::AudioSystem&) override { return true; }
+    void Stop() override {}
+    const char* name() const override { return "heard"; }
+};
+
+// Before anything is heard the clips are not made (a window's first frame neither waits for them
+// nor holds them), yet a sound played meanwhile has its clip; a heard output starts the making.
+TEST_F(AudioPools, ClipsWaitForAHeardOutputAndASoundBeforeThenMakesItsOwn) {
+    EXPECT_FALSE(audio->makingClips());
+    ASSERT_EQ(audio->PlaySE(SE::Coin, SEPattern::Shot, 1.0f), 0);
+    ASSERT_NE(audio->SEShotSource[0]->clip(), nullptr);
+    EXPECT_EQ(audio->SEShotSource[0]->clip()->name(), "clip" + std::to_string(static_cast<int>(SE::Coin)));
+
+    system_.SetOutput(std::make_unique<HeardOutput>());
+    EXPECT_TRUE(audio->makingClips());
+    audio->WaitForClips();
+    EXPECT_FALSE(audio->makingClips()) << "the made clips were taken";
+    EXPECT_EQ(audio->PlaySE(SE::Move, SEPattern::Shot, 1.0f), 1);
+    EXPECT_EQ(audio->SEShotSource[1]->clip()->name(), "clip" + std::to_string(static_cast<int>(SE::Move)));
 }
 
 }  // namespace
