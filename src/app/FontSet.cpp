@@ -280,6 +280,9 @@ void FontSet::BuildAtlas(float scale) {
     atlas.Clear();
     atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
     atlas.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+    // As tall as the glyphs need, not the next power of two: up to half of it would be empty rows,
+    // held by the GL for the whole run.
+    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     // Keep the atlas within what every GL 3.3 driver accepts even at 4K.
     const float s = std::clamp(scale, 0.15f, 2.0f);
     body_ = AddFace(std::max(8.0f, kBodySize * s));
