@@ -75,7 +75,6 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init() {
     if (!Ready(0)) return false;
     if (!mesh_.Build("mesh", shaders::kMeshVertex, shaders::MeshFragment(false).c_str())) return false;
-    if (!particle_.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment)) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     meshes_.Build(instanceVbo_, meshData_.valid() ? meshData_.get() : BuildMeshes());
@@ -119,7 +118,8 @@ void SceneRenderer::PrepareMeshes() {
 
 GlProgram& SceneRenderer::Waiting(int slot) {
     if (slot < shaders::kSkyPasses) return sky_[static_cast<size_t>(slot)];
-    return slot == kTrailSlot ? trail_ : plain_;
+    if (slot == kTrailSlot) return trail_;
+    return slot == kPlainSlot ? plain_ : particle_;
 }
 
 bool SceneRenderer::Ready(int slot) {
@@ -132,6 +132,8 @@ bool SceneRenderer::Ready(int slot) {
                            shaders::SkyFragment(slot).c_str());
     else if (slot == kTrailSlot)
         ok = program.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment);
+    else if (slot == kParticleSlot)
+        ok = program.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment);
     else
         ok = program.Build("plain mesh", shaders::kMeshVertex, shaders::MeshFragment(true).c_str());
     failed_[static_cast<size_t>(slot)] = !ok;
@@ -139,12 +141,13 @@ bool SceneRenderer::Ready(int slot) {
 }
 
 void SceneRenderer::WarmUp() {
-    // The plain solids' program first: the title shows them. Then the sky passes and the trail.
+    // The plain solids' program first: the title shows them. Then the sky passes, the trail and
+    // the particles.
     if (!Waiting(kPlainSlot).built() && !failed_[kPlainSlot]) {
         Ready(kPlainSlot);
         return;
     }
-    for (int slot = 0; slot < kPlainSlot; ++slot) {
+    for (int slot = 0; slot <= kParticleSlot; ++slot) {
         if (!Waiting(slot).built() && !failed_[static_cast<size_t>(slot)]) {
             Ready(slot);
             return;
@@ -392,7 +395,7 @@ int SceneRenderer::DrawTrails(const render::RenderFrame& f, const glm::mat4& vie
 }
 
 int SceneRenderer::DrawParticles(const render::RenderFrame& f, const glm::mat4& view, const glm::mat4& proj) {
-    if (f.particles.empty()) return 0;
+    if (f.particles.empty() || !Ready(kParticleSlot)) return 0;
     particle_.Use();
     glUniformMatrix4fv(particle_.Uniform("uView"), 1, GL_FALSE, glm::value_ptr(view));
     glUniformMatrix4fv(particle_.Uniform("uProj"), 1, GL_FALSE, glm::value_ptr(proj));

@@ -18,9 +18,9 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Builds what the first frame needs; the programs of the space sky and the trails, which the
-    // title does not show, wait for WarmUp or their first draw, and the plain solids' lighter
-    // program for WarmUp (the full mesh program draws them alike meanwhile).
+    // Builds what the first frame needs; the programs of the space sky, the trails and the
+    // particles, which the title does not show, wait for WarmUp or their first draw, and the plain
+    // solids' lighter program for WarmUp (the full mesh program draws them alike meanwhile).
     bool Init();
     // Starts building the meshes on a thread of their own; Init uploads them (and builds them
     // itself without this).
@@ -53,17 +53,18 @@ private:
                          const glm::mat4& viewProj, const glm::vec3& eye);
 
     int DrawSky(const render::RenderFrame& frame, const glm::mat4& viewProj);
-    // The programs built on first need or between frames, by slot: the sky passes, the trail, and
-    // the plain solids' program.
+    // The programs built on first need or between frames, by slot: the sky passes, the trail, the
+    // plain solids' program and the particles'.
     static constexpr int kTrailSlot = shaders::kSkyPasses;
     static constexpr int kPlainSlot = shaders::kSkyPasses + 1;
+    static constexpr int kParticleSlot = shaders::kSkyPasses + 2;
     GlProgram& Waiting(int slot);
     // Builds a waiting program once; false when it cannot be built (already logged).
     bool Ready(int slot);
 
     std::array<GlProgram, shaders::kSkyPasses> sky_;  // one per sky pass
     GlProgram mesh_, plain_, particle_, trail_;
-    std::array<bool, kPlainSlot + 1> failed_{};  // by slot
+    std::array<bool, kParticleSlot + 1> failed_{};  // by slot
     MeshLibrary meshes_;
     std::future<MeshSet> meshData_;
     GLuint emptyVao_ = 0;
