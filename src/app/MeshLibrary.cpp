@@ -1,6 +1,9 @@
 #include "app/MeshLibrary.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace app {
 
@@ -38,8 +41,17 @@ void MeshLibrary::Upload(Gpu& g, GLuint instanceBuffer, const MeshData& data) {
                           reinterpret_cast<void*>(3 * sizeof(float)));
     glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned)),
-                 data.indices.data(), GL_STATIC_DRAW);
+    // Every mesh has fewer than 65536 corners: two bytes an index halve what the GL holds for them.
+    if (std::all_of(data.indices.begin(), data.indices.end(), [](unsigned i) { return i <= 0xFFFFu; })) {
+        const std::vector<uint16_t> narrow(data.indices.begin(), data.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(uint16_t)),
+                     narrow.data(), GL_STATIC_DRAW);
+        g.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(unsigned)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        g.indexType = GL_UNSIGNED_INT;
+    }
     g.count = static_cast<GLsizei>(data.indices.size());
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
@@ -64,7 +76,7 @@ void MeshLibrary::Upload(Gpu& g, GLuint instanceBuffer, const MeshData& data) {
 void MeshLibrary::Draw(render::MeshKind kind, int instances, bool coarse) const {
     const Gpu& g = meshes_[Index(kind)][coarse && HasCoarse(kind) ? 1 : 0];
     glBindVertexArray(g.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, instances);
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, g.indexType, nullptr, instances);
 }
 
 }  // namespace app

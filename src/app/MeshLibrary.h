@@ -28,6 +28,7 @@ private:
     struct Gpu {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
+        GLenum indexType = GL_UNSIGNED_INT;
     };
     static size_t Index(render::MeshKind kind) { return static_cast<size_t>(kind); }
     void Upload(Gpu& g, GLuint instanceBuffer, const MeshData& data);
