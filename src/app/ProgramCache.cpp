@@ -17,9 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kMagic[4] = {'S', 'V', 'P', 'B'};
-constexpr uint32_t kVersion = 1;
-// Magic, version, format, payload length, payload checksum.
-constexpr size_t kHeaderSize = 4 + 4 + 4 + 4 + 8;
+constexpr uint32_t kVersion = 2;
+// Magic, version, format, payload length, the program's key, payload checksum.
+constexpr size_t kHeaderSize = 4 + 4 + 4 + 4 + 8 + 8;
 
 uint64_t Fnv1a(const char* data, size_t size, uint64_t h = 14695981039346656037ull) {
     for (size_t i = 0; i < size; ++i) {
@@ -60,32 +60,39 @@ std::string ProgramCache::DefaultDir() {
 ProgramCache::ProgramCache(std::string dir, std::string driver)
     : dir_(std::move(dir)), driver_(std::move(driver)) {}
 
-std::string ProgramCache::PathFor(const char* vertexSource, const char* fragmentSource) const {
+uint64_t ProgramCache::KeyFor(const char* vertexSource, const char* fragmentSource) const {
     // The sources are hashed with their terminators, so no split of one text into two collides.
     uint64_t h = Fnv1a(driver_.c_str(), driver_.size() + 1);
     h = Fnv1a(vertexSource, std::strlen(vertexSource) + 1, h);
-    h = Fnv1a(fragmentSource, std::strlen(fragmentSource) + 1, h);
+    return Fnv1a(fragmentSource, std::strlen(fragmentSource) + 1, h);
+}
+
+std::string ProgramCache::PathFor(const char* vertexSource, const char* fragmentSource) const {
     char name[32];
-    std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(h));
+    std::snprintf(name, sizeof name, "%016llx.bin",
+                  static_cast<unsigned long long>(KeyFor(vertexSource, fragmentSource)));
     return dir_ + "/" + name;
 }
 
-std::string ProgramCache::Encode(uint32_t format, const std::string& payload) {
+std::string ProgramCache::Encode(uint64_t key, uint32_t format, const std::string& payload) {
     std::string out(kMagic, sizeof kMagic);
     Put32(out, kVersion);
     Put32(out, format);
     Put32(out, static_cast<uint32_t>(payload.size()));
+    Put64(out, key);
     Put64(out, Fnv1a(payload.data(), payload.size()));
     out += payload;
     return out;
 }
 
-bool ProgramCache::Decode(const std::string& bytes, uint32_t& format, std::string& payload) {
+bool ProgramCache::Decode(const std::string& bytes, uint64_t key, uint32_t& format, std::string& payload) {
     if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return false;
     if (Get(bytes, 4, 4) != kVersion) return false;
     const uint64_t length = Get(bytes, 12, 4);
     if (length == 0 || bytes.size() - kHeaderSize != length) return false;
-    if (Get(bytes, 16, 8) != Fnv1a(bytes.data() + kHeaderSize, length)) return false;
+    // A whole file under another program's name (copied or renamed) would link the wrong program.
+    if (Get(bytes, 16, 8) != key) return false;
+    if (Get(bytes, 24, 8) != Fnv1a(bytes.data() + kHeaderSize, length)) return false;
     format = static_cast<uint32_t>(Get(bytes, 8, 4));
     payload.assign(bytes, kHeaderSize, length);
     return true;
@@ -97,7 +104,7 @@ bool ProgramCache::Read(const char* vertexSource, const char* fragmentSource, ui
     std::ifstream in(PathFor(vertexSource, fragmentSource), std::ios::binary);
     if (!in) return false;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(bytes, format, payload);
+    return Decode(bytes, KeyFor(vertexSource, fragmentSource), format, payload);
 }
 
 bool ProgramCache::Write(const char* vertexSource, const char* fragmentSource, uint32_t format,
@@ -110,7 +117,7 @@ bool ProgramCache::Write(const char* vertexSource, const char* fragmentSource, u
     const std::string temp = path + "." + std::to_string(::getpid()) + ".tmp";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        const std::string bytes = Encode(format, payload);
+        const std::string bytes = Encode(KeyFor(vertexSource, fragmentSource), format, payload);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {

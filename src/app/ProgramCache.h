@@ -9,9 +9,9 @@ namespace app {
 // binaries and compiles no shader source at all, which also spares it building its whole library
 // of GLSL built-ins (several megabytes, kept for the life of the context) before the first frame.
 //
-// One file per program, named by a hash of the driver and both sources. A file carries its own
-// length and checksum, so a torn or damaged one is never handed to the driver; one the driver
-// refuses (a new driver version) is simply compiled again and replaced.
+// One file per program, named by a hash of the driver and both sources. A file carries that key, its
+// length and a checksum, so a torn, damaged or misplaced one is never handed to the driver; one the
+// driver refuses (a new driver version) is simply compiled again and replaced.
 class ProgramCache {
 public:
     // STARVANE_PROGRAM_CACHE if set ("off" for none), else $XDG_CACHE_HOME/starvane/programs, else
@@ -24,6 +24,7 @@ public:
     ProgramCache(std::string dir, std::string driver);
 
     bool enabled() const { return !dir_.empty(); }
+    uint64_t KeyFor(const char* vertexSource, const char* fragmentSource) const;
     std::string PathFor(const char* vertexSource, const char* fragmentSource) const;
     // False when there is no file, or it is not whole.
     bool Read(const char* vertexSource, const char* fragmentSource, uint32_t& format,
@@ -33,8 +34,9 @@ public:
                const std::string& payload) const;
     void Forget(const char* vertexSource, const char* fragmentSource) const;
 
-    static std::string Encode(uint32_t format, const std::string& payload);
-    static bool Decode(const std::string& bytes, uint32_t& format, std::string& payload);
+    static std::string Encode(uint64_t key, uint32_t format, const std::string& payload);
+    // False unless the bytes are one whole file for the program of this key.
+    static bool Decode(const std::string& bytes, uint64_t key, uint32_t& format, std::string& payload);
 
 private:
     std::string dir_;

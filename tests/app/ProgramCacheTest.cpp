@@ -32,15 +32,16 @@ protected:
     std::string dir_;
 };
 
-// The driver gets nothing but a whole file: a binary cut short by a crash, a flipped byte, another
-// version of the format or some other file under the name all read as absent, and the program is
-// compiled again.
+// The driver gets nothing but a whole file of the program asked for: a binary cut short by a
+// crash, a flipped byte, another version of the format or another program's file under the name all
+// read as absent, and the program is compiled again.
 TEST(ProgramCacheFile, OnlyAWholeFileDecodes) {
     const std::string payload = "driver's program binary \x01\x02\x00\xff";
-    const std::string file = app::ProgramCache::Encode(0x8740u, payload);
+    const uint64_t key = 0x0123456789abcdefull;
+    const std::string file = app::ProgramCache::Encode(key, 0x8740u, payload);
     uint32_t format = 0;
     std::string back;
-    ASSERT_TRUE(app::ProgramCache::Decode(file, format, back));
+    ASSERT_TRUE(app::ProgramCache::Decode(file, key, format, back));
     EXPECT_EQ(format, 0x8740u);
     EXPECT_EQ(back, payload);
 
@@ -54,19 +55,21 @@ TEST(ProgramCacheFile, OnlyAWholeFileDecodes) {
         std::string bytes;
     } damaged[] = {
         {"empty", ""},
-        {"header only", file.substr(0, 24)},
+        {"header only", file.substr(0, 32)},
         {"cut short", file.substr(0, file.size() - 1)},
         {"one byte too many", file + "x"},
         {"payload byte changed", flipped(file.size() - 3)},
         {"magic changed", flipped(0)},
         {"version changed", flipped(4)},
         {"length changed", flipped(12)},
-        {"checksum changed", flipped(16)},
-        {"no payload", app::ProgramCache::Encode(1, "")},
+        {"key changed", flipped(16)},
+        {"checksum changed", flipped(24)},
+        {"no payload", app::ProgramCache::Encode(key, 1, "")},
+        {"another program's whole file", app::ProgramCache::Encode(key + 1, 0x8740u, payload)},
     };
     for (const auto& d : damaged) {
         SCOPED_TRACE(d.what);
-        EXPECT_FALSE(app::ProgramCache::Decode(d.bytes, format, back));
+        EXPECT_FALSE(app::ProgramCache::Decode(d.bytes, key, format, back));
     }
 }
 
@@ -86,6 +89,12 @@ TEST_F(ProgramCacheFolder, AProgramComesBackOnlyForTheSameSourcesAndDriver) {
     EXPECT_NE(cache.PathFor("vertex Af", "ragment A"), cache.PathFor("vertex A", "fragment A"));
     const app::ProgramCache otherDriver(dir_, "Mesa|llvmpipe|4.6");
     EXPECT_FALSE(otherDriver.Read("vertex A", "fragment A", format, payload));
+    // Another program's file copied over this one's name is refused.
+    ASSERT_TRUE(cache.Write("vertex B", "fragment B", 7u, "binary B"));
+    fs::copy_file(cache.PathFor("vertex B", "fragment B"), cache.PathFor("vertex A", "fragment A"),
+                  fs::copy_options::overwrite_existing);
+    EXPECT_FALSE(cache.Read("vertex A", "fragment A", format, payload));
+    ASSERT_TRUE(cache.Write("vertex A", "fragment A", 7u, "binary A"));
 
     // A damaged file is refused, and forgetting it removes it.
     const std::string path = cache.PathFor("vertex A", "fragment A");
