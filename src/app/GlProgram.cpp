@@ -37,7 +37,7 @@ GlProgram::~GlProgram() {
 }
 
 void GlProgram::UseCache(const ProgramCache* c) {
-    cache = c;
+    cache = c && c->enabled() ? c : nullptr;
 }
 
 bool GlProgram::FromCache(const char* vs, const char* fs) {
@@ -74,7 +74,7 @@ void GlProgram::Store(const char* vs, const char* fs) const {
 }
 
 bool GlProgram::Build(const char* name, const char* vs, const char* fs) {
-    if (cache && cache->enabled() && FromCache(vs, fs)) return true;
+    if (cache && FromCache(vs, fs)) return true;
     const GLuint v = Compile(name, GL_VERTEX_SHADER, vs);
     const GLuint f = Compile(name, GL_FRAGMENT_SHADER, fs);
     if (!v || !f) {
@@ -85,7 +85,7 @@ bool GlProgram::Build(const char* name, const char* vs, const char* fs) {
     id_ = glCreateProgram();
     glAttachShader(id_, v);
     glAttachShader(id_, f);
-    if (cache && cache->enabled()) glProgramParameteri(id_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+    if (cache) glProgramParameteri(id_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(id_);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -100,7 +100,7 @@ bool GlProgram::Build(const char* name, const char* vs, const char* fs) {
         id_ = 0;
         return false;
     }
-    if (cache && cache->enabled()) Store(vs, fs);
+    if (cache) Store(vs, fs);
     return true;
 }
 

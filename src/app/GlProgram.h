@@ -10,7 +10,8 @@ namespace app {
 // A linked vertex + fragment program; compile errors are logged with the program's name.
 class GlProgram {
 public:
-    // Programs built from now on are looked up in, and stored to, this cache (null for none). It
+    // Programs built from now on are looked up in, and stored to, this cache (null or a disabled one
+    // for none). It
     // must outlive the builds; binaries only work in the context family that made them.
     static void UseCache(const ProgramCache* cache);
 
