@@ -11,8 +11,7 @@ namespace app {
 class GlProgram {
 public:
     // Programs built from now on are looked up in, and stored to, this cache (null or a disabled one
-    // for none). It
-    // must outlive the builds; binaries only work in the context family that made them.
+    // for none). It must outlive the builds; binaries only work in the context family that made them.
     static void UseCache(const ProgramCache* cache);
 
     GlProgram() = default;
