@@ -1,5 +1,9 @@
-// Checks that every `#include "folder/..."` under a source tree follows the layer table: a file may
-// include its own folder, the folders on its own line of the table and those on the lines above.
+// Checks that every `#include "folder/..."` or `#include <folder/...>` under a source tree follows the
+// layer table: a file may include its own folder, the folders on its own line of the table and those
+// on the lines above. The table's `[library]` sections are what the build links, lowest first, so
+// a folder on a lower line is always in the same or a lower library.
+// `only FOLDERS: PREFIXES` lines keep angle-bracketed headers that start with a prefix (SDL, GL, ...)
+// to the folders named.
 //
 //   layercheck TABLE SRC_DIR
 //
@@ -23,8 +27,19 @@ namespace {
 
 struct Table {
     std::map<std::string, int> layer;  // folder -> its line, 0 lowest
+    std::vector<std::string> libraries;
     std::vector<std::vector<std::string>> lines;
+    struct Only {
+        std::set<std::string> folders;
+        std::vector<std::string> prefixes;
+    };
+    std::vector<Only> only;
 };
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    return {std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
+}
 
 bool ReadTable(const fs::path& path, Table& table) {
     std::ifstream in(path);
@@ -38,9 +53,33 @@ bool ReadTable(const fs::path& path, Table& table) {
     while (std::getline(in, line)) {
         ++number;
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-        std::istringstream words(line);
+        const std::vector<std::string> words = Words(line);
+        if (words.empty()) continue;
+        if (words[0].front() == '[') {
+            if (words.size() != 1 || words[0].back() != ']' || words[0].size() < 3) {
+                std::cerr << path.string() << ":" << number << ": a library line is one [name]\n";
+                ok = false;
+                continue;
+            }
+            table.libraries.push_back(words[0].substr(1, words[0].size() - 2));
+            continue;
+        }
+        if (words[0] == "only") {
+            const auto colon = line.find(':');
+            Table::Only only;
+            for (const auto& f : Words(line.substr(0, colon == std::string::npos ? 0 : colon)))
+                if (f != "only") only.folders.insert(f);
+            if (colon != std::string::npos) only.prefixes = Words(line.substr(colon + 1));
+            if (only.folders.empty() || only.prefixes.empty()) {
+                std::cerr << path.string() << ":" << number << ": an only line is `only FOLDERS: PREFIXES`\n";
+                ok = false;
+                continue;
+            }
+            table.only.push_back(std::move(only));
+            continue;
+        }
         std::vector<std::string> folders;
-        for (std::string w; words >> w;) {
+        for (const std::string& w : words) {
             if (table.layer.count(w)) {
                 std::cerr << path.string() << ":" << number << ": \"" << w << "\" is already in the table\n";
                 ok = false;
@@ -89,8 +128,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    // `#include "a/b.h"` at the start of a line (after blanks); comments and strings elsewhere do not count.
-    const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+    // `#include "a/b.h"` or `<a/b.h>` at the start of a line (after blanks); comments and strings
+    // elsewhere do not count.
+    const std::regex include(R"(^\s*#\s*include\s*(["<])([^">]+)[">])");
     std::map<std::string, std::map<std::string, int>> edges;
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -109,12 +149,27 @@ int main(int argc, char** argv) {
             ++number;
             std::smatch m;
             if (!std::regex_search(line, m, include)) continue;
-            const std::string target = m[1].str();
+            const bool angle = m[1].str() == "<";
+            const std::string target = m[2].str();
+            const std::string where = file.string() + ":" + std::to_string(number) + ": " + m[1].str() +
+                                      target + (angle ? ">" : "\"") + ": ";
+            if (angle) {
+                for (const auto& only : table.only) {
+                    if (only.folders.count(from)) continue;
+                    for (const auto& prefix : only.prefixes) {
+                        if (target.rfind(prefix, 0) != 0) continue;
+                        std::cerr << where << from << " may not include " << prefix
+                                  << " headers (only the front ends do)\n";
+                        ++faults;
+                    }
+                }
+            }
             const auto slash = target.find('/');
-            if (slash == std::string::npos) continue;  // a file beside this one
-            ++includes;
+            if (slash == std::string::npos) continue;  // a file beside this one, or a system header
             const std::string to = target.substr(0, slash);
-            const std::string where = file.string() + ":" + std::to_string(number) + ": \"" + target + "\": ";
+            // An angle-bracketed header of a folder the table does not know is a library's (<glm/...>).
+            if (angle && !table.layer.count(to)) continue;
+            ++includes;
             if (to == from) continue;
             const auto it = table.layer.find(to);
             if (it == table.layer.end()) {

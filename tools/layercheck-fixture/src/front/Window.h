@@ -1,0 +1,5 @@
+#pragma once
+
+#include <SDL.h>
+
+#include "high/Top.h"

@@ -1,0 +1,5 @@
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <high/Top.h>

@@ -1,0 +1,5 @@
+#pragma once
+
+#include <SDL.h>
+#include <GL/gl.h>
+#include <imgui.h>
