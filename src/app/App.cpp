@@ -32,6 +32,7 @@
 #include "economy/StatusManager.h"
 #include "platform/AudioSystem.h"
 #include "platform/DeviceServices.h"
+#include "platform/GameContext.h"
 #include "platform/Log.h"
 #include "platform/NativeBridgeHost.h"
 #include "platform/SaveBackups.h"
@@ -315,7 +316,9 @@ int App::RunWindow() {
         BackUpDaily(saveDir);
     }
     // The scene is built while the window and its GL context come up: it needs neither.
-    auto built = std::async(std::launch::async, [&] {
+    // The builder registers the game's managers in the game of this thread, which runs it.
+    auto built = std::async(std::launch::async, [&, &context = platform::GameContext::Current()] {
+        const platform::GameContext::Scope scope(context);
         return replaying ? game_.BuildReplay(*replay, assetRoot_)
                          : game_.Build(options_, assetRoot_, saveDir);
     });

@@ -1,17 +1,19 @@
 #include "app/Simulator.h"
 
-#include <poll.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -27,14 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What a worker tells the parent through its pipe, one byte at a time.
-constexpr char kPlayDone = 'p';
-constexpr char kPlayerDone = 'P';
-
-std::string PartName(const std::string& out, int worker, const char* ext) {
-    return out + "/part-" + std::to_string(worker) + ext;
-}
-
 long ResidentKiB() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -42,58 +36,45 @@ long ResidentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
+// What the workers have done so far, for the progress bar.
+struct Progress {
+    std::atomic<long> plays{0};
+    std::atomic<int> players{0};
+    std::atomic<long> firstPlayerRss{0};  // the process's resident KiB once a first player is done
+};
 
-// The worker's whole life: its share of the players, rows to its part file after each player.
-int Worker(const SimulateRequest& r, int worker, int workers, int pipeOut) {
-    // Only errors reach the console: the progress bar owns it.
-    platform::Log::SetConsoleLevel(platform::Log::Level::Error);
-    std::ofstream part(PartName(r.out, worker, ".csv"), std::ios::trunc);
-    std::ofstream status(PartName(r.out, worker, ".txt"), std::ios::trunc);
-    if (!part || !status) return 1;
+// One worker's share of the players, played on its own thread in a game of its own.
+struct WorkerResult {
+    std::vector<std::pair<int, std::string>> rows;  // (player, CSV row) in play order
+    std::vector<std::string> errors;                // one line per player given up
+};
+
+void Worker(const SimulateRequest& r, int worker, int workers, Progress& progress, WorkerResult& result) {
     scene::SimulationSetup setup;
     setup.assetRoot = r.assetRoot;
     setup.dataReplacements = r.sheets;
     setup.plays = r.plays;
-    long firstRss = 0;
     for (int i = worker; i < r.players; i += workers) {
         const scene::SimulatedPlayer player = scene::DrawPlayer(r.seed, i);
-        std::string rows;
+        std::vector<std::pair<int, std::string>> rows;
         std::string error;
         const bool ok = scene::SimulatePlayer(
             player, setup,
             [&](const scene::PlayRow& row) {
-                rows += scene::CsvRow(row);
-                rows += '\n';
-                WriteAll(pipeOut, &kPlayDone, 1);
+                rows.emplace_back(i, scene::CsvRow(row));
+                ++progress.plays;
             },
             error);
+        ++progress.players;
         if (!ok) {
             // The other players still run: one player's fault should not cost the whole run.
-            status << "error: player " << i << ": " << error << "\n";
-            status.flush();
-            WriteAll(pipeOut, &kPlayerDone, 1);
+            result.errors.push_back("error: player " + std::to_string(i) + ": " + error);
             continue;
         }
-        part << rows;
-        part.flush();
-        WriteAll(pipeOut, &kPlayerDone, 1);
-        if (firstRss == 0) firstRss = ResidentKiB();
+        std::move(rows.begin(), rows.end(), std::back_inserter(result.rows));
+        long none = 0;
+        progress.firstPlayerRss.compare_exchange_strong(none, ResidentKiB());
     }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    status << "rss_after_first_player_kib " << firstRss << "\nrss_at_end_kib " << ResidentKiB()
-           << "\npeak_rss_kib " << usage.ru_maxrss << "\n";
-    return part && status ? 0 : 1;
 }
 
 std::string Clock(double seconds) {
@@ -145,15 +126,12 @@ bool CheckReplacements(const std::string& sheets, const std::string& assetRoot, 
     return true;
 }
 
-// The players' rows in player order, each player's plays in order (every part is already so).
-bool Merge(const std::string& out, int workers, long expected, std::string& error) {
+// The players' rows in player order, each player's plays in order (every worker's already are).
+bool Merge(const std::string& out, std::vector<WorkerResult>& results, long expected, std::string& error) {
     std::vector<std::pair<int, std::string>> rows;
     rows.reserve(static_cast<size_t>(expected));
-    for (int w = 0; w < workers; ++w) {
-        std::ifstream part(PartName(out, w, ".csv"));
-        std::string line;
-        while (std::getline(part, line)) rows.emplace_back(std::atoi(line.c_str()), std::move(line));
-    }
+    for (WorkerResult& result : results)
+        std::move(result.rows.begin(), result.rows.end(), std::back_inserter(rows));
     if (static_cast<long>(rows.size()) != expected) {
         error = "the workers wrote " + std::to_string(rows.size()) + " rows, expected " +
                 std::to_string(expected);
@@ -197,114 +175,71 @@ int RunSimulation(const SimulateRequest& r) {
     const int workers = std::clamp(r.workers > 0 ? r.workers : cores, 1, std::max(1, r.players));
     const long plays = static_cast<long>(r.players) * r.plays;
     const auto t0 = std::chrono::steady_clock::now();
-    std::fflush(nullptr);
+    // Only errors reach the console: the progress bar owns it.
+    platform::Log::SetConsoleLevel(platform::Log::Level::Error);
 
-    std::vector<pid_t> pids;
-    std::vector<pollfd> pipes;
+    // Each worker is a thread playing its players one after the other, each player a game of its
+    // own in the thread's game context.
+    Progress progress;
+    std::vector<WorkerResult> results(static_cast<size_t>(workers));
+    std::atomic<int> running{workers};
+    std::mutex doneMutex;
+    std::condition_variable done;
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(workers));
     for (int w = 0; w < workers; ++w) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            std::perror("starvane: pipe");
-            return 1;
-        }
-        const pid_t pid = fork();
-        if (pid < 0) {
-            std::perror("starvane: fork");
-            return 1;
-        }
-        if (pid == 0) {
-            close(fds[0]);
-            for (const pollfd& p : pipes) close(p.fd);
-            const int code = Worker(r, w, workers, fds[1]);
-            close(fds[1]);
-            std::fflush(nullptr);
-            _exit(code);
-        }
-        close(fds[1]);
-        pids.push_back(pid);
-        pipes.push_back({fds[0], POLLIN, 0});
+        threads.emplace_back([&, w] {
+            Worker(r, w, workers, progress, results[static_cast<size_t>(w)]);
+            const std::lock_guard<std::mutex> lock(doneMutex);
+            --running;
+            done.notify_all();
+        });
     }
 
     const bool tty = isatty(STDERR_FILENO) == 1;
-    int playersDone = 0;
-    long playsDone = 0;
-    int open = workers;
     auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     };
     double shown = -1.0;
-    while (open > 0) {
-        const int ready = poll(pipes.data(), pipes.size(), 200);
-        if (ready < 0 && errno != EINTR) break;
-        for (pollfd& p : pipes) {
-            if (p.fd < 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            char buffer[4096];
-            const ssize_t n = read(p.fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                close(p.fd);
-                p.fd = -1;
-                --open;
-                continue;
-            }
-            for (ssize_t i = 0; i < n; ++i) {
-                playsDone += buffer[i] == kPlayDone;
-                playersDone += buffer[i] == kPlayerDone;
-            }
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(doneMutex);
+            if (done.wait_for(lock, std::chrono::milliseconds(200), [&] { return running == 0; })) break;
         }
         // A redraw a few times a second on a terminal; a line every ten seconds in a log.
         const double now = elapsed();
         if (now - shown >= (tty ? 0.25 : 10.0)) {
-            ShowProgress(r.players, playersDone, plays, playsDone, now, tty, false);
+            ShowProgress(r.players, progress.players, plays, progress.plays, now, tty, false);
             shown = now;
         }
     }
-    bool crashed = false;  // a worker that did not finish: its part holds only some players
-    for (pid_t pid : pids) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        crashed = crashed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
-    }
+    for (std::thread& t : threads) t.join();
     const double seconds = elapsed();
-    ShowProgress(r.players, playersDone, plays, playsDone, seconds, tty, true);
+    const long playsDone = progress.plays;
+    ShowProgress(r.players, progress.players, plays, playsDone, seconds, tty, true);
 
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
     std::ostringstream settings;
     settings << "players " << r.players << "\nplays " << r.plays << "\nseed " << r.seed << "\nsheets "
              << (r.sheets.empty() ? "(shipped)" : r.sheets) << "\ncores " << cores << "\nworkers " << workers
              << "\nseconds " << seconds << "\nplays_per_second " << (seconds > 0 ? playsDone / seconds : 0.0)
              << "\nplays_per_second_per_worker " << (seconds > 0 ? playsDone / seconds / workers : 0.0)
-             << "\n";
+             << "\nrss_after_first_player_kib " << progress.firstPlayerRss << "\nrss_at_end_kib "
+             << ResidentKiB() << "\npeak_rss_kib " << usage.ru_maxrss << "\n";
     int failedPlayers = 0;
-    for (int w = 0; w < workers; ++w) {
-        std::ifstream status(PartName(r.out, w, ".txt"));
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("error:", 0) == 0) {
-                if (++failedPlayers <= 10) std::fprintf(stderr, "starvane: %s\n", line.c_str());
-                settings << line << "\n";
-            } else {
-                settings << "worker_" << w << "_" << line << "\n";
-            }
+    for (const WorkerResult& result : results) {
+        for (const std::string& line : result.errors) {
+            if (++failedPlayers <= 10) std::fprintf(stderr, "starvane: %s\n", line.c_str());
+            settings << line << "\n";
         }
     }
-    if (crashed) {
-        std::fprintf(
-            stderr,
-            "starvane: a worker stopped before its players were done; the rows so far are in %s/part-*.csv\n",
-            r.out.c_str());
-        return 1;
-    }
     // The players given up leave no rows; the others are all there.
-    if (!Merge(r.out, workers, static_cast<long>(r.players - failedPlayers) * r.plays, error)) {
+    if (!Merge(r.out, results, static_cast<long>(r.players - failedPlayers) * r.plays, error)) {
         std::fprintf(stderr, "starvane: %s\n", error.c_str());
         return 1;
     }
     std::ofstream(r.out + "/settings.txt", std::ios::trunc) << settings.str();
-    for (int w = 0; w < workers; ++w) {
-        fs::remove(PartName(r.out, w, ".csv"), ec);
-        fs::remove(PartName(r.out, w, ".txt"), ec);
-    }
     std::fprintf(stderr, "%ld plays of %d players in %.1f s on %d workers: %s/plays.csv\n", playsDone,
                  r.players - failedPlayers, seconds, workers, r.out.c_str());
     if (failedPlayers > 0) {

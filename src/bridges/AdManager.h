@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 
 class AdPlugin;
 
@@ -25,14 +26,14 @@ public:
     };
     enum class InterstitialType : int { None = 0, Ending = 1 };
 
-    static inline AdManager* instance = nullptr;
+    static inline platform::InstanceSlot<AdManager> instance;
 
-    static inline platform::Event<RewardType, bool> RewardVideoComplete;
-    static inline platform::Event<InterstitialType> InterAdClose;
-    static inline platform::Event<> OnFinishLoadRewardVideo;
+    static inline platform::GameEvent<RewardType, bool> RewardVideoComplete;
+    static inline platform::GameEvent<InterstitialType> InterAdClose;
+    static inline platform::GameEvent<> OnFinishLoadRewardVideo;
     // Start found consent unanswered in a region that needs it: the consent dialog opens at its
     // first page.
-    static inline platform::Event<> OnConsentRequired;
+    static inline platform::GameEvent<> OnConsentRequired;
 
     bool CanShowVideoAd();
     void ShowVideoAd(RewardType type);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/GameContext.h"
 
 // Decides once, from the device's system language, which of the three interface languages the game
 // shows and which font goes with it.
@@ -11,7 +12,7 @@ class LocalizationManager : public platform::Component {
 public:
     enum class Language : int { English = 0, Japanese = 1, Korean = 2 };
 
-    static inline LocalizationManager* instance = nullptr;
+    static inline platform::InstanceSlot<LocalizationManager> instance;
 
     void SetLanguage();
     Language GetLanguage() const { return GameLanguage; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bridges/ComponentWithInit.h"
+#include "platform/GameContext.h"
 #include "platform/Log.h"
 
 // A manager that finds itself: the first read of Instance looks for an active component of type
@@ -33,17 +34,17 @@ public:
     void OnDestroy() override { Forget(); }
 
 protected:
-    SingletonComponent() { live_.push_back(this); }
+    SingletonComponent() { live_->push_back(this); }
     ~SingletonComponent() override {
-        live_.erase(std::remove(live_.begin(), live_.end(), this), live_.end());
+        std::erase(live_.get(), this);
         Forget();
     }
 
-    static inline T* _instance = nullptr;
+    static inline platform::InstanceSlot<T> _instance;
 
 private:
     static void Locate() {
-        for (SingletonComponent* c : live_) {
+        for (SingletonComponent* c : live_.get()) {
             if (c->isActiveAndEnabled()) {
                 located_ = c;
                 _instance = static_cast<T*>(c);
@@ -57,8 +58,9 @@ private:
         _instance = nullptr;
     }
 
-    // Every component of this type alive in any scene, in creation order: what a scene search sees.
-    static inline std::vector<SingletonComponent*> live_;
+    // Every component of this type alive in any scene of this game, in creation order: what a scene search
+    // sees.
+    static inline platform::GameLocal<std::vector<SingletonComponent*>> live_;
     // The located instance seen as this base, for comparisons that stay valid while it is torn down.
-    static inline SingletonComponent* located_ = nullptr;
+    static inline platform::InstanceSlot<SingletonComponent> located_;
 };

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Component.h"
+#include "platform/GameContext.h"
 
 namespace platform {
 class SceneObject;
@@ -17,7 +18,7 @@ class UiText;
 // the economy's own operations, then refresh what shows them. Nothing in play depends on it.
 class DebugManager : public platform::Component {
 public:
-    static inline DebugManager* instance = nullptr;
+    static inline platform::InstanceSlot<DebugManager> instance;
 
     // Every button of the panel, so a front end (or a replay) can press one by name.
     enum class Button : int {

@@ -6,6 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 #include "save/StatusKind.h"
 
 class bonusPrice;
@@ -19,9 +20,9 @@ public:
     using Status = StatusKind;
     enum class LevelStatus : int { strength = 0, earnings = 1 };
 
-    static inline StatusManager* instance = nullptr;
+    static inline platform::InstanceSlot<StatusManager> instance;
     // The score of the play in progress changed (the new score); the top HUD counts up to it.
-    static inline platform::Event<double> CurrentScoreChanged;
+    static inline platform::GameEvent<double> CurrentScoreChanged;
 
     void Awake() override;
     void OnDestroy() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/GameContext.h"
 #include "platform/Tween.h"
 #include "platform/Types.h"
 
@@ -48,7 +49,7 @@ public:
     // Where the stick direction comes from; unset, the shot input's floating stick.
     std::function<platform::Vec2()> stickInput;
     // The shot input's floating stick, provided by the interface while it is there.
-    static inline std::function<platform::Vec2()> Joystick;
+    static inline platform::GameLocal<std::function<platform::Vec2()>> Joystick;
 
     float moveLimitX = 3.0f;
     float moveLimitY = 3.0f;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/GameContext.h"
 
 class BulletBeam;
 class PlanetGroup;
@@ -14,7 +15,7 @@ class PlanetGroup;
 // and never includes the play.
 class FlightControl : public platform::Component {
 public:
-    static inline FlightControl* current = nullptr;
+    static inline platform::InstanceSlot<FlightControl> current;
 
     // A target's calls: its set is done (a boss broke or the marker was reached), and the beam's
     // speed (0 while a target holds it, the shot's speed again when it lets go).

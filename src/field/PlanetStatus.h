@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 #include "platform/Types.h"
 
 namespace platform {
@@ -19,15 +20,15 @@ public:
     // What the beam's contact does that others show: the camera shakes on entering and on each
     // damage tick of a boss planet; the metal rings while the beam grinds a boss planet.
     enum class Contact { Entered, BossGrinding, BossDamageTick };
-    static inline platform::Event<const PlanetStatus&, Contact> BeamContact;
+    static inline platform::GameEvent<const PlanetStatus&, Contact> BeamContact;
     // The target vanished and its break effect starts (at its position, its scale, its material).
-    static inline platform::Event<const PlanetStatus&> BreakEffect;
+    static inline platform::GameEvent<const PlanetStatus&> BreakEffect;
     // The score or coin pop-up of a break is due at this world point.
-    static inline platform::Event<const PlanetStatus&, platform::Vec3> ScorePopUp;
-    static inline platform::Event<const PlanetStatus&, platform::Vec3> CoinPopUp;
+    static inline platform::GameEvent<const PlanetStatus&, platform::Vec3> ScorePopUp;
+    static inline platform::GameEvent<const PlanetStatus&, platform::Vec3> CoinPopUp;
     // The break is counted: score and coins credited, a boss planet has ended its set. The number is
     // the bosses broken before this one, or -1 when no play counted it.
-    static inline platform::Event<const PlanetStatus&, int> TargetBroke;
+    static inline platform::GameEvent<const PlanetStatus&, int> TargetBroke;
 
     // Re-initialises the target for set number `count`; a gold target is shown only when goldActive.
     void RandomMake(int count, bool goldActive);

@@ -120,9 +120,10 @@ private:
 // from all of them.
 class Subscriptions {
 public:
-    template <typename... Args, typename Handler>
-    void Add(Event<Args...>& event, Handler&& handler) {
-        using Token = typename Event<Args...>::Token;
+    // Any event with Subscribe: an Event, or a game's own (GameEvent).
+    template <typename Source, typename Handler>
+    void Add(Source& event, Handler&& handler) {
+        using Token = decltype(event.Subscribe(std::forward<Handler>(handler)));
         tokens_.push_back(std::make_shared<Token>(event.Subscribe(std::forward<Handler>(handler))));
     }
     void Clear() { tokens_.clear(); }

@@ -33,6 +33,9 @@ struct LogState {
     }
 };
 
+// The watcher of the game on this thread, beside the process's sink.
+thread_local const Log::Sink* threadSink = nullptr;
+
 LogState& State() {
     static LogState state;
     return state;
@@ -90,6 +93,15 @@ void Log::Write(Level level, std::string_view text) {
         sink = state.sink;
     }
     if (sink) sink(level, text);
+    if (threadSink && *threadSink) (*threadSink)(level, text);
+}
+
+Log::ThreadSink::ThreadSink(Sink sink) : sink_(std::move(sink)), previous_(threadSink) {
+    threadSink = &sink_;
+}
+
+Log::ThreadSink::~ThreadSink() {
+    threadSink = previous_;
 }
 
 bool Log::OpenFile(const std::string& path) {

@@ -30,6 +30,20 @@ public:
     static void SetConsoleFilter(ConsoleFilter filter);
     // While muted, lines go nowhere at all. Returns the previous state.
     static bool SetMuted(bool muted);
+
+    // Lines written on this thread also go to `sink` while it lives: the watcher of one game when
+    // several games run side by side on threads, each seeing only its own lines.
+    class ThreadSink {
+    public:
+        explicit ThreadSink(Sink sink);
+        ~ThreadSink();
+        ThreadSink(const ThreadSink&) = delete;
+        ThreadSink& operator=(const ThreadSink&) = delete;
+
+    private:
+        Sink sink_;
+        const Sink* previous_;
+    };
 };
 
 // Mutes the log while it lives: for a pass that reports its own findings its own way.

@@ -6,6 +6,7 @@
 
 #include "field/FlightControl.h"
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 #include "platform/Tween.h"
 
 class PlanetGroup;
@@ -21,23 +22,23 @@ class GameManager : public FlightControl {
 public:
     enum class BeamStatus : int { power = 0, scale = 1, speed = 2, lifespan = 3 };
 
-    static inline GameManager* instance = nullptr;
+    static inline platform::InstanceSlot<GameManager> instance;
     // A second after the lifespan has run out the result is due; the result screen takes it from here.
-    static inline platform::Event<> OnResultCheck;
+    static inline platform::GameEvent<> OnResultCheck;
 
     // What the play tells the screens, the sound, the camera and the sky, each at the moment it
     // happens.
     enum class PlayCamera { Follow, Result };
     enum class Sky { Reset, Background, Open, OpenColor };
-    static inline platform::Event<> Started;                // the level is known: show it
-    static inline platform::Event<> PlayReset;              // the shot input starts over
-    static inline platform::Event<> ShotFired;              // the beam leaves
-    static inline platform::Event<> PlayEnded;              // the lifespan ran out
-    static inline platform::Event<bool> ActionButtonShown;  // the action button is offered or not
-    static inline platform::Event<bool> JoystickShown;      // steering is offered or not
-    static inline platform::Event<PlayCamera> CameraChanged;
-    static inline platform::Event<Sky> SkyChanged;
-    static inline platform::Event<::ChargeBeam*> ChargeBeamStored;
+    static inline platform::GameEvent<> Started;                // the level is known: show it
+    static inline platform::GameEvent<> PlayReset;              // the shot input starts over
+    static inline platform::GameEvent<> ShotFired;              // the beam leaves
+    static inline platform::GameEvent<> PlayEnded;              // the lifespan ran out
+    static inline platform::GameEvent<bool> ActionButtonShown;  // the action button is offered or not
+    static inline platform::GameEvent<bool> JoystickShown;      // steering is offered or not
+    static inline platform::GameEvent<PlayCamera> CameraChanged;
+    static inline platform::GameEvent<Sky> SkyChanged;
+    static inline platform::GameEvent<::ChargeBeam*> ChargeBeamStored;
 
     void Reset();
     void SetParameter();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/GameContext.h"
 
 // Holds the game state every part of the game consults. Nothing checks transitions: the state is
 // whatever was changed to last, and ChangeState is the one way to change it.
@@ -8,7 +9,7 @@ class StateManager : public platform::Component {
 public:
     enum class gameState : int { Title = 0, Charge = 1, Main = 2, Result = 3, Skin = 4 };
 
-    static inline StateManager* instance = nullptr;
+    static inline platform::InstanceSlot<StateManager> instance;
 
     void ChangeState(gameState state) { currentState_ = state; }
     gameState GetCurrentState() const { return currentState_; }

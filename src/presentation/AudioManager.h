@@ -6,6 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 #include "platform/Tween.h"
 
 class AudioList;
@@ -42,7 +43,7 @@ public:
     };
     enum class SEPattern : int { Shot = 0, Loop = 1 };
 
-    static inline AudioManager* instance = nullptr;
+    static inline platform::InstanceSlot<AudioManager> instance;
 
     // The channel number within the chosen pool, or -1 when nothing was played.
     int PlaySE(SE name, SEPattern pattern, float vol);

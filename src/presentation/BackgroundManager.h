@@ -6,6 +6,7 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 #include "platform/MaterialHandle.h"
 #include "platform/Tween.h"
 #include "platform/Types.h"
@@ -21,7 +22,7 @@ class Renderer;
 // All of it lives in shared materials, so targets made later pick up the current theme too.
 class BackgroundManager : public platform::Component {
 public:
-    static inline BackgroundManager* instance = nullptr;
+    static inline platform::InstanceSlot<BackgroundManager> instance;
 
     void ChangeSkybox(float change, float speed);
     void ChangeSpacebox(int no, float speed);

@@ -14,7 +14,7 @@ int BeamColorSet::ColorForLevel(int total, const int thresholds[4]) {
 }
 
 void BeamColorSet::CheckBeamColor() {
-    auto* status = StatusManager::instance;
+    StatusManager* status = StatusManager::instance;
     if (!status) return;
     int thresholds[4];
     for (int i = 0; i < 4; ++i) thresholds[i] = status->GetBeamColorChangeLevel(i);

@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 
 class CameraRig;
 namespace platform {
@@ -24,7 +25,7 @@ public:
     };
     enum class ImpulsePattern : int { Hit = 0, KeepShake = 1, Impact = 2, MiniHit = 3, MiniHit2 = 4 };
 
-    static inline CameraManager* instance = nullptr;
+    static inline platform::InstanceSlot<CameraManager> instance;
 
     void CameraShake(ImpulsePattern patten);
     // The chosen set-up is switched on before the others go off, so the rig never sees a frame

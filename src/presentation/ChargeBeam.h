@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/GameContext.h"
 #include "platform/Types.h"
 #include "presentation/BeamParticleSet.h"
 
@@ -34,5 +35,5 @@ public:
     // The two gauge points (pull, circle); unset, the shot input's gauges.
     std::function<platform::Vec2()> gaugeInput;
     // The shot input's gauge points (pull, circle), provided by the interface while it is there.
-    static inline std::function<platform::Vec2()> Gauges;
+    static inline platform::GameLocal<std::function<platform::Vec2()>> Gauges;
 };

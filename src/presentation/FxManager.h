@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 #include "platform/MaterialHandle.h"
 #include "platform/Tween.h"
 #include "platform/Types.h"
@@ -17,7 +18,7 @@ class Renderer;
 // time; when every effect of a pool is busy the first one is cut short and reused.
 class FxManager : public platform::Component {
 public:
-    static inline FxManager* instance = nullptr;
+    static inline platform::InstanceSlot<FxManager> instance;
     static constexpr size_t kBreakFxCount = 10;
     static constexpr size_t kBreakPlanetFxCount = 5;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/GameContext.h"
 
 namespace platform {
 class SceneObject;
@@ -11,7 +12,7 @@ class OutRenderManager : public platform::Component {
 public:
     enum class RenderObject : int { LuckyBox = 0, ChestRoom = 1 };
 
-    static inline OutRenderManager* instance = nullptr;
+    static inline platform::InstanceSlot<OutRenderManager> instance;
 
     void SetRenderObject(RenderObject render);
     void DisableAllObject();

@@ -7,6 +7,7 @@
 #include "platform/AddressLoader.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 #include "platform/Template.h"
 
 class BeamColor;
@@ -34,9 +35,9 @@ public:
         AttackSeries = 30
     };
 
-    static inline PlayerAnimationManager* instance = nullptr;
+    static inline platform::InstanceSlot<PlayerAnimationManager> instance;
     // A new player model is in place; the collection screen gives it the saved action again.
-    static inline platform::Event<> OnPlayerSpawned;
+    static inline platform::GameEvent<> OnPlayerSpawned;
 
     void spawnPlayer(const std::string& playerPath);
     void spawnBeamFx(const std::string& path);

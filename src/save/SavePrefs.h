@@ -10,6 +10,7 @@
 #include "data/skinList.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 #include "platform/PrefStore.h"
 #include "save/StatusKind.h"
 
@@ -19,21 +20,21 @@ class SavePrefs : public platform::Component {
 public:
     enum class UnlockPattern : int { Level = 0, LuckyBox = 1, ChestRoom = 2 };
 
-    static inline SavePrefs* instance = nullptr;
-    static inline platform::Event<> OnGDPRStatusChange;
+    static inline platform::InstanceSlot<SavePrefs> instance;
+    static inline platform::GameEvent<> OnGDPRStatusChange;
     // An analytics event to report (its key); the ad bridge sends it on.
-    static inline platform::Event<const std::string&> OnReportAnalytic;
+    static inline platform::GameEvent<const std::string&> OnReportAnalytic;
     // The coins changed (the new total); the top HUD shows it.
-    static inline platform::Event<double> CoinChanged;
+    static inline platform::GameEvent<double> CoinChanged;
     // A status level changed and is saved; the next shot must fly with the new statuses.
-    static inline platform::Event<> StatusChanged;
+    static inline platform::GameEvent<> StatusChanged;
     // Every value of the save was written (the coin total); the top HUD refreshes level, high score
     // and coins.
-    static inline platform::Event<double> ParamSaved;
+    static inline platform::GameEvent<double> ParamSaved;
     // An item became owned through ChangeSkinFlg / ChangeActionFlg (the collection screen flashes it
     // as new); raised with the item number before the flag is stored.
-    static inline platform::Event<int> OnSkinGranted;
-    static inline platform::Event<int> OnActionGranted;
+    static inline platform::GameEvent<int> OnSkinGranted;
+    static inline platform::GameEvent<int> OnActionGranted;
 
     void Awake() override;
     void OnDestroy() override;

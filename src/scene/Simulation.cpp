@@ -91,18 +91,14 @@ std::string CsvRow(const PlayRow& r) {
 
 bool SimulatePlayer(const SimulatedPlayer& player, const SimulationSetup& setup,
                     const std::function<void(const PlayRow&)>& onPlay, std::string& error) {
-    platform::LogErrorCounter counter;
-    // The first error line, to say why the player was given up.
+    // This player's own error lines, also when other players run on other threads: the first says
+    // why the player was given up.
+    int errors = 0;
     std::string firstError;
-    const platform::Log::Sink counting = platform::Log::SetSink(nullptr);
-    platform::Log::SetSink([&](platform::Log::Level level, std::string_view text) {
-        if (level == platform::Log::Level::Error && firstError.empty()) firstError = text;
-        if (counting) counting(level, text);
+    const platform::Log::ThreadSink watch([&](platform::Log::Level level, std::string_view text) {
+        if (level != platform::Log::Level::Error) return;
+        if (errors++ == 0) firstError = text;
     });
-    struct Restore {
-        platform::Log::Sink sink;
-        ~Restore() { platform::Log::SetSink(sink); }
-    } restore{counting};
     platform::ManualClock clock(SimulationEpoch());
     const float frameTime = setup.frameTime > 0.0f ? setup.frameTime : 1.0f / 60.0f;
     const auto frameDuration = std::chrono::duration_cast<platform::Clock::TimePoint::duration>(
@@ -135,7 +131,7 @@ bool SimulatePlayer(const SimulatedPlayer& player, const SimulationSetup& setup,
                     std::to_string(setup.maxFramesPerPlay) + " frames (bot " + bot.Describe() + ")";
             return false;
         }
-        if (counter.errors() > 0) {
+        if (errors > 0) {
             error = "the game logged an error line in play " + std::to_string(play) + ": " + firstError;
             return false;
         }

@@ -10,6 +10,7 @@
 #include "bridges/AdManager.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 #include "platform/Tween.h"
 #include "platform/Types.h"
 
@@ -63,7 +64,7 @@ public:
         MovieDisable = 10
     };
 
-    static inline platform::Event<> OnChestRoomClose;
+    static inline platform::GameEvent<> OnChestRoomClose;
 
     // Keys
     int GetKeySpawnLimit(int num) const;

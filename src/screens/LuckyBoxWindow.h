@@ -8,6 +8,7 @@
 #include "bridges/AdManager.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 #include "platform/Tween.h"
 #include "platform/Types.h"
 
@@ -41,7 +42,7 @@ public:
     };
     enum class LuckyBoxState : int { Disable = 0, Close = 1, Open = 2 };
 
-    static inline platform::Event<> OnLuckyBoxClose;
+    static inline platform::GameEvent<> OnLuckyBoxClose;
 
     void WindowChange(WindowState state);
     void OpenLuckyBoxWindow() { WindowChange(WindowState::In); }

@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 
 // Coins earned while the game was away: the time since the stored end time is measured at start
 // and on every return from the background, and the end time is stored again on leaving and on every
@@ -14,7 +15,7 @@ public:
     // Whole seconds: the end time of a fresh install (year 2500) lies beyond a nanosecond clock.
     using TimePoint = std::chrono::sys_seconds;
 
-    static inline OfflineRewardManager* instance = nullptr;
+    static inline platform::InstanceSlot<OfflineRewardManager> instance;
     // Earnings stop growing after this long away.
     static constexpr int kMaxMinutes = 270;
 

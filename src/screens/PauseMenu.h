@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 #include "platform/Types.h"
 
 // The desktop's pause menu: resume, the sound switch, the master volume, fullscreen, the controls
@@ -27,7 +28,7 @@ public:
         platform::Vec2 Center() const { return {x + w * 0.5f, y + h * 0.5f}; }
     };
 
-    static inline PauseMenu* instance = nullptr;
+    static inline platform::InstanceSlot<PauseMenu> instance;
 
     void Awake() override;
     void OnDestroy() override;

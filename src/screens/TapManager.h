@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Component.h"
+#include "platform/GameContext.h"
 #include "platform/Types.h"
 
 // Answers questions about the first touch of the frame for the shot input.
@@ -8,7 +9,7 @@ class TapManager : public platform::Component {
 public:
     enum class TapState : int { Began = 0, Hold = 1, Ended = 2 };
 
-    static inline TapManager* instance = nullptr;
+    static inline platform::InstanceSlot<TapManager> instance;
 
     // True when the first touch is not over an interface element (also true with no touch).
     bool checkUgui() const;

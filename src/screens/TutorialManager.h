@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/Component.h"
+#include "platform/GameContext.h"
 
 class TutorialUI;
 namespace platform {
@@ -14,7 +15,7 @@ class SceneObject;
 // stop (or fires by itself), and the flight freezes twice to explain steering and the action button.
 class TutorialManager : public platform::Component {
 public:
-    static inline TutorialManager* instance = nullptr;
+    static inline platform::InstanceSlot<TutorialManager> instance;
 
     void ChangeTutorialFlg(bool set) { TutorialFlg = set; }
     bool GetTutorialFlg() const { return TutorialFlg; }

@@ -5,6 +5,7 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 #include "platform/Tween.h"
 #include "platform/Types.h"
 
@@ -44,7 +45,7 @@ public:
     };
     enum class UIUnderPattern : int { Default = 0, Down = 1 };
 
-    static inline UIManager* instance = nullptr;
+    static inline platform::InstanceSlot<UIManager> instance;
 
     void UIMainChange(UIMainState state);
     void UIUnderChange(UIUnderPattern pattern);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # A small balance run through the real program: plays.csv holds its columns and one row per play,
-# no player's level ever falls, the progress bar reaches the end; bad or misnamed sheets stop the
-# run before any player starts.
+# the same rows whatever the number of workers, no player's level ever falls, the progress bar
+# reaches the end; bad or misnamed sheets stop the run before any player starts.
 # usage: simulate.sh STARVANE WORK_DIR
 set -eu
 game="$1" work="$2"
@@ -27,6 +27,11 @@ awk -F, 'NR == 1 { cols = NF; next }
   END { if (rows != 80) { print rows " rows, expected 80"; bad = 1 } exit bad }' "$csv" || fail "bad rows"
 grep -q "players 4/4" "$work/progress.txt" || fail "no finished progress line: $(cat "$work/progress.txt")"
 grep -q "^workers 2$" "$work/run/settings.txt" || fail "settings.txt: $(cat "$work/run/settings.txt")"
+# The players' games run side by side on threads in one process: however they are spread, each
+# plays the same, so the rows do not depend on the number of workers.
+"$game" --simulate --players 4 --plays 20 --seed 5 --workers 4 --out "$work/run4" 2>/dev/null ||
+  fail "the four-worker run failed"
+cmp -s "$csv" "$work/run4/plays.csv" || fail "four workers wrote other rows than two: $(diff "$csv" "$work/run4/plays.csv" | head -5)"
 
 mkdir "$work/bad"
 printf '{"sheets":[{"name":"levelUpScore","list":[{"level":1,"score":"eight"}]}]}\n' >"$work/bad/levelUpScore.json"

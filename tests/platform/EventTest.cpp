@@ -4,9 +4,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Event.h"
+#include "platform/GameContext.h"
 
 namespace {
 
@@ -78,3 +80,43 @@ TEST(Event, AThrowingHandlerLeavesTheEventUsable) {
 }
 
 }  // namespace
+
+struct Manager {
+    static inline platform::InstanceSlot<Manager> instance;
+    static inline platform::GameEvent<int> Changed;
+    int id = 0;
+};
+
+// Two games side by side on threads: each has its own slot value and its own subscribers, and a
+// thread that enters the other's context sees that one (the window builds its game on a helper).
+TEST(GameContext, SlotsAndEventsBelongToTheGameOfTheThread) {
+    Manager here{1};
+    Manager::instance = &here;
+    int heardHere = 0;
+    platform::Subscriptions subs;
+    subs.Add(Manager::Changed, [&](int v) { heardHere += v; });
+    platform::GameContext& mine = platform::GameContext::Current();
+
+    Manager* seenThere = &here;
+    int heardThere = 0;
+    Manager* seenInMine = nullptr;
+    std::thread other([&] {
+        seenThere = Manager::instance;
+        Manager there{2};
+        Manager::instance = &there;
+        auto token = Manager::Changed.Subscribe([&](int v) { heardThere += v; });
+        Manager::Changed.Raise(10);
+        const platform::GameContext::Scope scope(mine);
+        seenInMine = Manager::instance;
+        Manager::Changed.Raise(100);
+    });
+    other.join();
+    EXPECT_EQ(seenThere, nullptr);
+    EXPECT_EQ(heardThere, 10);
+    EXPECT_EQ(seenInMine, &here);
+    EXPECT_EQ(heardHere, 100);
+    EXPECT_EQ(Manager::instance->id, 1);
+    Manager::Changed.Raise(1);
+    EXPECT_EQ(heardHere, 101);
+    Manager::instance = nullptr;
+}
