@@ -292,6 +292,12 @@ void UIManager::UpdateCircleGauge() {
         }
     } else if (touch->phase == Input::TouchPhase::Moved) {
         if (!tutorial || !tm->GetCircleShotFlg()) SetPullFromTouch(touch->position);
+    } else if (touch->phase == Input::TouchPhase::Began && tutorial) {
+        // The guide refused a lift and waits for the player to touch and drag again, still measured
+        // from the gauge's start point. A touch above that point lifts it to the finger: a gauge
+        // begun by a tap near the bottom edge left no room below for the pull the guide demands,
+        // and the ring would have run for good.
+        if (touch->position.y > startPoint.y) startPoint = touch->position;
     }
 }
 

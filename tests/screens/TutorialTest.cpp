@@ -85,6 +85,28 @@ TEST_F(GuidedPlay, LiftingNeverFiresWithinFiveSecondsThenFiresOnTheNextFrame) {
     EXPECT_EQ(hint(), Hint::Disable);
 }
 
+// A tap near the bottom edge begins the gauge with no room below it for a full pull: the next touch,
+// higher up, measures the drag from itself; one lower down still counts from the tap.
+TEST_F(GuidedPlay, AGaugeBegunByATapLowDownIsFilledByTheNextDragFromHigherUp) {
+    Build(true);
+    Tap();
+    Run(2.05f);
+    Tap({870.0f, 270.0f});
+    ASSERT_EQ(shot(), Main::CircleGaugeActive);
+
+    GaugeTouch({540.0f, 200.0f});
+    Drag({540.0f, 150.0f});
+    EXPECT_NEAR(ui().GetPullPoint(), 120.0f / 300.0f, 1e-5f) << "a touch below keeps the tap's start";
+    input().EndTouch();
+    Frame();
+
+    GaugeTouch();
+    Drag({kClear.x, kClear.y - 150.0f});
+    EXPECT_NEAR(ui().GetPullPoint(), 0.5f, 1e-5f);
+    Drag({kClear.x, kClear.y - 400.0f});
+    EXPECT_FLOAT_EQ(ui().GetPullPoint(), 0.999f);
+}
+
 TEST_F(GuidedPlay, AFullPullFiresByItselfOnceTheRingPassesTheMark) {
     Build(true);
     ToGauge();
