@@ -118,6 +118,7 @@ const char* UsageText() {
            "S] [--size WxH]\n"
            "  starvane --stats [--frames N] [--seed S] [--size WxH]\n"
            "  starvane --export-save FILE [--data-dir D]   write every saved key to FILE as JSON\n"
+           "                                               (FILE - is standard output)\n"
            "  starvane --import-save FILE [--data-dir D]   replace the save with FILE (the old one is backed "
            "up)\n"
            "  starvane --list-backups [--data-dir D]\n"

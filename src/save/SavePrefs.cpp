@@ -123,13 +123,15 @@ std::optional<int32_t> SavePrefs::ReadInt(const Stored& stored, const char* key,
     const auto it = stored.find(key);
     if (it == stored.end()) return absent;
     if (Refused(it->second, key, reading)) return std::nullopt;
-    return std::get<int>(it->second);
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : absent;
 }
 
 double SavePrefs::ReadNumber(const Stored& stored, const char* key, double absent) {
     const auto it = stored.find(key);
     if (it == stored.end() || Refused(it->second, key, PrefText::FormatNumber(absent))) return absent;
-    return PrefText::ParseNumber(std::get<std::string>(it->second), culture()).value_or(absent);
+    const std::string* text = std::get_if<std::string>(&it->second);
+    return text ? PrefText::ParseNumber(*text, culture()).value_or(absent) : absent;
 }
 
 platform::Culture SavePrefs::culture() const {

@@ -20,7 +20,9 @@ fail() { echo "savefiles: $*"; exit 1; }
 target="$work/out/save.json"
 for round in new replaced; do
     : >"$work/sync.log"
-    LD_PRELOAD="$shim" STARVANE_SYNC_LOG="$work/sync.log" "$game" --export-save "$target" \
+    # A sanitizer build wants its runtime first; the preloaded library comes before it.
+    ASAN_OPTIONS="${ASAN_OPTIONS:-}:verify_asan_link_order=0" \
+        LD_PRELOAD="$shim" STARVANE_SYNC_LOG="$work/sync.log" "$game" --export-save "$target" \
         --data-dir "$work/save" >/dev/null || fail "the $round export failed"
     order=$(awk -v t="$target" -v d="$work/out" '
         $1 == "fsync" && $2 == t ".part" && !renamed { synced = 1 }
