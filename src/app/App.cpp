@@ -971,10 +971,7 @@ int App::RunSaveCommand() {
             return 0;
         }
         case AppOptions::Mode::RestoreBackup:
-            ok = backups.Restore(options_.backupName, now, message);
-            if (ok)
-                message =
-                    "restored " + options_.backupName + "; the save it replaced is in " + backups.folder();
+            ok = SaveTransfer::RestoreBackup(saveDir, options_.backupName, now, message);
             break;
         default:
             return 2;
@@ -983,7 +980,10 @@ int App::RunSaveCommand() {
         std::fprintf(stderr, "starvane: %s\n", message.c_str());
         return 1;
     }
-    std::printf("%s\n", message.c_str());
+    // An export to standard output is the whole of it: the line goes beside it, not into it.
+    const bool exportedToStdout = options_.mode == AppOptions::Mode::ExportSave &&
+                                  SaveTransfer::WritesToStandardOutput(options_.saveFile);
+    std::fprintf(exportedToStdout ? stderr : stdout, "%s\n", message.c_str());
     return 0;
 }
 

@@ -26,6 +26,15 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// "fr", "pt_BR", "zh-Hant": letters first, as a locale names its language.
+bool IsLanguageCode(const std::string& text) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return text.size() >= 2 && text.size() <= 32 && letter(text[0]) && letter(text[1]) &&
+           std::all_of(text.begin(), text.end(), [&](char c) {
+               return letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '@';
+           });
+}
+
 const char* ModeName(AppOptions::Mode m) {
     switch (m) {
         case AppOptions::Mode::Window:
@@ -109,6 +118,7 @@ const char* UsageText() {
            "S] [--size WxH]\n"
            "  starvane --stats [--frames N] [--seed S] [--size WxH]\n"
            "  starvane --export-save FILE [--data-dir D]   write every saved key to FILE as JSON\n"
+           "                                               (FILE - is standard output)\n"
            "  starvane --import-save FILE [--data-dir D]   replace the save with FILE (the old one is backed "
            "up)\n"
            "  starvane --list-backups [--data-dir D]\n"
@@ -122,7 +132,8 @@ const char* UsageText() {
            "  --dev            developer tools: F1 debug panel, D/S capture keys, Q/W preview keys\n"
            "  --record FILE    write a replay of the run to FILE\n"
            "a window, headless or capture run also takes:\n"
-           "  --lang en|ja|ko  the interface language instead of the system's\n"
+           "  --lang CODE      the interface language instead of the system's: en, ja or ko; any other\n"
+           "                   (fr, de, ...) shows English\n"
            "  --consent-region the plug-in asks for consent: the consent dialog opens at the first start\n";
 }
 
@@ -175,10 +186,12 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             if (!v) return std::nullopt;
             o.assets = *v;
         } else if (a == "--lang") {
-            const auto* v = value("en, ja or ko");
+            const auto* v = value("a language code such as en, ja or ko");
             if (!v) return std::nullopt;
-            if (*v != "en" && *v != "ja" && *v != "ko") {
-                error = "--lang: expected en, ja or ko: " + *v;
+            // Any language may be asked for, as any may be the system's; those without their own
+            // texts show English.
+            if (!IsLanguageCode(*v)) {
+                error = "--lang: expected a language code such as en, ja, ko or fr: " + *v;
                 return std::nullopt;
             }
             o.lang = *v;

@@ -44,7 +44,7 @@ struct AppOptions {
     std::string saveFile;               // export and import: the JSON file
     std::string backupName;             // restore: one of the names --list-backups prints
     std::optional<int> offlineMinutes;  // start as if away this many minutes
-    std::string lang;                   // en, ja or ko: the interface language instead of the system's
+    std::string lang;                   // a language code: the interface language instead of the system's
     bool consentRegion = false;         // the desktop plug-in asks for consent, as in a consent region
     bool dev = false;  // the developer tools: debug panel (F1), capture keys D and S, preview keys Q and W
     std::string recordPath;  // window or headless: write a replay of the run here

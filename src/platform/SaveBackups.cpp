@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/SqlitePrefStore.h"
 
 namespace platform {
 
@@ -55,11 +57,24 @@ struct Db {
     }
 };
 
+bool Intact(sqlite3* db) {
+    sqlite3_stmt* check = nullptr;
+    bool intact = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        intact = text && std::string(text) == "ok";
+    }
+    sqlite3_finalize(check);
+    return intact;
+}
+
 }  // namespace
 
 SaveBackups::SaveBackups(std::string dataDirectory, std::string fileName)
     : directory_(std::move(dataDirectory)),
-      save_(directory_ + "/" + fileName),
+      fileName_(std::move(fileName)),
+      save_(directory_ + "/" + fileName_),
       folder_(directory_ + "/backups") {}
 
 bool SaveBackups::CopyDatabase(const std::string& from, const std::string& to, std::string& error) {
@@ -70,15 +85,7 @@ bool SaveBackups::CopyDatabase(const std::string& from, const std::string& to, s
     }
     sqlite3_busy_timeout(src.db, 2000);
     // A damaged source would be copied faithfully; better to refuse it here.
-    sqlite3_stmt* check = nullptr;
-    bool intact = false;
-    if (sqlite3_prepare_v2(src.db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-        sqlite3_step(check) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        intact = text && std::string(text) == "ok";
-    }
-    sqlite3_finalize(check);
-    if (!intact) {
+    if (!Intact(src.db)) {
         error = from + " is not an intact save file";
         return false;
     }
@@ -176,7 +183,65 @@ void SaveBackups::Rotate(const std::string& kind) const {
     for (size_t i = 0; i + kKeep < same.size(); ++i) fs::remove(folder_ + "/" + same[i], ec);
 }
 
-bool SaveBackups::Restore(const std::string& name, TimePoint now, std::string& error) {
+std::optional<std::string> SaveBackups::KeepBefore(const std::string& kind, TimePoint now,
+                                                   std::string& error) {
+    if (const auto made = MakeBefore(kind, now, error)) return "backups/" + *made;
+    if (error.empty()) return std::nullopt;
+    // The store's own open tells damage from a disk that failed to read, and moves only damage.
+    const std::string movedAside = SqlitePrefStore(directory_, fileName_).MovedAsidePath();
+    if (movedAside.empty()) return std::nullopt;
+    error.clear();
+    return fs::path(movedAside).filename().string();
+}
+
+std::optional<SaveBackups::Keys> SaveBackups::ReadKeys(const std::string& path, std::string& error) {
+    Db db;
+    const std::string name = fs::path(path).filename().string();
+    if (sqlite3_open_v2(path.c_str(), &db.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        error = "cannot open " + name + (db.db ? std::string(": ") + sqlite3_errmsg(db.db) : "");
+        return std::nullopt;
+    }
+    if (!Intact(db.db)) {
+        error = name + " is not an intact save file";
+        return std::nullopt;
+    }
+    // An empty file opens as an empty database: no table of ours, no save.
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db.db, "SELECT key, kind, ivalue, svalue FROM prefs", -1, &statement, nullptr) !=
+        SQLITE_OK) {
+        error = name + " holds no saved keys";
+        return std::nullopt;
+    }
+    Keys keys;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        if (!key) continue;
+        // Kind 0 is a number, anything else text, as the store writes them.
+        if (sqlite3_column_int(statement, 1) == 0) {
+            // Read wide: the store would cut a number beyond 32 bits down into range.
+            const sqlite3_int64 n = sqlite3_column_int64(statement, 2);
+            if (n < INT32_MIN || n > INT32_MAX) {
+                error = name + ": key \"" + key + "\" holds " + std::to_string(n) + ", beyond a saved number";
+                sqlite3_finalize(statement);
+                return std::nullopt;
+            }
+            keys[key] = static_cast<int>(n);
+        } else {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 3));
+            keys[key] = std::string(text ? text : "");
+        }
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) {
+        error = "cannot read " + name + ": " + sqlite3_errmsg(db.db);
+        return std::nullopt;
+    }
+    return keys;
+}
+
+bool SaveBackups::Restore(const std::string& name, TimePoint now, const KeysCheck& check, std::string& error,
+                          std::string* keptAs) {
     // Only a name the folder listing gives: nothing typed can reach outside the folder.
     const auto names = List();
     if (std::find(names.begin(), names.end(), name) == names.end()) {
@@ -184,19 +249,16 @@ bool SaveBackups::Restore(const std::string& name, TimePoint now, std::string& e
         return false;
     }
     const std::string source = folder_ + "/" + name;
-    {
-        // Refuse a damaged copy before the current save is touched.
-        std::string why;
-        const std::string probe = folder_ + "/.restore-check";
-        const bool ok = CopyDatabase(source, probe, why);
-        std::error_code ec;
-        fs::remove(probe, ec);
-        if (!ok) {
-            error = why;
-            return false;
-        }
+    // The copy is read whole and checked as an imported file is, before the current save is touched.
+    const auto keys = ReadKeys(source, error);
+    if (!keys) return false;
+    if (const std::string fault = check(*keys); !fault.empty()) {
+        error = name + " cannot be restored: " + fault;
+        return false;
     }
-    if (!MakeBefore("before-restore", now, error) && !error.empty()) return false;
+    const auto kept = KeepBefore("before-restore", now, error);
+    if (!kept && !error.empty()) return false;
+    if (keptAs) *keptAs = kept.value_or("");
     if (!CopyDatabase(source, save_, error)) return false;
     {
         // The save runs with a write-ahead log, as the game opens it.

@@ -17,6 +17,7 @@
 #include "save/PrefKeys.h"
 #include "save/PrefText.h"
 #include "save/SaveMilestones.h"
+#include "save/SaveRules.h"
 
 namespace {
 
@@ -95,17 +96,46 @@ void SavePrefs::ReportAnalytic(const std::string& key) {
     OnReportAnalytic.Raise(key);
 }
 
-double SavePrefs::ReadNumber(const char* key, double absent) {
-    if (!prefs().HasKey(key)) return absent;
-    const std::string text = prefs().GetString(key);
-    const platform::Culture culture =
-        services().culture ? *services().culture : platform::Culture::Invariant();
-    // Coins and scores are never below zero; a negative one is damage, not a debt.
-    if (auto v = PrefText::ParseNumber(text, culture); v && *v >= 0) return *v;
-    platform::Log::Error(std::string("SavePrefs: \"") + key + "\" holds \"" + text +
-                         "\", which is not a count of zero or more; using " + PrefText::FormatNumber(absent) +
-                         "; the text is kept as \"" + KeepDamaged(key, text) + "\"");
-    return absent;
+namespace {
+std::string StoredText(const platform::PrefStore::Value& v) {
+    if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);
+    return std::get<std::string>(v);
+}
+// As a log line shows it: a text quoted, a number bare.
+std::string Shown(const platform::PrefStore::Value& v) {
+    return std::holds_alternative<int>(v) ? StoredText(v) : "\"" + StoredText(v) + "\"";
+}
+}  // namespace
+
+bool SavePrefs::Refused(const platform::PrefStore::Value& stored, const char* key,
+                        const std::string& reading) {
+    const SaveRules::Rule* rule = SaveRules::Find(key);
+    const std::string why = rule ? SaveRules::Check(*rule, stored, culture()) : std::string();
+    if (why.empty()) return false;
+    platform::Log::Error(std::string("SavePrefs: \"") + key + "\" holds " + Shown(stored) + ", which " + why +
+                         "; using " + reading + "; the value is kept as \"" +
+                         KeepDamaged(key, StoredText(stored)) + "\"");
+    return true;
+}
+
+std::optional<int32_t> SavePrefs::ReadInt(const Stored& stored, const char* key, int32_t absent,
+                                          const std::string& reading) {
+    const auto it = stored.find(key);
+    if (it == stored.end()) return absent;
+    if (Refused(it->second, key, reading)) return std::nullopt;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : absent;
+}
+
+double SavePrefs::ReadNumber(const Stored& stored, const char* key, double absent) {
+    const auto it = stored.find(key);
+    if (it == stored.end() || Refused(it->second, key, PrefText::FormatNumber(absent))) return absent;
+    const std::string* text = std::get_if<std::string>(&it->second);
+    return text ? PrefText::ParseNumber(*text, culture()).value_or(absent) : absent;
+}
+
+platform::Culture SavePrefs::culture() const {
+    return services().culture ? *services().culture : platform::Culture::Invariant();
 }
 
 namespace {
@@ -157,26 +187,37 @@ void SavePrefs::Load() {
         RepairFlags(skinFlg, skinRows, level);
         RepairFlags(actionFlg, actionRows, level);
     } else {
-        level = store.GetInt(prefkey::kLevel, 1);
-        coin = ReadNumber(prefkey::kCoin, 100);
-        highScore = ReadNumber(prefkey::kHighScore, 0);
-        strengthLevel = store.GetInt(prefkey::kStrengthLevel, 1);
-        speedLevel = store.GetInt(prefkey::kSpeedLevel, 1);
-        staminaLevel = store.GetInt(prefkey::kStaminaLevel, 1);
-        offlineLevel = store.GetInt(prefkey::kOfflineLevel, 1);
-        setSkin = store.GetInt(prefkey::kSetSkin, 0);
-        setAction = store.GetInt(prefkey::kSetAction, 0);
-        playCount = store.GetInt(prefkey::kPlayCount, 0);
-        hapticEnable = store.GetInt(prefkey::kHapticEnable, 1) == 1;
-        soundEnable = store.GetInt(prefkey::kSoundEnable, 1) == 1;
-        luckyCurrentPercent = store.GetInt(prefkey::kLuckyCurrentPercent, 50);
-        luckyBeforePercent = store.GetInt(prefkey::kLuckyBeforePercent, 50);
-        luckyBoxCount = store.GetInt(prefkey::kLuckyBoxCount, 0);
-        keyCount = store.GetInt(prefkey::kKeyCount, 0);
-        keySpawnCount = store.GetInt(prefkey::kKeySpawnCount, 0);
-        isShowGDPR = store.GetInt(prefkey::kIsShowGDPR, 0);
-        GDPRStatus = store.GetInt(prefkey::kGDPRStatus, 0);
-        masterVolume = std::clamp(store.GetInt(prefkey::kMasterVolume, 100), 0, 100);
+        // Every stored number is held to the ranges an imported save is: a value beyond them (a
+        // lucky gauge of 250 once made the box draw from an empty list) is kept aside and read as a
+        // fresh install would.
+        const Stored stored = store.Snapshot();
+        auto whole = [&](const char* key, int32_t absent) {
+            return ReadInt(stored, key, absent, std::to_string(absent)).value_or(absent);
+        };
+        level = whole(prefkey::kLevel, 1);
+        coin = ReadNumber(stored, prefkey::kCoin, 100);
+        highScore = ReadNumber(stored, prefkey::kHighScore, 0);
+        strengthLevel = whole(prefkey::kStrengthLevel, 1);
+        speedLevel = whole(prefkey::kSpeedLevel, 1);
+        staminaLevel = whole(prefkey::kStaminaLevel, 1);
+        offlineLevel = whole(prefkey::kOfflineLevel, 1);
+        setSkin = whole(prefkey::kSetSkin, 0);
+        setAction = whole(prefkey::kSetAction, 0);
+        playCount = whole(prefkey::kPlayCount, 0);
+        // A switch is on only when it holds exactly 1, so a damaged one reads off.
+        hapticEnable = ReadInt(stored, prefkey::kHapticEnable, 1, "off").value_or(0) == 1;
+        soundEnable = ReadInt(stored, prefkey::kSoundEnable, 1, "off").value_or(0) == 1;
+        luckyCurrentPercent = whole(prefkey::kLuckyCurrentPercent, 50);
+        luckyBeforePercent = whole(prefkey::kLuckyBeforePercent, 50);
+        luckyBoxCount = whole(prefkey::kLuckyBoxCount, 0);
+        // More keys than the room takes read as a full set, as GetKeyCount caps them.
+        const int storedKeys = store.GetInt(prefkey::kKeyCount, 0);
+        keyCount = ReadInt(stored, prefkey::kKeyCount, 0, storedKeys > 3 ? "3" : "0")
+                       .value_or(storedKeys > 3 ? 3 : 0);
+        keySpawnCount = whole(prefkey::kKeySpawnCount, 0);
+        isShowGDPR = whole(prefkey::kIsShowGDPR, 0);
+        GDPRStatus = whole(prefkey::kGDPRStatus, 0);
+        masterVolume = whole(prefkey::kMasterVolume, 100);
 
         bool damaged = false;
         skinFlg = FlagPrefs::GetFlagArray(store, prefkey::kSkinFlg, false, static_cast<int>(skinRows.size()),
@@ -197,9 +238,7 @@ void SavePrefs::Load() {
     }
 
     const std::string text = store.GetString(prefkey::kEndTime, kEndTimeDefault);
-    const platform::Culture culture =
-        services().culture ? *services().culture : platform::Culture::Invariant();
-    if (auto t = PrefText::ParseTime(text, culture)) {
+    if (auto t = PrefText::ParseTime(text, culture())) {
         endTime = PrefText::FormatTime(*t);
     } else {
         const std::string kept =
@@ -478,9 +517,7 @@ void SavePrefs::SetGDPRStatus(int value) {
 }
 
 void SavePrefs::EndTimeSave(const std::string& time) {
-    const platform::Culture culture =
-        services().culture ? *services().culture : platform::Culture::Invariant();
-    const auto t = PrefText::ParseTime(time, culture);
+    const auto t = PrefText::ParseTime(time, culture());
     if (!t) {
         platform::Log::Error("SavePrefs: end time \"" + time + "\" is not a time; keeping " + endTime);
         return;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,10 @@
 #include "platform/GameContext.h"
 #include "platform/PrefStore.h"
 #include "save/StatusKind.h"
+
+namespace platform {
+struct Culture;
+}
 
 // The single keeper of the player's persistent state. The in-memory fields are the truth once
 // loaded; every change is written to the preference store and committed at once.
@@ -153,7 +159,17 @@ private:
     int32_t* StatusField(StatusKind status);
     void Commit();
     void ReportAnalytic(const std::string& key);
-    double ReadNumber(const char* key, double absent);
+    // A stored number as the load takes it: `absent` for a missing key, the stored value when the
+    // save's rules allow it. A value they refuse (out of range, of the wrong kind) is kept aside
+    // with an error line naming `reading`, what is used instead (for the int form, the caller's).
+    using Stored = std::map<std::string, platform::PrefStore::Value>;
+    std::optional<int32_t> ReadInt(const Stored& stored, const char* key, int32_t absent,
+                                   const std::string& reading);
+    double ReadNumber(const Stored& stored, const char* key, double absent);
+    // True when the save's rules refuse `stored` under `key`: the value is then kept aside and a
+    // line says so and that `reading` is used instead.
+    bool Refused(const platform::PrefStore::Value& stored, const char* key, const std::string& reading);
+    platform::Culture culture() const;
     // Copies a damaged stored text under a key of its own before the default replaces it, so the
     // player's progress can still be recovered by hand.
     // Returns the key it is kept under.

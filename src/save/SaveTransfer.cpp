@@ -1,11 +1,12 @@
 #include "save/SaveTransfer.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <climits>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,177 +16,194 @@
 #include "platform/PrefStore.h"
 #include "platform/SaveBackups.h"
 #include "platform/SqlitePrefStore.h"
-#include "save/Base64.h"
-#include "save/PrefKeys.h"
-#include "save/PrefText.h"
+#include "save/SaveRules.h"
 
 namespace {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 constexpr const char* kGame = "starvane";
 constexpr int kFormat = 1;
 constexpr const char* kSaveFile = "prefs.sqlite";
-
-enum class Kind { Int, Number, Time, Flags };
-
-struct KeyRule {
-    const char* key;
-    Kind kind;
-    double lo;
-    double hi;
-};
-
-constexpr double kIntMax = INT32_MAX;
-// Far beyond anything a play can reach, yet well inside what the coin arithmetic can carry.
-constexpr double kMaxAmount = 1e300;
-// More flags than any item sheet will ever have rows.
-constexpr int kMaxFlags = 4096;
-
-// Every key the game saves, with what it may hold.
-constexpr KeyRule kRules[] = {
-    {prefkey::kLevel, Kind::Int, 1, 100000},
-    {prefkey::kCoin, Kind::Number, 0, kMaxAmount},
-    {prefkey::kHighScore, Kind::Number, 0, kMaxAmount},
-    {prefkey::kStrengthLevel, Kind::Int, 1, 100000},
-    {prefkey::kSpeedLevel, Kind::Int, 1, 100000},
-    {prefkey::kStaminaLevel, Kind::Int, 1, 100000},
-    {prefkey::kOfflineLevel, Kind::Int, 1, 100000},
-    {prefkey::kSetSkin, Kind::Int, 0, kMaxFlags - 1},
-    {prefkey::kSetAction, Kind::Int, 0, kMaxFlags - 1},
-    {prefkey::kEndTime, Kind::Time, 0, 0},
-    {prefkey::kPlayCount, Kind::Int, 0, kIntMax},
-    {prefkey::kHapticEnable, Kind::Int, 0, 1},
-    {prefkey::kSoundEnable, Kind::Int, 0, 1},
-    {prefkey::kSkinFlg, Kind::Flags, 0, kMaxFlags},
-    {prefkey::kActionFlg, Kind::Flags, 0, kMaxFlags},
-    {prefkey::kLuckyCurrentPercent, Kind::Int, 0, 100},
-    {prefkey::kLuckyBeforePercent, Kind::Int, 0, 100},
-    {prefkey::kLuckyBoxCount, Kind::Int, 0, kIntMax},
-    {prefkey::kKeyCount, Kind::Int, 0, 3},
-    {prefkey::kKeySpawnCount, Kind::Int, 0, kIntMax},
-    {prefkey::kIsShowGDPR, Kind::Int, 0, 1},
-    {prefkey::kGDPRStatus, Kind::Int, 0, 2},
-    {prefkey::kMasterVolume, Kind::Int, 0, 100},
-};
 
 // A name from the file, quoted and escaped, so nothing it holds can play tricks on a terminal.
 std::string Quote(const std::string& name) {
     return json(name).dump(-1, ' ', true, json::error_handler_t::replace);
 }
 
-const KeyRule* FindRule(const std::string& key) {
-    for (const auto& r : kRules) {
-        if (key == r.key) return &r;
+// What is wrong with `value` under `key` in a save; empty when it may stand.
+std::string KeyFault(const std::string& key, const SaveTransfer::Value& value) {
+    if (const SaveRules::Rule* rule = SaveRules::Find(key))
+        return SaveRules::Check(*rule, value, platform::Culture::Invariant());
+    if (SaveRules::IsKeptDamage(key)) {
+        // A damaged value the game kept aside: any text, carried over as it is.
+        const auto* text = std::get_if<std::string>(&value);
+        return text && text->size() <= SaveRules::kMaxKeptText ? std::string()
+                                                               : "must be the kept text, at most 64 KiB";
     }
-    return nullptr;
+    return "not a key the game saves";
 }
 
-// "skinFlg.damaged-20261223T204500Z": the text a damaged value held, kept by the game at load.
-constexpr size_t kMaxKeptText = 64 * 1024;
-bool IsKeptDamage(const std::string& key) {
-    const std::string mark = prefkey::kDamagedMark;
-    const auto at = key.find(mark);
-    if (at == std::string::npos || !FindRule(key.substr(0, at))) return false;
-    const std::string stamp = key.substr(at + mark.size());
-    return !stamp.empty() && stamp.size() <= 32 && std::all_of(stamp.begin(), stamp.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c));
-    });
+// A value of the file as the store would hold it, or what is wrong with it.
+std::optional<SaveTransfer::Value> StoredForm(const std::string& key, const json& v, std::string& fault) {
+    const SaveRules::Rule* rule = SaveRules::Find(key);
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_number_integer()) {
+        // Read wide first: a huge number must be refused, not wrapped into range.
+        long long n = 0;
+        if (v.is_number_unsigned()) {
+            const auto u = v.get<unsigned long long>();
+            n = u > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(u);
+        } else {
+            n = v.get<long long>();
+        }
+        if (n >= INT32_MIN && n <= INT32_MAX) return static_cast<int>(n);
+        fault = rule && rule->kind == SaveRules::Kind::Int ? SaveRules::OutOfRange(*rule) : KeyFault(key, 0);
+        return std::nullopt;
+    }
+    fault = rule ? SaveRules::WrongKind(*rule) : KeyFault(key, 0);
+    return std::nullopt;
 }
 
-std::string Range(const KeyRule& r) {
-    std::ostringstream s;
-    s << static_cast<long long>(r.lo) << ".." << static_cast<long long>(r.hi);
-    return s.str();
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
-// A flag array as the save writes it: kind 2, a little-endian count, the packed bits.
-bool ValidFlags(const std::string& text, std::string& why) {
-    const auto bytes = Base64::Decode(text);
-    if (!bytes || bytes->size() < 5) {
-        why = "is not a flag array";
+std::string ErrnoText() {
+    return std::error_code(errno, std::generic_category()).message();
+}
+
+// The descriptor a name stands for: "-" and the names the system gives open descriptors, reached
+// directly or through links. Such a name is written in place: renamed over, /dev/stdout would
+// become a file of its own.
+std::optional<int> DescriptorNamed(std::string path) {
+    for (int hop = 0; hop < 16; ++hop) {
+        if (path == "-" || path == "/dev/stdout") return 1;
+        if (path == "/dev/stderr") return 2;
+        for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+            if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) continue;
+            int fd = 0;
+            const char* end = path.data() + path.size();
+            const auto [ptr, ec] = std::from_chars(path.data() + prefix.size(), end, fd);
+            if (ec == std::errc() && ptr == end) return fd;
+        }
+        std::error_code ec;
+        if (!fs::is_symlink(path, ec)) return std::nullopt;
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) return std::nullopt;
+        path = (target.is_absolute() ? target : fs::path(path).parent_path() / target).string();
+    }
+    return std::nullopt;
+}
+
+// Pipes and terminals cannot be synced; a regular file behind a descriptor must be.
+bool SyncIfFile(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fsync(fd) == 0;
+}
+
+bool WriteToDescriptor(int fd, const std::string& name, const std::string& text, std::string& error) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+        error = name + " names no descriptor open for writing";
         return false;
     }
-    if ((*bytes)[0] != 2) {
-        why = "is not a flag array";
-        return false;
-    }
-    const uint32_t n = uint32_t{(*bytes)[1]} | uint32_t{(*bytes)[2]} << 8 | uint32_t{(*bytes)[3]} << 16 |
-                       uint32_t{(*bytes)[4]} << 24;
-    if (n > static_cast<uint32_t>(kMaxFlags)) {
-        why = "holds " + std::to_string(n) + " flags, more than " + std::to_string(kMaxFlags);
-        return false;
-    }
-    if (bytes->size() != 5 + (n + 7) / 8) {
-        why = "has a flag array of the wrong length";
+    if (!WriteAll(fd, text) || !SyncIfFile(fd)) {
+        error = "cannot write " + name + ": " + ErrnoText();
         return false;
     }
     return true;
 }
 
-bool CheckValue(const KeyRule& r, const json& v, SaveTransfer::Value& out, std::string& why) {
-    const platform::Culture culture = platform::Culture::Invariant();
-    switch (r.kind) {
-        case Kind::Int: {
-            if (!v.is_number_integer()) {
-                why = "must be a whole number";
-                return false;
-            }
-            // Read wide first: a huge number must be refused, not wrapped into range.
-            long long n = 0;
-            if (v.is_number_unsigned()) {
-                const auto u = v.get<unsigned long long>();
-                n = u > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(u);
-            } else {
-                n = v.get<long long>();
-            }
-            if (n < static_cast<long long>(r.lo) || n > static_cast<long long>(r.hi)) {
-                why = "is out of range (" + Range(r) + ")";
-                return false;
-            }
-            out = static_cast<int>(n);
-            return true;
-        }
-        case Kind::Number: {
-            if (!v.is_string()) {
-                why = "must be a number written as text";
-                return false;
-            }
-            const auto n = PrefText::ParseNumber(v.get<std::string>(), culture);
-            if (!n) {
-                why = "is not a number";
-                return false;
-            }
-            if (!(*n >= r.lo && *n <= r.hi)) {
-                why = "is out of range (0 to 1E+300)";
-                return false;
-            }
-            out = v.get<std::string>();
-            return true;
-        }
-        case Kind::Time: {
-            if (!v.is_string() || !PrefText::ParseTime(v.get<std::string>(), culture)) {
-                why = std::string("must be a time written as \"") + PrefText::kTimePattern + "\"";
-                return false;
-            }
-            out = v.get<std::string>();
-            return true;
-        }
-        case Kind::Flags: {
-            if (!v.is_string()) {
-                why = "must be a flag array written as text";
-                return false;
-            }
-            if (!ValidFlags(v.get<std::string>(), why)) return false;
-            out = v.get<std::string>();
-            return true;
-        }
+// A terminal, a FIFO or another character device takes the text as it is, in place.
+bool WriteInPlace(const std::string& file, const std::string& text, std::string& error) {
+    // Not blocking: a FIFO nobody reads would otherwise hold the export forever.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = errno == ENXIO ? "nobody is reading " + file : "cannot open " + file + ": " + ErrnoText();
+        return false;
     }
-    return false;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const bool ok = WriteToDescriptor(fd, file, text, error);
+    ::close(fd);
+    return ok;
+}
+
+// A regular file is replaced whole: written beside itself, synced, renamed over, and the rename
+// synced through its folder. A power cut at any point leaves the old file or the new one, never a
+// short one (without the first sync, the renamed name can reach the disk before the data does).
+bool ReplaceFile(const fs::path& target, const std::string& text, std::string& error) {
+    const std::string temp = target.string() + ".part";
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot write " + target.string() + ": " + ErrnoText();
+        return false;
+    }
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    const std::string why = ErrnoText();
+    if (::close(fd) != 0 || !written) {
+        ::unlink(temp.c_str());
+        error = "cannot write " + target.string() + ": " + (written ? ErrnoText() : why);
+        return false;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        error = "cannot write " + target.string() + ": " + ErrnoText();
+        ::unlink(temp.c_str());
+        return false;
+    }
+    const fs::path parent = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that cannot be synced at all (EINVAL) is on a file system that needs no such sync.
+    const bool synced = dir >= 0 && (::fsync(dir) == 0 || errno == EINVAL);
+    const std::string dirWhy = ErrnoText();
+    if (dir >= 0) ::close(dir);
+    if (!synced) {
+        error = "wrote " + target.string() + ", but its folder could not be synced to disk: " + dirWhy;
+        return false;
+    }
+    return true;
+}
+
+bool WriteExport(const std::string& file, const std::string& text, std::string& error) {
+    if (const auto fd = DescriptorNamed(file)) return WriteToDescriptor(*fd, file, text, error);
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            error = "cannot write " + file + ": " + ErrnoText();
+            return false;
+        }
+        std::error_code ec;
+        if (fs::is_symlink(file, ec)) {
+            error = file + " is a link that leads nowhere";
+            return false;
+        }
+        return ReplaceFile(file, text, error);
+    }
+    if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return WriteInPlace(file, text, error);
+    if (!S_ISREG(st.st_mode)) {
+        error = file + " is not a file a save can be written to";
+        return false;
+    }
+    // Through a link, the file it leads to is replaced and the link kept.
+    std::error_code ec;
+    const fs::path target = fs::canonical(file, ec);
+    if (ec) {
+        error = "cannot write " + file + ": " + ec.message();
+        return false;
+    }
+    return ReplaceFile(target, text, error);
 }
 
 bool ReadSmallFile(const std::string& path, std::string& text, std::string& error) {
-    namespace fs = std::filesystem;
     std::error_code ec;
     const auto status = fs::status(path, ec);
     if (ec || !fs::is_regular_file(status)) {
@@ -263,29 +281,27 @@ std::optional<SaveTransfer::Keys> SaveTransfer::FromJson(const std::string& text
     }
     Keys keys;
     for (const auto& [name, value] : doc["keys"].items()) {
-        const KeyRule* rule = FindRule(name);
-        if (!rule && IsKeptDamage(name)) {
-            // A damaged value the game kept aside: any text, carried over as it is.
-            if (!value.is_string() || value.get<std::string>().size() > kMaxKeptText) {
-                error = "key " + Quote(name) + ": must be the kept text, at most 64 KiB";
-                return std::nullopt;
-            }
-            keys[name] = value.get<std::string>();
-            continue;
-        }
-        if (!rule) {
-            error = "key " + Quote(name) + ": not a key the game saves";
+        std::string fault;
+        auto stored = StoredForm(name, value, fault);
+        if (!stored) {
+            error = "key " + Quote(name) + ": " + fault;
             return std::nullopt;
         }
-        std::string why;
-        Value v;
-        if (!CheckValue(*rule, value, v, why)) {
-            error = "key " + Quote(name) + ": " + why;
-            return std::nullopt;
-        }
-        keys[name] = std::move(v);
+        keys[name] = std::move(*stored);
     }
+    error = CheckKeys(keys);
+    if (!error.empty()) return std::nullopt;
     return keys;
+}
+
+std::string SaveTransfer::CheckKeys(const Keys& keys) {
+    // Put in place, no keys at all would be a new player in place of the one it claims to be.
+    if (keys.empty()) return "it holds no saved keys";
+    for (const auto& [name, value] : keys) {
+        if (std::string fault = KeyFault(name, value); !fault.empty())
+            return "key " + Quote(name) + ": " + fault;
+    }
+    return {};
 }
 
 bool SaveTransfer::Apply(const Keys& keys, platform::PrefStore& store) {
@@ -300,7 +316,6 @@ bool SaveTransfer::Apply(const Keys& keys, platform::PrefStore& store) {
 }
 
 bool SaveTransfer::ExportFile(const std::string& dataDir, const std::string& file, std::string& message) {
-    namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::exists(dataDir + "/" + kSaveFile, ec)) {
         message = "no save in " + dataDir + " to export";
@@ -311,28 +326,18 @@ bool SaveTransfer::ExportFile(const std::string& dataDir, const std::string& fil
         message = "the save in " + dataDir + " cannot be read";
         return false;
     }
-    const std::string text = ToJson(store);
-    // Written beside the target and renamed, so an interrupted export never leaves half a file.
-    const std::string temp = file + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            fs::remove(temp, ec);
-            message = "cannot write " + file;
-            return false;
-        }
-    }
-    ::chmod(temp.c_str(), 0600);
-    fs::rename(temp, file, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        message = "cannot write " + file + ": " + ec.message();
+    std::string error;
+    if (!WriteExport(file, ToJson(store), error)) {
+        message = error;
         return false;
     }
-    message = "exported " + std::to_string(store.Keys().size()) + " keys to " + file;
+    message = "exported " + std::to_string(store.Keys().size()) + " keys to " +
+              (file == "-" ? std::string("standard output") : file);
     return true;
+}
+
+bool SaveTransfer::WritesToStandardOutput(const std::string& file) {
+    return DescriptorNamed(file) == 1;
 }
 
 bool SaveTransfer::ImportFile(const std::string& dataDir, const std::string& file,
@@ -348,9 +353,9 @@ bool SaveTransfer::ImportFile(const std::string& dataDir, const std::string& fil
         return false;
     }
     platform::SaveBackups backups(dataDir, kSaveFile);
-    const auto kept = backups.MakeBefore("before-import", now, error);
+    const auto kept = backups.KeepBefore("before-import", now, error);
     if (!kept && !error.empty()) {
-        message = "cannot import: the current save could not be backed up first: " + error;
+        message = "cannot import: the current save could not be kept first: " + error;
         return false;
     }
     platform::SqlitePrefStore store(dataDir, kSaveFile);
@@ -359,6 +364,16 @@ bool SaveTransfer::ImportFile(const std::string& dataDir, const std::string& fil
         return false;
     }
     message = "imported " + std::to_string(keys->size()) + " keys from " + file;
-    if (kept) message += "; the previous save is kept as backups/" + *kept;
+    if (kept) message += "; the previous save is kept as " + *kept;
+    return true;
+}
+
+bool SaveTransfer::RestoreBackup(const std::string& dataDir, const std::string& name,
+                                 std::chrono::system_clock::time_point now, std::string& message) {
+    platform::SaveBackups backups(dataDir, kSaveFile);
+    std::string kept;
+    if (!backups.Restore(name, now, &SaveTransfer::CheckKeys, message, &kept)) return false;
+    message = "restored " + name;
+    if (!kept.empty()) message += "; the save it replaced is kept as " + kept;
     return true;
 }

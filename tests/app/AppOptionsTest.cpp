@@ -53,7 +53,10 @@ TEST(AppOptions, EachModeTakesOnlyItsOwnOptions) {
         {{"--lang", "ko", "--consent-region"}, Mode::Window, ""},
         {{"--headless", "--bot", "--lang", "ja", "--consent-region"}, Mode::Headless, ""},
         {{"--capture", "d", "--shots", "collection", "--lang", "en"}, Mode::Capture, ""},
-        {{"--headless", "--lang", "fr"}, std::nullopt, "expected en, ja or ko"},
+        {{"--headless", "--lang", "fr"}, Mode::Headless, ""},
+        {{"--lang", "pt_BR"}, Mode::Window, ""},
+        {{"--lang", "1"}, std::nullopt, "expected a language code"},
+        {{"--lang", "--bot"}, std::nullopt, "expected a language code"},
         {{"--lang"}, std::nullopt, "--lang needs"},
         {{"--stats", "--lang", "ja"}, std::nullopt, "--lang does not apply to --stats"},
     };
@@ -90,6 +93,9 @@ TEST(AppOptions, TheInterfaceLanguageComesFromLangElseTheLocale) {
     EXPECT_EQ(app::SystemLanguageOf(o), Lang::French) << "LC_MESSAGES before LANG";
     o.lang = "ko";
     EXPECT_EQ(app::SystemLanguageOf(o), Lang::Korean);
+    // A language without texts of its own is passed on as it is; the game shows it in English.
+    o.lang = "fr";
+    EXPECT_EQ(app::SystemLanguageOf(o), Lang::French);
     for (const Saved& s : saved) {
         if (s.value)
             setenv(s.name.c_str(), s.value->c_str(), 1);

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
+#include <sstream>
 
 #include "SaveFixture.h"
 #include "economy/StatusManager.h"
 #include "play/GameManager.h"
 #include "save/FlagPrefs.h"
 #include "save/PrefText.h"
+#include "scene/Headless.h"
 
 namespace {
 
@@ -160,6 +163,67 @@ TEST_F(SavePrefsTest, ADamagedValueIsKeptUnderAKeyOfItsOwn) {
     EXPECT_TRUE(log.Contains(Log::Level::Warning, kept["skinFlg"]));
     EXPECT_TRUE(log.Contains(Log::Level::Error, kept["coin"]));
     EXPECT_TRUE(log.Contains(Log::Level::Error, kept["endTime"]));
+}
+
+// Every stored number is held to the ranges an import is held to. A value outside them, or of the
+// wrong kind, is kept aside under a key of its own with one error line, and the load reads what a
+// fresh install would (a switch off, more keys than three as three); a value at its bound stands.
+TEST_F(SavePrefsTest, StoredNumbersOutsideTheirRangeAreKeptAsideAndReadAsAFreshInstall) {
+    using Value = platform::MemoryPrefStore::Value;
+    struct Case {
+        const char* key;
+        Value stored;
+        std::function<int(const SavePrefs&)> field;
+        int expected;
+        bool refused;
+    };
+    const auto lucky = [](const SavePrefs& s) { return s.luckyCurrentPercent; };
+    const auto sound = [](const SavePrefs& s) { return s.soundEnable ? 1 : 0; };
+    const auto keys = [](const SavePrefs& s) { return s.keyCount; };
+    const Case cases[] = {
+        {"luckyCurrentPercent", 250, lucky, 50, true},
+        {"luckyCurrentPercent", -1, lucky, 50, true},
+        {"luckyCurrentPercent", 100, lucky, 100, false},
+        {"luckyCurrentPercent", std::string("75"), lucky, 50, true},
+        {"luckyBeforePercent", 101, [](const SavePrefs& s) { return s.luckyBeforePercent; }, 50, true},
+        {"level", 0, [](const SavePrefs& s) { return s.level; }, 1, true},
+        {"level", -5, [](const SavePrefs& s) { return s.level; }, 1, true},
+        {"speedLevel", 100001, [](const SavePrefs& s) { return s.speedLevel; }, 1, true},
+        {"playCount", -3, [](const SavePrefs& s) { return s.playCount; }, 0, true},
+        {"setSkin", -1, [](const SavePrefs& s) { return s.setSkin; }, 0, true},
+        {"GDPRStatus", 7, [](const SavePrefs& s) { return s.GDPRStatus; }, 0, true},
+        {"GDPRStatus", 2, [](const SavePrefs& s) { return s.GDPRStatus; }, 2, false},
+        {"masterVolume", -5, [](const SavePrefs& s) { return s.masterVolume; }, 100, true},
+        {"soundEnable", 5, sound, 0, true},
+        {"soundEnable", 0, sound, 0, false},
+        {"keyCount", 9, keys, 3, true},
+        {"keyCount", -2, keys, 0, true},
+        {"coin", std::string("1E+305"), [](const SavePrefs& s) { return static_cast<int>(s.coin); }, 100,
+         true},
+        {"coin", 500, [](const SavePrefs& s) { return static_cast<int>(s.coin); }, 100, true},
+    };
+    for (const auto& c : cases) {
+        prefs.DeleteAll();
+        if (const int* i = std::get_if<int>(&c.stored))
+            prefs.SetInt(c.key, *i);
+        else
+            prefs.SetString(c.key, std::get<std::string>(c.stored));
+        log.Clear();
+        const SavePrefs& save = Start();
+        const std::string text = std::holds_alternative<int>(c.stored)
+                                     ? std::to_string(std::get<int>(c.stored))
+                                     : std::get<std::string>(c.stored);
+        std::string kept;
+        for (const auto& key : prefs.Keys()) {
+            if (key.rfind(std::string(c.key) + ".damaged-", 0) == 0) kept = key;
+        }
+        EXPECT_EQ(c.field(save), c.expected) << c.key << " " << text;
+        EXPECT_EQ(log.Count(Log::Level::Error), c.refused ? 1u : 0u) << c.key << " " << text;
+        ASSERT_EQ(!kept.empty(), c.refused) << c.key << " " << text;
+        if (!c.refused) continue;
+        EXPECT_EQ(prefs.Committed().at(kept), Value(text)) << "kept as the text it held";
+        EXPECT_TRUE(log.Contains(Log::Level::Error, kept)) << c.key;
+    }
 }
 
 TEST_F(SavePrefsTest, NumbersAreWrittenTheSameUnderEveryCulture) {
@@ -436,6 +500,40 @@ TEST_F(SavePrefsTest, DeveloperValuesLeaveTheStoreAlone) {
     EXPECT_EQ(save.endTime, "2026/01/01 10:00:00");
     EXPECT_EQ(prefs.SaveCount(), 1) << "nothing is written or committed";
     EXPECT_EQ(prefs.GetString("skinFlg"), "garbage");
+}
+
+}  // namespace
+
+namespace {
+
+// A lucky gauge of 250 with every item owned once sent the box to draw an item from an empty list,
+// a crash at every fifth result. Loaded through its range the gauge is a fresh one, and the bot
+// plays through several opened boxes, each paying coins.
+TEST(SavePrefsRanges, ADamagedLuckyGaugeWithEveryItemOwnedPlaysThroughTheLuckyBox) {
+    testsupport::LogCapture log;
+    platform::MemoryPrefStore prefs;
+    prefs.SetInt("playCount", 10);
+    prefs.SetInt("luckyBoxCount", 4);
+    prefs.SetInt("luckyCurrentPercent", 250);
+    prefs.SetString("skinFlg", FlagPrefs::Encode(std::vector<bool>(64, true)));
+    prefs.SetString("actionFlg", FlagPrefs::Encode(std::vector<bool>(64, true)));
+    std::ostringstream out;
+    scene::HeadlessOptions options;
+    options.bot = true;
+    options.seed = 5;
+    options.plays = 16;
+    options.prefs = &prefs;
+    options.out = &out;
+    // The damage line is the run's one error, so the run reports it by its exit status.
+    EXPECT_EQ(scene::RunHeadless(options), 1) << out.str();
+    EXPECT_EQ(log.Count(Log::Level::Error), 1u);
+    ASSERT_NE(out.str().find("play 16:"), std::string::npos) << out.str();
+    int opened = 0;
+    for (size_t at = 0; (at = out.str().find("lucky-box-opened", at)) != std::string::npos; ++at) ++opened;
+    EXPECT_GE(opened, 2) << out.str();
+    EXPECT_TRUE(log.Contains(Log::Level::Error, "\"luckyCurrentPercent\" holds 250"));
+    const int gauge = prefs.GetInt("luckyCurrentPercent", -1);
+    EXPECT_TRUE(gauge >= 75 && gauge <= 100) << gauge << ": each opened box raised the gauge by 25";
 }
 
 }  // namespace

@@ -226,21 +226,110 @@ TEST_F(SaveTransferTest, ARestoreTakesOnlyAListedNameAndKeepsTheSaveItReplaces) 
                                               ".."};
     for (const std::string& name : hostile) {
         std::string error;
-        EXPECT_FALSE(backups.Restore(name, now_, error)) << name;
+        EXPECT_FALSE(SaveTransfer::RestoreBackup(data(), name, now_, error)) << name;
         EXPECT_NE(error.find("no backup named"), std::string::npos) << error;
     }
     // A damaged copy in the folder is refused before anything is touched.
     WriteAll(fs::path(backups.folder()) / "daily-2026-01-01.sqlite",
              "garbage that is not SQLite at all......");
     std::string error;
-    EXPECT_FALSE(backups.Restore("daily-2026-01-01.sqlite", now_, error));
+    EXPECT_FALSE(SaveTransfer::RestoreBackup(data(), "daily-2026-01-01.sqlite", now_, error));
     EXPECT_EQ(ReadAll(root_ / "data" / "prefs.sqlite") + ReadAll(root_ / "data" / "prefs.sqlite-wal"),
               before);
 
-    ASSERT_TRUE(backups.Restore(*daily, now_ + std::chrono::minutes{1}, error)) << error;
+    ASSERT_TRUE(SaveTransfer::RestoreBackup(data(), *daily, now_ + std::chrono::minutes{1}, error)) << error;
     EXPECT_EQ(platform::SqlitePrefStore(data()).GetInt("level"), 7);
     platform::SqlitePrefStore replaced(backups.folder(), "before-restore-2026-12-23-000100.sqlite");
     EXPECT_EQ(replaced.GetInt("level"), 50);
+}
+
+// A backup is put back only when it passes the check an imported file passes: an empty file, one
+// holding a level of -5 or a key the game does not save is refused, with the save untouched and no
+// copy of it made.
+TEST_F(SaveTransferTest, ABackupIsCheckedAsAnImportIsBeforeItReplacesTheSave) {
+    WriteSave();
+    const fs::path folder = root_ / "data" / "backups";
+    fs::create_directories(folder);
+    // A backup made the way the game makes them, of a save holding `key` = `value`.
+    auto backupHolding = [&](const std::string& name, const std::string& key, int value) {
+        const fs::path side = root_ / ("side-" + name);
+        {
+            platform::SqlitePrefStore store(side.string());
+            store.SetInt(key, value);
+            ASSERT_TRUE(store.Save());
+        }
+        const auto made = platform::SaveBackups(side.string()).MakeDaily(now_);
+        ASSERT_TRUE(made);
+        fs::copy_file(side / "backups" / *made, folder / name);
+    };
+    WriteAll(folder / "daily-2026-01-01.sqlite", "");
+    backupHolding("daily-2026-01-02.sqlite", "level", -5);
+    backupHolding("daily-2026-01-03.sqlite", "cheat", 1);
+    backupHolding("daily-2026-01-04.sqlite", "luckyCurrentPercent", 250);
+    const auto before =
+        ReadAll(root_ / "data" / "prefs.sqlite") + ReadAll(root_ / "data" / "prefs.sqlite-wal");
+    const std::pair<const char*, const char*> refused[] = {
+        {"daily-2026-01-01.sqlite", "holds no saved keys"},
+        {"daily-2026-01-02.sqlite", "key \"level\": is out of range"},
+        {"daily-2026-01-03.sqlite", "key \"cheat\": not a key the game saves"},
+        {"daily-2026-01-04.sqlite", "key \"luckyCurrentPercent\": is out of range (0..100)"},
+    };
+    for (const auto& [name, expected] : refused) {
+        std::string message;
+        EXPECT_FALSE(SaveTransfer::RestoreBackup(data(), name, now_, message)) << name;
+        EXPECT_NE(message.find(expected), std::string::npos) << message;
+    }
+    EXPECT_EQ(ReadAll(root_ / "data" / "prefs.sqlite") + ReadAll(root_ / "data" / "prefs.sqlite-wal"),
+              before);
+    for (const auto& name : platform::SaveBackups(data()).List()) {
+        EXPECT_EQ(name.find("before-restore"), std::string::npos) << name;
+    }
+    // The good one still goes back.
+    backupHolding("daily-2026-01-05.sqlite", "level", 12);
+    std::string message;
+    ASSERT_TRUE(SaveTransfer::RestoreBackup(data(), "daily-2026-01-05.sqlite", now_, message)) << message;
+    EXPECT_EQ(platform::SqlitePrefStore(data()).GetInt("level"), 12);
+}
+
+// A save too damaged to be copied no longer blocks its own replacement: it is moved aside as the
+// game moves a damaged save at start, byte for byte, and the import or the restore goes ahead.
+TEST_F(SaveTransferTest, ADamagedSaveIsMovedAsideAndThenReplaced) {
+    WriteSave();
+    platform::SaveBackups backups(data());
+    const auto daily = backups.MakeDaily(now_);
+    ASSERT_TRUE(daily);
+    std::string message;
+    const std::string file = (root_ / "save.json").string();
+    ASSERT_TRUE(SaveTransfer::ExportFile(data(), file, message)) << message;
+    const fs::path save = root_ / "data" / "prefs.sqlite";
+    auto damage = [&] {
+        fs::remove(root_ / "data" / "prefs.sqlite-wal");
+        fs::remove(root_ / "data" / "prefs.sqlite-shm");
+        WriteAll(save, std::string(4096, 'x'));
+    };
+    auto movedAside = [&] {
+        std::vector<fs::path> found;
+        for (const auto& e : fs::directory_iterator(root_ / "data")) {
+            if (e.path().filename().string().rfind("prefs.sqlite.broken-", 0) == 0) found.push_back(e.path());
+        }
+        return found;
+    };
+
+    damage();
+    ASSERT_TRUE(SaveTransfer::ImportFile(data(), file, now_, message)) << message;
+    auto kept = movedAside();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadAll(kept[0]), std::string(4096, 'x'));
+    EXPECT_NE(message.find(kept[0].filename().string()), std::string::npos) << message;
+    EXPECT_EQ(platform::SqlitePrefStore(data()).GetInt("level"), 7);
+
+    fs::remove(kept[0]);
+    damage();
+    ASSERT_TRUE(SaveTransfer::RestoreBackup(data(), *daily, now_, message)) << message;
+    kept = movedAside();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadAll(kept[0]), std::string(4096, 'x'));
+    EXPECT_EQ(platform::SqlitePrefStore(data()).GetString("coin"), "1234.5");
 }
 
 }  // namespace
