@@ -15,6 +15,7 @@
 #include "platform/UiToggle.h"
 #include "play/StateManager.h"
 #include "presentation/OutRenderManager.h"
+#include "save/SaveTransfer.h"
 #include "screens/BestItemGetWindow.h"
 #include "screens/ChestRoomItem.h"
 #include "screens/ChestRoomModel.h"
@@ -324,6 +325,9 @@ TEST_F(ChestRoom, ACrashInsideTheRoomReopensWhatWasLeftAtTheNextStart) {
                         : item ? 0.0
                                : static_cast<double>(room().BestRewardCoinNum);
     const auto best = std::make_pair(room().BestRewardItemType, room().BestRewardItemId);
+    // The save as it stands goes out to a file and comes back as a whole.
+    std::string error;
+    EXPECT_TRUE(SaveTransfer::FromJson(SaveTransfer::ToJson(prefs_), error)) << error;
 
     CrashAndRestart();
     EXPECT_DOUBLE_EQ(save().coin, paid + owed);
