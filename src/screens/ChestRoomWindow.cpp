@@ -107,12 +107,12 @@ void ChestRoomWindow::ResumeOwedRoom() {
         return;
     }
     fromStart_ = true;
-    if (visit) {
-        resume_ = save->GetChestRoomVisit();
-        WindowChange(WindowState::In);
-    } else if (GoChestRoomWindow) {
-        GoChestRoomWindow->WindowChange(GoChestRoomWindow::WindowState::In);
-    }
+    // A title tap already under way ends on the room, not in a charge behind it.
+    if (UIManager::instance) UIManager::instance->tapHold = false;
+    // Straight into the room: the way in through the entry window would leave the title open to a
+    // tap for the second before the room comes.
+    if (visit) resume_ = save->GetChestRoomVisit();
+    WindowChange(WindowState::In);
 }
 
 void ChestRoomWindow::OnDestroy() {

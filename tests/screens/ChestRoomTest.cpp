@@ -359,8 +359,8 @@ TEST_F(ChestRoom, ACrashInsideTheRoomReopensWhatWasLeftAtTheNextStart) {
     EXPECT_DOUBLE_EQ(save().coin, total);
 }
 
-// A crash after the third key has landed but before the room: the next start opens the way in at
-// once, rather than five results later.
+// A crash after the third key has landed but before the room: the next start opens the room at
+// once, rather than five results later, and spends the keys on it.
 TEST_F(ChestRoom, ThreeKeysHeldAtAStartOpenTheWayIntoTheRoom) {
     Build();
     save().SetKeyCount(2);
@@ -370,10 +370,7 @@ TEST_F(ChestRoom, ThreeKeysHeldAtAStartOpenTheWayIntoTheRoom) {
     Run(0.5f);  // the key is still on its way
 
     CrashAndRestart();
-    ASSERT_TRUE(RunUntil([&] { return entry().windowState() == GoChestRoomWindow::WindowState::In; }, 1.0f));
-    Frame();
-    Tap(ButtonOf(entry().gameObject(), "ChestRoomButton"));
-    ASSERT_TRUE(RunUntil([&] { return room().windowState() == ChestRoomWindow::WindowState::In; }, 1.2f));
+    ASSERT_TRUE(RunUntil([&] { return room().windowState() == ChestRoomWindow::WindowState::In; }, 1.0f));
     EXPECT_EQ(save().keyCount, 0);
     ASSERT_TRUE(save().GetChestRoomVisit().has_value());
     EXPECT_EQ(save().GetChestRoomVisit()->keys, 3);
