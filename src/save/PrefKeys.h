@@ -27,6 +27,15 @@ inline constexpr char kKeySpawnCount[] = "keySpawnCount";
 inline constexpr char kIsShowGDPR[] = "isShowGDPR";
 inline constexpr char kGDPRStatus[] = "GDPRStatus";
 inline constexpr char kMasterVolume[] = "masterVolume";
+// Prizes shown to the player but not yet in their hands: the coins of a lucky box or a chest that
+// has opened, and a chest-room visit under way (its keys, the prizes still in the chests, the chests
+// opened and its best reward). The next start pays or reopens them.
+inline constexpr char kOwedCoin[] = "owedCoin";
+inline constexpr char kChestRoomKeys[] = "chestRoomKeys";
+inline constexpr char kChestRoomPrizes[] = "chestRoomPrizes";
+inline constexpr char kChestRoomOpened[] = "chestRoomOpened";
+inline constexpr char kChestRoomBestType[] = "chestRoomBestType";
+inline constexpr char kChestRoomBestId[] = "chestRoomBestId";
 
 // A damaged stored text is kept under its key, this mark and the UTC time of the load that found
 // it: "skinFlg.damaged-20261223T204500Z".

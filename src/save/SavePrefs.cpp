@@ -1,6 +1,7 @@
 #include "save/SavePrefs.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -71,6 +72,7 @@ void SavePrefs::Awake() {
     if (!skinList) skinList = std::make_shared<const ::skinList>();
     if (!actionList) actionList = std::make_shared<const ::actionList>();
     Load();
+    if (!Debug) LoadOwedPrizes();
 }
 
 void SavePrefs::OnDestroy() {
@@ -570,4 +572,139 @@ void SavePrefs::setParamSave() {
 
 void SavePrefs::deleteData() {
     prefs().DeleteAll();
+}
+
+// ---- Prizes owed ----
+
+void SavePrefs::WriteOwedCoin() {
+    if (owedCoin > 0.0)
+        prefs().SetString(prefkey::kOwedCoin, PrefText::FormatNumber(owedCoin));
+    else
+        prefs().DeleteKey(prefkey::kOwedCoin);
+}
+
+void SavePrefs::WriteChestRoomVisit(const ChestRoomVisit& visit) {
+    platform::PrefStore& store = prefs();
+    chestRoomVisit = visit;
+    store.SetInt(prefkey::kChestRoomKeys, visit.keys);
+    store.SetInt(prefkey::kChestRoomPrizes, visit.prizes);
+    store.SetInt(prefkey::kChestRoomOpened, visit.opened);
+    store.SetInt(prefkey::kChestRoomBestType, visit.bestType);
+    store.SetInt(prefkey::kChestRoomBestId, visit.bestId);
+}
+
+void SavePrefs::SaveLuckyCoinPrize(int before, int current, double coins) {
+    luckyCurrentPercent = current;
+    luckyBeforePercent = before;
+    prefs().SetInt(prefkey::kLuckyCurrentPercent, luckyCurrentPercent);
+    prefs().SetInt(prefkey::kLuckyBeforePercent, luckyBeforePercent);
+    if (std::isfinite(coins) && coins > 0.0) owedCoin += coins;
+    WriteOwedCoin();
+    Commit();
+}
+
+void SavePrefs::PayOwedCoins(double coins) {
+    if (!(coins > 0.0)) return;
+    if (!std::isfinite(coin + coins)) {
+        platform::Log::Error("SavePrefs: refusing to add " + PrefText::FormatNumber(coins) + " coins to " +
+                             PrefText::FormatNumber(coin));
+        return;
+    }
+    coin += coins;
+    owedCoin = std::max(0.0, owedCoin - coins);
+    CoinChanged.Raise(coin);
+    PrefText::FormatNumber(coin, coinText_);
+    prefs().SetString(prefkey::kCoin, coinText_);
+    WriteOwedCoin();
+    Commit();
+}
+
+void SavePrefs::EnterChestRoom(const ChestRoomVisit& visit) {
+    keyCount = 0;
+    prefs().SetInt(prefkey::kKeyCount, keyCount);
+    WriteChestRoomVisit(visit);
+    Commit();
+}
+
+void SavePrefs::SaveChestRoomVisit(const ChestRoomVisit& visit, double oweCoins) {
+    WriteChestRoomVisit(visit);
+    if (std::isfinite(oweCoins) && oweCoins > 0.0) owedCoin += oweCoins;
+    WriteOwedCoin();
+    Commit();
+}
+
+void SavePrefs::GrantChestRoomItem(const ChestRoomVisit& visit, bool skin, int no) {
+    // Staged first, so the flag's own commit carries the visit with it.
+    WriteChestRoomVisit(visit);
+    if (skin)
+        ChangeSkinFlg(no, true);
+    else
+        ChangeActionFlg(no, true);
+    Commit();
+}
+
+void SavePrefs::EndChestRoomVisit() {
+    chestRoomVisit.reset();
+    platform::PrefStore& store = prefs();
+    for (const char* key : {prefkey::kChestRoomKeys, prefkey::kChestRoomPrizes, prefkey::kChestRoomOpened,
+                            prefkey::kChestRoomBestType, prefkey::kChestRoomBestId}) {
+        store.DeleteKey(key);
+    }
+    Commit();
+}
+
+std::optional<SavePrefs::ChestRoomVisit> SavePrefs::ReadChestRoomVisit() {
+    platform::PrefStore& store = prefs();
+    const char* const keys[] = {prefkey::kChestRoomKeys, prefkey::kChestRoomPrizes, prefkey::kChestRoomOpened,
+                                prefkey::kChestRoomBestType, prefkey::kChestRoomBestId};
+    if (!store.HasKey(prefkey::kChestRoomKeys)) return std::nullopt;
+    ChestRoomVisit v;
+    v.keys = store.GetInt(prefkey::kChestRoomKeys, -1);
+    v.prizes = store.GetInt(prefkey::kChestRoomPrizes, -1);
+    v.opened = store.GetInt(prefkey::kChestRoomOpened, -1);
+    v.bestType = store.GetInt(prefkey::kChestRoomBestType, -1);
+    v.bestId = store.GetInt(prefkey::kChestRoomBestId, -1);
+    const auto bits = [](int mask) { return std::popcount(static_cast<unsigned>(mask)); };
+    const size_t rows = v.bestType == 1 ? actionFlg.size() : skinFlg.size();
+    const bool sound = v.keys >= 0 && v.keys <= 3 && v.prizes >= 0 &&
+                       v.prizes <= ChestRoomVisit::kAllPrizes && v.opened >= 0 &&
+                       v.opened <= ChestRoomVisit::kAllPrizes && bits(v.prizes) + bits(v.opened) == 9 &&
+                       v.bestType >= 0 && v.bestType <= 2 && v.bestId >= 0 &&
+                       (v.bestType == 2 || static_cast<size_t>(v.bestId) < rows);
+    if (!sound) {
+        std::string kept;
+        for (const char* key : keys) {
+            if (!store.HasKey(key)) continue;
+            const platform::PrefStore::Value value = store.Snapshot().at(key);
+            const std::string text = std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value))
+                                                                        : std::get<std::string>(value);
+            kept += (kept.empty() ? "\"" : ", \"") + KeepDamaged(key, text) + "\"";
+        }
+        platform::Log::Error(
+            "SavePrefs: the chest-room visit under way is not one the room can have left; it is "
+            "dropped and kept as " +
+            kept);
+        EndChestRoomVisit();
+        return std::nullopt;
+    }
+    // Every prize taken: nothing is owed, whatever the room showed.
+    if (v.prizes == 0) {
+        EndChestRoomVisit();
+        return std::nullopt;
+    }
+    return v;
+}
+
+void SavePrefs::LoadOwedPrizes() {
+    const double owed = ReadNumber(prefkey::kOwedCoin, 0.0);
+    if (owed > 0.0) {
+        platform::Log::Info("SavePrefs: paying " + PrefText::FormatNumber(owed) +
+                            " coins of prizes the last run showed but did not pay");
+        owedCoin = owed;
+        PayOwedCoins(owed);
+    } else if (prefs().HasKey(prefkey::kOwedCoin)) {
+        prefs().DeleteKey(prefkey::kOwedCoin);
+        Commit();
+    }
+    chestRoomVisit = ReadChestRoomVisit();
 }

@@ -108,6 +108,35 @@ public:
     // Deletes every key; nothing in memory changes and nothing is committed.
     void deleteData();
 
+    // Prizes owed. A prize is kept here from the moment the player sees it until it is in their
+    // hands, each step in one commit, so a crash or a quit in between loses nothing: the next start
+    // pays the coins (at load) and reopens the chest room.
+    // A chest-room visit under way, as the room left it after its last change.
+    struct ChestRoomVisit {
+        static constexpr int kAllPrizes = 0x1FF;
+        int keys = 3;             // keys left in the room
+        int prizes = kAllPrizes;  // bit i: prize i (0 the best reward, 1..8 the coin sums) still inside
+        int opened = 0;           // bit n: chest n has been opened
+        int bestType = 0;         // the best reward: 0 a skin, 1 an action, 2 coins
+        int bestId = 0;           // its item number
+        bool operator==(const ChestRoomVisit&) const = default;
+    };
+    // The lucky box's gauge after a coin prize, with the prize owed until Continue pays it.
+    void SaveLuckyCoinPrize(int before, int current, double coins);
+    // Pays owed coins into the player's coins (the HUD counts up as for any coin change).
+    void PayOwedCoins(double coins);
+    // Entering the room: the held keys are spent and the visit they bought is kept instead.
+    void EnterChestRoom(const ChestRoomVisit& visit);
+    // A chest has opened: the visit as it is now, with the chest's coin prize owed until it is paid.
+    void SaveChestRoomVisit(const ChestRoomVisit& visit, double oweCoins = 0.0);
+    // The best reward has come out of its chest: the item is owned in the same commit as the visit
+    // that no longer holds it.
+    void GrantChestRoomItem(const ChestRoomVisit& visit, bool skin, int no);
+    // Leaving the room: nothing of the visit is owed any more.
+    void EndChestRoomVisit();
+    double GetOwedCoin() const { return owedCoin; }
+    const std::optional<ChestRoomVisit>& GetChestRoomVisit() const { return chestRoomVisit; }
+
     // Saved state
     int32_t level = 1;
     double coin = 100;
@@ -132,6 +161,8 @@ public:
     int32_t isShowGDPR = 0;
     int32_t GDPRStatus = 0;
     int32_t masterVolume = 100;
+    double owedCoin = 0;
+    std::optional<ChestRoomVisit> chestRoomVisit;
 
     // Set in the scene: the starting values of a reset
     std::shared_ptr<const ::StatusParameter> StatusParameter;
@@ -174,6 +205,12 @@ private:
     // player's progress can still be recovered by hand.
     // Returns the key it is kept under.
     std::string KeepDamaged(const std::string& key, const std::string& text);
+    // Reads what the last run still owed and pays its coins; a visit under way is left for the
+    // chest room to reopen.
+    void LoadOwedPrizes();
+    std::optional<ChestRoomVisit> ReadChestRoomVisit();
+    void WriteOwedCoin();
+    void WriteChestRoomVisit(const ChestRoomVisit& visit);
 
     // Only used when the scene provides no preference store, so nothing of this run persists.
     mutable std::unique_ptr<platform::PrefStore> fallbackPrefs_;

@@ -46,6 +46,12 @@ constexpr SaveRules::Rule kRules[] = {
     {prefkey::kIsShowGDPR, Kind::Int, 0, 1},
     {prefkey::kGDPRStatus, Kind::Int, 0, 2},
     {prefkey::kMasterVolume, Kind::Int, 0, 100},
+    {prefkey::kOwedCoin, Kind::Number, 0, kMaxAmount},
+    {prefkey::kChestRoomKeys, Kind::Int, 0, 3},
+    {prefkey::kChestRoomPrizes, Kind::Int, 0, 511},
+    {prefkey::kChestRoomOpened, Kind::Int, 0, 511},
+    {prefkey::kChestRoomBestType, Kind::Int, 0, 2},
+    {prefkey::kChestRoomBestId, Kind::Int, 0, kMaxFlags - 1},
 };
 
 // A flag array as the save writes it: kind 2, a little-endian count, the packed bits.

@@ -1,7 +1,6 @@
 #include "screens/ChestRoomItem.h"
 
 #include "economy/DoubleExtensions.h"
-#include "economy/StatusManager.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/SceneNode.h"
 #include "platform/SceneObject.h"
@@ -45,6 +44,12 @@ void ChestRoomItem::ButtonReset() {
     ItemAnimChange(ItemState::Disable);
 }
 
+void ChestRoomItem::ShowOpened() {
+    Opened();
+    DisableItems();
+    ItemAnimChange(ItemState::Disable);
+}
+
 void ChestRoomItem::Opened() {
     opened_ = true;
     if (openButton) openButton->interactable = false;
@@ -70,7 +75,8 @@ void ChestRoomItem::openCoin(int64_t coinNum, ChestRoomWindow::CoinLevel coinLev
     }
     After(0.4f, [this, coins] {
         PlaySE(SE::Open1, 0.3f);
-        if (StatusManager::instance) StatusManager::instance->addPossessionCoin(coins);
+        // The room has kept these coins as owed since the chest opened; now they are paid.
+        if (SavePrefs::instance) SavePrefs::instance->PayOwedCoins(coins);
         if (UIManager::instance) {
             UIManager::instance->UIOnCoinFxActive(myObject ? myObject->position()
                                                            : gameObject().node().position());

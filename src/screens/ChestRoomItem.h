@@ -21,6 +21,8 @@ public:
     enum class ItemState : int { Disable = 0, In = 1, Hold = 2 };
 
     void ButtonReset();
+    // A chest opened before the game was last left: shut to keys, its prize long taken.
+    void ShowOpened();
     void openCoin(int64_t coinNum, ChestRoomWindow::CoinLevel coinLevel);
     void openSkin();
     void openAction();

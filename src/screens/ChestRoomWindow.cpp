@@ -15,13 +15,16 @@
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
 #include "platform/UiToggle.h"
+#include "play/StateManager.h"
 #include "presentation/AudioManager.h"
 #include "presentation/OutRenderManager.h"
 #include "save/SavePrefs.h"
 #include "screens/BestItemGetWindow.h"
 #include "screens/ChestRoomItem.h"
 #include "screens/ChestRoomModel.h"
+#include "screens/GDPRUI.h"
 #include "screens/GoChestRoomWindow.h"
+#include "screens/OfflineRewardUI.h"
 #include "screens/RewardCoins.h"
 #include "screens/SkinUI.h"
 #include "screens/TopUI.h"
@@ -57,6 +60,22 @@ int HeldKeys() {
     return SavePrefs::instance ? SavePrefs::instance->GetKeyCount() : 0;
 }
 
+// How often a room owed since the last run looks again whether the title is free to show it.
+constexpr float kResumePoll = 0.25f;
+// The chests' entrance is over by then; a chest opened before the restart shows open after it.
+constexpr float kReopenedChestsOpen = 1.0f;
+
+// Nothing else stands over the title or holds the game: no play, no offline earnings to collect, no
+// consent to give.
+bool TitleIsClear() {
+    const UIManager* ui = UIManager::instance;
+    if (!ui || !StateManager::instance) return false;
+    if (StateManager::instance->GetCurrentState() != StateManager::gameState::Title) return false;
+    if (ui->UIMainStateSet != UIManager::UIMainState::Disable) return false;
+    if (ui->OfflineRewardUI && ui->OfflineRewardUI->active) return false;
+    return !ui->GDPRUI || ui->GDPRUI->currentState() == GDPRUI::GDPRUIState::Disable;
+}
+
 }  // namespace
 
 void ChestRoomWindow::Awake() {
@@ -65,6 +84,35 @@ void ChestRoomWindow::Awake() {
         actionList = ::actionList::Load(*services().assets);
     }
     windowState_ = WindowState::Disable;
+    // The room sleeps until it opens; the rest of the scene is wired by the first frame.
+    if (services().tweens) {
+        services()
+            .tweens->DelayedCall(0.0f, platform::TimeBase::Real, [this] { StartUp(); })
+            .BindTo(gameObject());
+    }
+}
+
+void ChestRoomWindow::StartUp() {
+    SetKeyImage();
+    ResumeOwedRoom();
+}
+
+void ChestRoomWindow::ResumeOwedRoom() {
+    SavePrefs* save = SavePrefs::instance;
+    if (!save || windowState_ == WindowState::In) return;
+    const bool visit = save->GetChestRoomVisit().has_value();
+    if (!visit && save->GetKeyCount() < 3) return;
+    if (!TitleIsClear()) {
+        After(kResumePoll, [this] { ResumeOwedRoom(); });
+        return;
+    }
+    fromStart_ = true;
+    // A title tap already under way ends on the room, not in a charge behind it.
+    if (UIManager::instance) UIManager::instance->tapHold = false;
+    // Straight into the room: the way in through the entry window would leave the title open to a
+    // tap for the second before the room comes.
+    if (visit) resume_ = save->GetChestRoomVisit();
+    WindowChange(WindowState::In);
 }
 
 void ChestRoomWindow::OnDestroy() {
@@ -147,29 +195,42 @@ void ChestRoomWindow::WindowChange(WindowState state) {
     switch (state) {
         case WindowState::In:
             gameObject().SetActive(true);
-            keyCount = 3;
-            SetKey();
             BoxButtonReset();
             TopHud(TopUI::MoveState::Skin);
             if (OutRenderManager::instance) {
                 OutRenderManager::instance->SetRenderObject(OutRenderManager::RenderObject::ChestRoom);
             }
-            if (SavePrefs::instance) SavePrefs::instance->SetKeyCount(0);
             ResetKey();
+            if (resume_) {
+                const SavePrefs::ChestRoomVisit visit = *resume_;
+                resume_.reset();
+                RestoreVisit(visit);
+                break;
+            }
+            keyCount = 3;
+            SetKey();
+            openedChests_ = 0;
             OpenChestRoom();
+            // The held keys become the visit they bought, in one step: a crash inside the room
+            // reopens it at the next start.
+            if (SavePrefs::instance) SavePrefs::instance->EnterChestRoom(Visit());
             break;
-        case WindowState::Out:
+        case WindowState::Out: {
             // A notice still to come would stand over the result or the collection screen; the won
             // item is owned already and the collection screen brings it up after the result.
             bestNotice_.Kill();
-            OnChestRoomClose.Raise();
+            const bool fromResult = !fromStart_;
+            fromStart_ = false;
+            if (fromResult) OnChestRoomClose.Raise();
             videoDone_.Reset();
             videoLoaded_.Reset();
             TopHud(TopUI::MoveState::Title);
-            if (onClosed) onClosed();
+            if (SavePrefs::instance) SavePrefs::instance->EndChestRoomVisit();
+            if (fromResult && onClosed) onClosed();
             ChangeActiveTopKeyRoot(true);
             if (OutRenderManager::instance) OutRenderManager::instance->DisableAllObject();
             break;
+        }
         case WindowState::Disable:
         case WindowState::Hold:
         case WindowState::HoldDisable:
@@ -218,11 +279,7 @@ void ChestRoomWindow::SetRewardItem() {
     const std::vector<int>& actions = SkinUI ? SkinUI->ChestRoomActionList : none;
     if (skins.empty() && actions.empty()) {
         BestRewardItemType = ItemType::Coin;
-        SetShown(skinImage, false);
-        SetShown(actionImage, false);
-        if (coinImage) coinImage->SetActive(true);
-        if (coinNum)
-            coinNum->text = DoubleExtensions::ToReadableString(static_cast<double>(BestRewardCoinNum));
+        ShowBestReward();
         return;
     }
     const int a = RandomRange(0, 101);
@@ -231,6 +288,20 @@ void ChestRoomWindow::SetRewardItem() {
     const int n = list[static_cast<size_t>(RandomRange(0, static_cast<int>(list.size())))];
     BestRewardItemType = action ? ItemType::Action : ItemType::Skin;
     BestRewardItemId = n;
+    ShowBestReward();
+}
+
+void ChestRoomWindow::ShowBestReward() {
+    if (BestRewardItemType == ItemType::Coin) {
+        SetShown(skinImage, false);
+        SetShown(actionImage, false);
+        if (coinImage) coinImage->SetActive(true);
+        if (coinNum)
+            coinNum->text = DoubleExtensions::ToReadableString(static_cast<double>(BestRewardCoinNum));
+        return;
+    }
+    const bool action = BestRewardItemType == ItemType::Action;
+    const int n = BestRewardItemId;
     BestRewardImage.clear();
 
     std::string address;
@@ -261,6 +332,62 @@ void ChestRoomWindow::SetRewardItem() {
     if (coinImage) coinImage->SetActive(false);
 }
 
+SavePrefs::ChestRoomVisit ChestRoomWindow::Visit() const {
+    SavePrefs::ChestRoomVisit v;
+    v.keys = std::clamp(keyCount, 0, 3);
+    v.prizes = 0;
+    for (const BoxItemList i : boxItems) v.prizes |= 1 << static_cast<int>(i);
+    v.opened = openedChests_;
+    v.bestType = static_cast<int>(BestRewardItemType);
+    v.bestId = BestRewardItemId;
+    return v;
+}
+
+void ChestRoomWindow::RestoreVisit(const SavePrefs::ChestRoomVisit& visit) {
+    boxItems.clear();
+    for (int i = 0; i <= static_cast<int>(BoxItemList::Coin8); ++i) {
+        if (visit.prizes & (1 << i)) boxItems.push_back(static_cast<BoxItemList>(i));
+    }
+    SetCoin();
+    BestRewardItemType = static_cast<ItemType>(std::clamp(visit.bestType, 0, 2));
+    BestRewardItemId = visit.bestId;
+    // An item owned meanwhile (a save put back) would come out as nothing new: the chest holds the
+    // large coin sum instead.
+    const SavePrefs* save = SavePrefs::instance;
+    const bool bestInside = (visit.prizes & (1 << static_cast<int>(BoxItemList::BestReward))) != 0;
+    if (save && bestInside &&
+        ((BestRewardItemType == ItemType::Skin && save->GetSkinFlg(BestRewardItemId)) ||
+         (BestRewardItemType == ItemType::Action && save->GetActionFlg(BestRewardItemId)))) {
+        BestRewardItemType = ItemType::Coin;
+    }
+    ShowBestReward();
+    keyCount = std::clamp(visit.keys, 0, 3);
+    for (size_t k = 0; k < keyImage.size(); ++k) {
+        if (keyImage[k]) keyImage[k]->interactable = static_cast<int>(k) < keyCount;
+    }
+    openedChests_ = visit.opened;
+    for (size_t n = 0; n < ChestRoomItem.size(); ++n) {
+        if ((openedChests_ & (1 << n)) && ChestRoomItem[n]) ChestRoomItem[n]->ShowOpened();
+    }
+    if (ChestRoomModel) {
+        ChestRoomModel->InChest();
+        After(kReopenedChestsOpen, [this] {
+            for (int n = 0; n < static_cast<int>(ChestRoomItem.size()); ++n) {
+                if ((openedChests_ & (1 << n)) && ChestRoomModel)
+                    ChestRoomModel->ChestAnimChange(n, ChestRoomModel::ChestAnim::Open);
+            }
+        });
+    }
+    if (keyCount > 0) {
+        UnderBtChange(UnderBtState::DisableToKeys);
+    } else if (VideoReady()) {
+        Analytic("KeyGetX3_imp");
+        UnderBtChange(UnderBtState::KeysToMovie);
+    } else {
+        UnderBtChange(UnderBtState::MovieDisable);
+    }
+}
+
 void ChestRoomWindow::OpenButton(int no) {
     if (keyCount <= 0) return;
     if (no < 0 || no >= static_cast<int>(ChestRoomItem.size()) || boxItems.empty()) return;
@@ -271,20 +398,30 @@ void ChestRoomWindow::OpenButton(int no) {
     PlaySE(SE::Button, SEPattern::Shot, 1.0f);
     const size_t pick = static_cast<size_t>(RandomRange(0, static_cast<int>(boxItems.size())));
     const BoxItemList i = boxItems[pick];
+    const bool item = i == BoxItemList::BestReward && BestRewardItemType != ItemType::Coin;
+    const int64_t coins = i != BoxItemList::BestReward ? BoxCoin[static_cast<size_t>(static_cast<int>(i) - 1)]
+                          : item                       ? 0
+                                                       : BestRewardCoinNum;
+    // What is left of the visit is kept before the prize shows: its coins are owed until the chest
+    // pays them, an item is owned in the same step.
+    boxItems.erase(boxItems.begin() + static_cast<std::ptrdiff_t>(pick));
+    openedChests_ |= 1 << no;
+    if (SavePrefs* save = SavePrefs::instance) {
+        SavePrefs::ChestRoomVisit visit = Visit();
+        visit.keys = std::max(keyCount - 1, 0);
+        if (item)
+            save->GrantChestRoomItem(visit, BestRewardItemType == ItemType::Skin, BestRewardItemId);
+        else
+            save->SaveChestRoomVisit(visit, static_cast<double>(coins));
+    }
     if (i != BoxItemList::BestReward) {
         const int index = static_cast<int>(i);
         const CoinLevel level = index > 5 ? CoinLevel::Medium : CoinLevel::Small;
-        if (chest) chest->openCoin(BoxCoin[static_cast<size_t>(index - 1)], level);
-    } else if (BestRewardItemType == ItemType::Coin) {
-        if (chest) chest->openCoin(BestRewardCoinNum, CoinLevel::Large);
+        if (chest) chest->openCoin(coins, level);
+    } else if (!item) {
+        if (chest) chest->openCoin(coins, CoinLevel::Large);
     } else {
         const bool skin = BestRewardItemType == ItemType::Skin;
-        if (SavePrefs* save = SavePrefs::instance) {
-            if (skin)
-                save->ChangeSkinFlg(BestRewardItemId, true);
-            else
-                save->ChangeActionFlg(BestRewardItemId, true);
-        }
         if (chest) {
             if (skin)
                 chest->openSkin();
@@ -304,7 +441,6 @@ void ChestRoomWindow::OpenButton(int no) {
         }
     }
     if (ChestRoomModel) ChestRoomModel->ChestAnimChange(no, ChestRoomModel::ChestAnim::Open);
-    boxItems.erase(boxItems.begin() + static_cast<std::ptrdiff_t>(pick));
     KeyUse();
 }
 
@@ -380,9 +516,13 @@ void ChestRoomWindow::AdManager_RewardVideoComplete(AdManager::RewardType type, 
         // Keys for a video that was asked for in this visit, with chests left to open.
         if (underBtState_ != UnderBtState::MovieHold || boxItems.empty()) return;
         SetKey();
+        if (SavePrefs::instance) SavePrefs::instance->SaveChestRoomVisit(Visit());
         UnderBtChange(UnderBtState::MovieToKeys);
         return;
     }
+    // Only the video this room is waiting for: a stray failure while keys are left must not put the
+    // offer up again (its next video would fill the keys up to three).
+    if (underBtState_ != UnderBtState::MovieHold) return;
     UnderBtChange(VideoReady() ? UnderBtState::Movie : UnderBtState::MovieDisable);
 }
 
@@ -395,6 +535,7 @@ void ChestRoomWindow::AdManager_OnFinishLoadRewardVideo() {
 
 void ChestRoomWindow::AddKey() {
     SetKey();
+    if (SavePrefs::instance) SavePrefs::instance->SaveChestRoomVisit(Visit());
     UnderBtChange(UnderBtState::MovieToKeys);
 }
 

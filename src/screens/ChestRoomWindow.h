@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/GameContext.h"
 #include "platform/Tween.h"
 #include "platform/Types.h"
+#include "save/SavePrefs.h"
 
 class BestItemGetWindow;
 class ChestRoomItem;
@@ -82,6 +84,9 @@ public:
     void SetCoin();
     static int64_t CoinRound(int64_t coinCount);
     void SetRewardItem();
+    // What the last run left owed, once the title is clear: the visit it was in the middle of, or
+    // the room its three keys open.
+    void ResumeOwedRoom();
     const std::string& GetBestRewardItem() const { return BestRewardImage; }
     void OpenButton(int no);
     void KeyUse();
@@ -148,6 +153,10 @@ public:
     int patternNo = 0;
 
 private:
+    void StartUp();
+    void ShowBestReward();
+    void RestoreVisit(const SavePrefs::ChestRoomVisit& visit);
+    SavePrefs::ChestRoomVisit Visit() const;
     void AdManager_RewardVideoComplete(AdManager::RewardType type, bool isSuccess);
     void AdManager_OnFinishLoadRewardVideo();
     void ListenForVideo();
@@ -160,4 +169,11 @@ private:
     platform::Event<>::Token videoLoaded_;
     // The best reward's notice, due 1.2 s after its chest; dropped if the room closes first.
     platform::Tween bestNotice_;
+    // Chests opened this visit, bit n for chest n.
+    int openedChests_ = 0;
+    // A visit the last run left unfinished, to be shown again by the next In.
+    std::optional<SavePrefs::ChestRoomVisit> resume_;
+    // This visit was reopened at start rather than reached from a result: leaving it goes back to
+    // the title, with no result to bring in.
+    bool fromStart_ = false;
 };

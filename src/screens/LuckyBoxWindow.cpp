@@ -134,7 +134,8 @@ void LuckyBoxWindow::Close(bool paid) {
     videoDone_.Reset();
     videoLoaded_.Reset();
     if (paid && getPatternNo == 0) {
-        if (StatusManager::instance) StatusManager::instance->addPossessionCoin(rewardCoin);
+        // Owed since the box opened; paid now, in the same step that clears the debt.
+        if (SavePrefs* save = SavePrefs::instance) save->PayOwedCoins(rewardCoin);
         if (UIManager::instance) UIManager::instance->CoinFxActive(coinFxPos);
     }
     // The stage is only drawn while a window shows it.
@@ -196,6 +197,9 @@ void LuckyBoxWindow::ContinueButton() {
 
 void LuckyBoxWindow::AdManager_RewardVideoComplete(AdManager::RewardType type, bool isSuccess) {
     if (type != AdManager::RewardType::LuckyChest) return;
+    // Only the answer to the video this window asked for: a second answer after the box has opened
+    // would put the closed box and its open button up again, and a second video a second prize.
+    if (windowState_ != WindowState::HoldDisable) return;
     if (isSuccess) {
         OpenBox();
         return;
@@ -302,7 +306,8 @@ void LuckyBoxWindow::SetImage() {
         if (coinNum) coinNum->text = DoubleExtensions::ToReadableString(rewardCoin);
         beforePercent = nextPercent;
         nextPercent = std::min(nextPercent + 25, 100);
-        if (save) save->SaveLuckyPercent(beforePercent, nextPercent);
+        // The prize is owed from the moment it shows until Continue pays it.
+        if (save) save->SaveLuckyCoinPrize(beforePercent, nextPercent, rewardCoin);
     } else {
         const int b = RandomInclusive(0, 100);
         const bool wantsAction = b > SkinPercent;

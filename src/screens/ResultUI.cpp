@@ -277,7 +277,10 @@ void ResultUI::ButtonResult(bool bonus) {
         AudioManager::instance->PlaySE(AudioManager::SE::Button, AudioManager::SEPattern::Shot, 1.0f);
     // The panel still shows the level of the play; the level-ups come after it.
     if (ui && ui->LevelUI) ui->LevelUI->SetText();
+    const int levelPlayed = save ? save->level : 0;
     if (status) status->levelUpCheck();
+    // The top bar shows the level the player has now, not the one they played at.
+    if (ui && ui->LevelUI && save && save->level != levelPlayed) ui->LevelUI->SetText();
     if (rewards.CheckSkinGroups) rewards.CheckSkinGroups();
     if (ui && ui->TopUI) ui->TopUI->currentScoreUIReset();
     UIResultChange(State::Out);

@@ -93,7 +93,11 @@ void StatusButton::BtInteractive(bool set) {
 }
 
 void StatusButton::BtInteractiveMovie() {
-    if (Button) Button->interactable = true;
+    // Usable exactly while a video can be shown, and the icon says so: a coin change while the
+    // next video is still loading must not make the greyed offer usable.
+    const bool ready = CanShowVideo();
+    if (Button) Button->interactable = ready;
+    MovieIconColor(ready ? kWhite : kVideoNotReady);
     if (ButtonImage) ButtonImage->color = defaultColorBt;
     if (LineImage) LineImage->color = defaultColorLine;
     if (coinImage) {

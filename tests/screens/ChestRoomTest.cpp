@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 #include "RewardFixture.h"
 #include "economy/DoubleExtensions.h"
@@ -10,11 +13,14 @@
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
 #include "platform/UiToggle.h"
+#include "play/StateManager.h"
 #include "presentation/OutRenderManager.h"
+#include "save/SaveTransfer.h"
 #include "screens/BestItemGetWindow.h"
 #include "screens/ChestRoomItem.h"
 #include "screens/ChestRoomModel.h"
 #include "screens/GoChestRoomWindow.h"
+#include "screens/ResultUI.h"
 #include "screens/SkinUI.h"
 #include "screens/TopUI.h"
 
@@ -263,6 +269,111 @@ TEST_F(ChestRoom, AFailedVideoOffersTheKeysAgain) {
     ASSERT_TRUE(RunUntil([&] { return room().underBtState() == UB::Movie; }, 1.0f));
     Frame();
     EXPECT_TRUE(Offered(bar("MovieButton")));
+}
+
+// The plug-in may send a failure nobody waits for. While keys are left it must not put the video
+// offer up: its next video would fill the keys up to three again.
+TEST_F(ChestRoom, AStrayFailedAnswerWhileKeysAreLeftOffersNoVideo) {
+    Build();
+    EnterWithThreeKeys();
+    for (int i = 0; i < 3; ++i) OpenChest(i);
+    Tap(bar("MovieButton"));
+    ASSERT_TRUE(RunUntil([&] { return Bar() == UB::Keys; }, 2.0f));
+    OpenChest(3);
+    ASSERT_EQ(room().keyCount, 2);
+    PluginAnswers("false");
+    Run(0.5f);
+    EXPECT_EQ(Bar(), UB::Keys);
+    EXPECT_FALSE(Offered(bar("MovieButton")));
+    EXPECT_EQ(room().keyCount, 2);
+}
+
+// The top bar's key slots show the keys the save holds from the start, not only once the next key
+// lands.
+TEST_F(ChestRoom, TheKeySlotsShowTheSavedKeysAtStart) {
+    for (const int keys : {1, 2}) {
+        SCOPED_TRACE(keys);
+        prefs_.SetInt("keyCount", keys);
+        prefs_.Save();
+        Build();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(room().topUIKeyToggle[static_cast<size_t>(i)]->interactable, i < keys) << i;
+        }
+    }
+}
+
+// The keys are spent on entering, so the visit they bought is kept instead. A crash inside the room
+// reopens it at the next start with the keys and prizes that were left and the chests already
+// opened shut; a chest's coins that had not reached the total yet are paid. Leaving it then goes
+// back to the title with no result to bring in, and nothing is owed after.
+TEST_F(ChestRoom, ACrashInsideTheRoomReopensWhatWasLeftAtTheNextStart) {
+    Build();
+    EnterWithThreeKeys();
+    OpenChest(0);
+    const double paid = save().coin;
+    const std::vector<ChestRoomWindow::BoxItemList> before = room().boxItems;
+    Tap(Chest(1));  // its coins are on show, due 0.4 s later
+    std::vector<ChestRoomWindow::BoxItemList> left = room().boxItems;
+    ChestRoomWindow::BoxItemList drawn{};
+    for (auto i : before) {
+        if (std::find(left.begin(), left.end(), i) == left.end()) drawn = i;
+    }
+    const bool item = drawn == ChestRoomWindow::BoxItemList::BestReward &&
+                      room().BestRewardItemType != ChestRoomWindow::ItemType::Coin;
+    const double owed = drawn != ChestRoomWindow::BoxItemList::BestReward
+                            ? static_cast<double>(room().BoxCoin[static_cast<size_t>(drawn) - 1])
+                        : item ? 0.0
+                               : static_cast<double>(room().BestRewardCoinNum);
+    const auto best = std::make_pair(room().BestRewardItemType, room().BestRewardItemId);
+    // The save as it stands goes out to a file and comes back as a whole.
+    std::string error;
+    EXPECT_TRUE(SaveTransfer::FromJson(SaveTransfer::ToJson(prefs_), error)) << error;
+
+    CrashAndRestart();
+    EXPECT_DOUBLE_EQ(save().coin, paid + owed);
+    ASSERT_TRUE(RunUntil([&] { return room().windowState() == ChestRoomWindow::WindowState::In; }, 1.0f));
+    ASSERT_TRUE(RunUntil([&] { return Bar() == UB::Keys; }, 1.5f));
+    EXPECT_EQ(room().keyCount, 1);
+    EXPECT_EQ(room().boxItems, left);
+    if (!item) EXPECT_EQ(std::make_pair(room().BestRewardItemType, room().BestRewardItemId), best);
+    EXPECT_EQ(save().keyCount, 0);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(room().ChestRoomItem[static_cast<size_t>(i)]->opened(), i < 2) << i;
+    Tap(Chest(0));
+    EXPECT_EQ(room().keyCount, 1) << "an opened chest stays shut";
+
+    OpenChest(2);
+    ASSERT_TRUE(RunUntil([&] { return Offered(bar("NoThanksButton")); }, 1.0f));
+    const double total = save().coin;
+    Tap(bar("NoThanksButton"));
+    EXPECT_EQ(room().windowState(), ChestRoomWindow::WindowState::Out);
+    Run(1.5f);
+    EXPECT_EQ(StateManager::instance->GetCurrentState(), StateManager::gameState::Title);
+    EXPECT_FALSE(UIManager::instance->ResultUI->UIResult->gameObject().activeSelf())
+        << "no result to collect";
+    EXPECT_EQ(UIManager::instance->TopUI->TopUIMoveAnimator->GetInteger("No"),
+              static_cast<int>(TopUI::MoveState::Title));
+
+    CrashAndRestart();
+    Run(1.0f);
+    EXPECT_EQ(room().windowState(), ChestRoomWindow::WindowState::Disable);
+    EXPECT_DOUBLE_EQ(save().coin, total);
+}
+
+// A crash after the third key has landed but before the room: the next start opens the room at
+// once, rather than five results later, and spends the keys on it.
+TEST_F(ChestRoom, ThreeKeysHeldAtAStartOpenTheWayIntoTheRoom) {
+    Build();
+    save().SetKeyCount(2);
+    save().SetKeySpawnCount(room().GetKeySpawnLimit(2));
+    UIManager::instance->ResultUI->CheckResult();
+    ASSERT_EQ(save().keyCount, 3);
+    Run(0.5f);  // the key is still on its way
+
+    CrashAndRestart();
+    ASSERT_TRUE(RunUntil([&] { return room().windowState() == ChestRoomWindow::WindowState::In; }, 1.0f));
+    EXPECT_EQ(save().keyCount, 0);
+    ASSERT_TRUE(save().GetChestRoomVisit().has_value());
+    EXPECT_EQ(save().GetChestRoomVisit()->keys, 3);
 }
 
 }  // namespace

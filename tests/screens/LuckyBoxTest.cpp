@@ -156,6 +156,55 @@ TEST_F(LuckyBox, AFailedVideoHoldsTheClosedBoxUntilAnotherLoads) {
     EXPECT_DOUBLE_EQ(save().coin, coins);
 }
 
+// The plug-in may answer a video twice. Only the answer to the video the window asked for counts: a
+// failure after the success must neither put the closed box and its open button up again (a second
+// video would draw a second prize) nor offer the decline that would drop the coins on show.
+TEST_F(LuckyBox, AFailureAnsweredAfterTheOpeningChangesNothing) {
+    Build();
+    OwnEverything();
+    PriceAndMultiplier(500.0, 1.3f);
+    OpenWindow();
+    const double before = save().coin;
+    Tap(open());
+    ASSERT_TRUE(RunUntil([&] { return box().windowState() == WS::OpenBox; }, 2.0f));
+    PluginAnswers("false");
+    Run(0.3f);
+    EXPECT_EQ(box().windowState(), WS::OpenBox);
+    EXPECT_FALSE(Offered(open()));
+    EXPECT_FALSE(Offered(decline()));
+    EXPECT_EQ(save().luckyCurrentPercent, 75) << "one draw only";
+    ASSERT_TRUE(RunUntil([&] { return Offered(next()); }, 3.0f));
+    Tap(next());
+    EXPECT_DOUBLE_EQ(save().coin, before + 600.0);
+}
+
+// The coins on show are the player's from the moment the box opens: a crash before Continue pays
+// them at the next start, and no later start pays them again; Continue pays them and settles the
+// debt in the same step.
+TEST_F(LuckyBox, ACoinPrizeOnShowSurvivesACrashAndIsPaidOnce) {
+    Build();
+    const double before = save().coin;
+    for (const bool continued : {false, true}) {
+        SCOPED_TRACE(continued ? "continued" : "crashed before Continue");
+        OwnEverything();
+        PriceAndMultiplier(500.0, 1.3f);
+        OpenWindow();
+        Tap(open());
+        ASSERT_TRUE(RunUntil([&] { return box().windowState() == WS::OpenBox; }, 2.0f));
+        if (continued) {
+            ASSERT_TRUE(RunUntil([&] { return Offered(next()); }, 3.0f));
+            Tap(next());
+        }
+        const double paid = before + (continued ? 1200.0 : 600.0);
+        CrashAndRestart();
+        EXPECT_DOUBLE_EQ(save().coin, paid);
+        CrashAndRestart();
+        EXPECT_DOUBLE_EQ(save().coin, paid);
+        EXPECT_FALSE(prefs_.HasKey("owedCoin"));
+    }
+    EXPECT_EQ(save().luckyCurrentPercent, 100);
+}
+
 TEST_F(LuckyBox, TheGaugeCountsUpAndIsKeptAcrossARestart) {
     Build();
     OwnEverything();

@@ -11,6 +11,7 @@
 #include "screens/ChestRoomItem.h"
 #include "screens/ChestRoomWindow.h"
 #include "screens/GoChestRoomWindow.h"
+#include "screens/LevelUI.h"
 #include "screens/LoopFixture.h"
 #include "screens/LuckyBoxWindow.h"
 #include "support/LogCapture.h"
@@ -68,6 +69,25 @@ TEST_F(ResultScreen, AWholePlayIsPaidCountedAndHandedBackToTheTitle) {
     // And the next play starts from the title tap as the first did.
     PlayToTheEnd();
     EXPECT_EQ(state(), State::Result);
+}
+
+// The level a play gains shows on the top bar as soon as the play is collected, with its bonuses,
+// not only once the next play ends.
+TEST_F(ResultScreen, TheTopBarShowsTheLevelGainedAtOnce) {
+    Build();
+    PlayToTheResult();
+    const LevelUI& bar = *ui().LevelUI;
+    EXPECT_EQ(bar.levelNo->text, "1");
+    const std::string strength = bar.strengthPercent->text;
+    Press(*result().btCollect);
+    ASSERT_GT(save().level, 1);
+    EXPECT_EQ(bar.levelNo->text, std::to_string(save().level));
+    const StatusManager& status = *StatusManager::instance;
+    EXPECT_EQ(bar.strengthPercent->text,
+              LevelUI::PercentText(status.GetLevelStatusPersent(StatusManager::LevelStatus::strength)));
+    EXPECT_EQ(bar.earningsPercent->text,
+              LevelUI::PercentText(status.GetLevelStatusPersent(StatusManager::LevelStatus::earnings)));
+    EXPECT_NE(bar.strengthPercent->text, strength);
 }
 
 // Every call of collect pays and counts the play, so the buttons must be out of reach once the coins

@@ -10,6 +10,7 @@
 #include "platform/AudioChannel.h"
 #include "platform/Input.h"
 #include "platform/MemoryPrefStore.h"
+#include "platform/NativeBridgeHost.h"
 #include "platform/SceneObject.h"
 #include "platform/SoundClip.h"
 #include "platform/UiButton.h"
@@ -45,6 +46,28 @@ protected:
         ASSERT_NE(UIManager::instance, nullptr);
         ASSERT_NE(UIManager::instance->LuckyBoxWindow, nullptr);
         ASSERT_NE(UIManager::instance->ChestRoomWindow, nullptr);
+    }
+
+    // The game dies where it stands: nothing runs on the way out and the store keeps only what was
+    // committed. The next start is built on it.
+    void CrashAndRestart(VideoMode video = VideoMode::Ready) {
+        const auto committed = prefs_.Committed();
+        game_.reset();
+        prefs_.DeleteAll();
+        for (const auto& [key, value] : committed) {
+            if (const int* i = std::get_if<int>(&value))
+                prefs_.SetInt(key, *i);
+            else
+                prefs_.SetString(key, std::get<std::string>(value));
+        }
+        prefs_.Save();
+        Build(video);
+    }
+    // A video answer from the plug-in, through the bridge as the plug-in sends one, whether or not a
+    // video was asked for.
+    void PluginAnswers(const std::string& answer) {
+        game_->services().bridge->QueueMessage(plugin().settings().messageTarget, "FinishedPlayingMovieAd",
+                                               answer);
     }
 
     void Frame() { game_->Step(kFrame); }

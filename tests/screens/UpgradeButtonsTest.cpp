@@ -107,5 +107,28 @@ TEST_F(UpgradeButtons, TheVideoOfferRotatesAndPaysOnlyForItsOwnVideo) {
     EXPECT_TRUE(offline.priceGrp->activeSelf());
 }
 
+// After a failed video with none loaded the offer is grey and not usable, and a coin change meanwhile
+// keeps the look and the use in step; once a video is ready both come back.
+TEST_F(UpgradeButtons, AGreyedVideoOfferStaysUnusableThroughCoinChanges) {
+    plugin_.videoLoadSeconds = 1.0f;
+    Build();
+    Run(0.5f);
+    SetCoins(0.0);
+    ui().SetRandomEnableMovie();
+    StatusButton& speed = button(Status::speed);
+    ASSERT_TRUE(speed.movieLevelUpFlg);
+    plugin().SetVideoMode(Video::Failing);
+    Press(*speed.Button);
+    ASSERT_TRUE(RunUntil([&] { return movieAlpha(speed) < 1.0f; }, 2.0f));
+    SetCoins(50.0);
+    EXPECT_FALSE(speed.Button->IsInteractable()) << "greyed, so not usable";
+    EXPECT_LT(movieAlpha(speed), 1.0f);
+    ASSERT_TRUE(RunUntil([&] { return speed.Button->IsInteractable(); }, 2.0f));
+    EXPECT_EQ(movieAlpha(speed), 1.0f);
+    SetCoins(60.0);
+    EXPECT_TRUE(speed.Button->IsInteractable());
+    EXPECT_EQ(movieAlpha(speed), 1.0f);
+}
+
 }  // namespace
 }  // namespace looptest
