@@ -696,7 +696,7 @@ std::optional<SavePrefs::ChestRoomVisit> SavePrefs::ReadChestRoomVisit() {
 }
 
 void SavePrefs::LoadOwedPrizes() {
-    const double owed = ReadNumber(prefkey::kOwedCoin, 0.0);
+    const double owed = ReadNumber(prefs().Snapshot(), prefkey::kOwedCoin, 0.0);
     if (owed > 0.0) {
         platform::Log::Info("SavePrefs: paying " + PrefText::FormatNumber(owed) +
                             " coins of prizes the last run showed but did not pay");
