@@ -140,9 +140,9 @@ TEST_P(ShotSequence, NeverLeavesTheChargeWithNoWayToLaunch) {
     Play(c.script);
     if (Launched(10.0f)) return;
     ASSERT_EQ(StateManager::instance->GetCurrentState(), StateManager::gameState::Charge);
-    EXPECT_TRUE(OneMoreDragAndRelease()) << "stuck in shot state " << static_cast<int>(ui().UIMainStateSet)
-                                         << " with pull " << ui().GetPullPoint() << " from start point y "
-                                         << ui().startPoint.y;
+    EXPECT_TRUE(OneMoreDragAndRelease())
+        << "stuck in shot state " << static_cast<int>(ui().UIMainStateSet) << " with pull "
+        << ui().GetPullPoint() << " from start point y " << ui().startPoint.y;
 }
 
 const SequenceCase kSequences[] = {
@@ -158,8 +158,7 @@ const SequenceCase kSequences[] = {
     {"FullDragLiftedAtOnce", Title() + Drag(2.2f, kMiddle, Below(kMiddle, 400.0f), 0.2f, 0.0f)},
     {"WeakDragLiftedAfterTheWait", Title() + Drag(2.2f, kMiddle, Below(kMiddle, 200.0f), 0.2f, 6.0f)},
     {"UpwardDrag", Title() + Drag(2.2f, kMiddle, {kMiddle.x, 1700.0f}, 0.3f, 1.0f)},
-    {"DragInTheLowerHalfLiftedAtOnce",
-     Title() + Drag(2.2f, {540.0f, 500.0f}, {540.0f, 300.0f}, 0.2f, 0.0f)},
+    {"DragInTheLowerHalfLiftedAtOnce", Title() + Drag(2.2f, {540.0f, 500.0f}, {540.0f, 300.0f}, 0.2f, 0.0f)},
     {"DragFromLowDownToTheEdge", Title() + Drag(2.2f, {540.0f, 250.0f}, {540.0f, 0.0f}, 0.2f, 0.5f)},
     {"FocusLostMidDrag", Title() + Script{{Touch::Down, 2.2f, kMiddle},
                                           {Touch::Move, 2.4f, Below(kMiddle, 200.0f)},
@@ -168,11 +167,12 @@ const SequenceCase kSequences[] = {
     {"TitlePressDraggedBeforeItLifts", Drag(0.0f, kMiddle, Below(kMiddle, 400.0f), 0.3f, 0.5f)},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    FirstAndLaterPlays, ShotSequence, ::testing::Combine(::testing::ValuesIn(kSequences), ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<SequenceCase, bool>>& info) {
-        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_Seasoned" : "_NewPlayer");
-    });
+INSTANTIATE_TEST_SUITE_P(FirstAndLaterPlays, ShotSequence,
+                         ::testing::Combine(::testing::ValuesIn(kSequences), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<SequenceCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Seasoned" : "_NewPlayer");
+                         });
 
 }  // namespace
 }  // namespace interfacetest
