@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -26,6 +27,9 @@ constexpr int kCheckpointPages = 1000;
 // than the thread's checkpoints finish, would let it grow without end: past this the commit that
 // finds it so long checkpoints itself, as SQLite would have.
 constexpr int kInlineCheckpointPages = 8 * kCheckpointPages;
+// Opening a save the disk failed to read is tried this many times, the pauses growing by this.
+constexpr int kOpenAttempts = 3;
+constexpr std::chrono::milliseconds kOpenRetryPause{150};
 
 }  // namespace
 
@@ -133,8 +137,20 @@ SqlitePrefStore::SqlitePrefStore(std::string dataDirectory, std::string fileName
     // cannot be read right now (an I/O error, busy, out of memory) is left exactly as it is: the
     // next start may read it fine, and a fresh store in its place would throw the player's
     // progress away.
-    OpenResult result = Open();
-    if (result == OpenResult::ReadOnly) result = OpenReadOnly();
+    auto open = [this] {
+        const OpenResult first = Open();
+        return first == OpenResult::ReadOnly ? OpenReadOnly() : first;
+    };
+    OpenResult result = open();
+    // A disk that failed a read once may well read it the next time: a failing sector read again,
+    // a drive waking up. A few tries, a moment apart, before the run goes on without the save.
+    for (int attempt = 1; result == OpenResult::Failed && mayRecover_ && attempt < kOpenAttempts; ++attempt) {
+        Log::Warning("Preferences: cannot read " + path_ + " (" + failure_ + "); trying again");
+        Close();
+        mayRecover_ = false;
+        std::this_thread::sleep_for(kOpenRetryPause * attempt);
+        result = open();
+    }
     if (result == OpenResult::Broken) {
         Close();
         if (MoveAside()) result = Open();
@@ -191,15 +207,42 @@ bool SqlitePrefStore::Step(sqlite3_stmt* statement) {
     return rc == SQLITE_DONE;
 }
 
+int SqlitePrefStore::LastReadErrno() const {
+    if (!db_) return 0;
+    int error = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK && error != 0)
+        return error;
+    // The log's own file keeps its own.
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+        log->pMethods && log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK) {
+        return error;
+    }
+    return 0;
+}
+
 SqlitePrefStore::OpenResult SqlitePrefStore::Fail() {
     const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
     failure_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
     switch (code & 0xFF) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
+            // A sector the disk cannot read (EIO) reaches us as "malformed" too: SQLite's own
+            // SQLITE_IOERR_CORRUPTFS, turned into SQLITE_CORRUPT on its way out. The file's last
+            // failed system call tells the two apart; the bytes on disk may be perfectly fine.
+            if (const int error = LastReadErrno(); error != 0) {
+                failure_ = std::string("the disk could not read it: ") + std::strerror(error);
+                mayRecover_ = true;
+                return OpenResult::Failed;
+            }
             return OpenResult::Broken;
         case SQLITE_READONLY:
             return OpenResult::ReadOnly;
+        case SQLITE_IOERR:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            mayRecover_ = true;
+            return OpenResult::Failed;
         default:
             return OpenResult::Failed;
     }
@@ -214,23 +257,30 @@ SqlitePrefStore::OpenResult SqlitePrefStore::Check() {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
         rows.emplace_back(t ? t : "");
     }
-    sqlite3_finalize(check);
-    // No rows is no verdict: the check itself could not read the file.
-    if (rc != SQLITE_DONE || rows.empty()) return Fail();
-    if (rows.size() == 1 && rows[0] == "ok") return OpenResult::Ok;
-    std::string text;
-    for (const std::string& row : rows) text += (text.empty() ? "" : "; ") + row;
-    // A page the check could not fetch is reported as a row with the reason's code. Unless that
-    // reason is damage, the disk failed to read, which says nothing about the file itself.
+    // A page the check could not fetch is reported as a row with the reason's code, and the check
+    // may then stop with an error of its own: the rows come first either way. Unless that reason is
+    // damage, the disk failed to read, which says nothing about the file itself.
     for (const std::string& row : rows) {
         const size_t at = row.find("error code=");
         if (at == std::string::npos) continue;
         const int code = std::atoi(row.c_str() + at + 11);
         if ((code & 0xFF) != SQLITE_CORRUPT && (code & 0xFF) != SQLITE_NOTADB) {
+            sqlite3_finalize(check);
             failure_ = "the check could not read it: " + std::string(sqlite3_errstr(code));
+            mayRecover_ = true;
             return OpenResult::Failed;
         }
     }
+    // No rows is no verdict: the check itself could not read the file.
+    if (rc != SQLITE_DONE || rows.empty()) {
+        const OpenResult failed = Fail();
+        sqlite3_finalize(check);
+        return failed;
+    }
+    sqlite3_finalize(check);
+    if (rows.size() == 1 && rows[0] == "ok") return OpenResult::Ok;
+    std::string text;
+    for (const std::string& row : rows) text += (text.empty() ? "" : "; ") + row;
     failure_ = "damaged: " + text;
     return OpenResult::Broken;
 }

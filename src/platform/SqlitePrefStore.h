@@ -17,7 +17,8 @@ namespace platform {
 // staged in memory and Save commits them in one transaction, so a process killed at any moment
 // leaves the last committed state. A file SQLite calls not a database or damaged is renamed aside
 // (never deleted) with an error line, and a fresh store starts in its place; a file that cannot be
-// read now is left alone and the run saves nothing; a read-only file is loaded and never written.
+// read now (a disk error, even one SQLite calls damage) is tried again a few times, then left alone
+// and the run saves nothing; a read-only file is loaded and never written.
 // The log is copied back into the file (a checkpoint, with its two disk syncs) on a thread of the
 // store's own, so a commit on the game thread never waits for it.
 class SqlitePrefStore : public PrefStore {
@@ -58,6 +59,8 @@ private:
     OpenResult Check();
     // What the last SQLite error means for the file (and failure_ says it in words).
     OpenResult Fail();
+    // The errno of the last system call on the save or its log that failed; 0 when none did.
+    int LastReadErrno() const;
     void Close();
     bool LoadAll();
     bool MoveAside();
@@ -71,6 +74,7 @@ private:
     std::string path_;
     std::string movedAside_;
     std::string failure_;
+    bool mayRecover_ = false;  // the last failure was the disk's or a lock's: trying again may help
     bool readOnly_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

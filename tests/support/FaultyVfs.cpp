@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -17,6 +18,7 @@ FaultyVfs::Fault active = FaultyVfs::Fault::ReadsFailPastFirstPage;
 struct File {
     sqlite3_file base;
     sqlite3_file* inner;
+    int lastErrno;
 };
 sqlite3_file* Inner(sqlite3_file* f) {
     return reinterpret_cast<File*>(f)->inner;
@@ -27,7 +29,13 @@ int Close(sqlite3_file* f) {
     return rc;
 }
 int Read(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
-    if (active == FaultyVfs::Fault::ReadsFailPastFirstPage && offset >= 4096) return SQLITE_IOERR_READ;
+    if (active == FaultyVfs::Fault::ReadsFailPastFirstPage && offset >= 4096) {
+        // What the unix file layer makes of a pread that fails with EIO: the file system's
+        // corruption code (which the API hands out as SQLITE_CORRUPT), with EIO kept as the
+        // file's last errno.
+        reinterpret_cast<File*>(f)->lastErrno = EIO;
+        return SQLITE_IOERR_CORRUPTFS;
+    }
     return Inner(f)->pMethods->xRead(Inner(f), out, amount, offset);
 }
 int Write(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
@@ -52,6 +60,10 @@ int CheckReserved(sqlite3_file* f, int* out) {
     return Inner(f)->pMethods->xCheckReservedLock(Inner(f), out);
 }
 int FileControl(sqlite3_file* f, int op, void* arg) {
+    if (op == SQLITE_FCNTL_LAST_ERRNO && reinterpret_cast<File*>(f)->lastErrno != 0) {
+        *static_cast<int*>(arg) = reinterpret_cast<File*>(f)->lastErrno;
+        return SQLITE_OK;
+    }
     return Inner(f)->pMethods->xFileControl(Inner(f), op, arg);
 }
 int SectorSize(sqlite3_file* f) {
@@ -81,6 +93,7 @@ const sqlite3_io_methods kMethods = {
 int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     auto* file = reinterpret_cast<File*>(f);
     file->inner = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->lastErrno = 0;
     file->base.pMethods = nullptr;
     if (active == FaultyVfs::Fault::ReadOnly && (flags & SQLITE_OPEN_READWRITE)) {
         // What the file system does for a file without write permission: a new file cannot be

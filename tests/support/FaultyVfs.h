@@ -7,7 +7,7 @@ namespace testsupport {
 class FaultyVfs {
 public:
     enum class Fault {
-        ReadsFailPastFirstPage,  // every read beyond the first 4096 bytes ends in SQLITE_IOERR_READ
+        ReadsFailPastFirstPage,  // every read beyond the first 4096 bytes fails as EIO does
         ReadOnly,                // files open as if their permissions allowed reading only
     };
     explicit FaultyVfs(Fault fault);
