@@ -1,8 +1,11 @@
 #include "platform/SqlitePrefStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -137,8 +140,12 @@ SqlitePrefStore::SqlitePrefStore(std::string dataDirectory, std::string fileName
     // cannot be read right now (an I/O error, busy, out of memory) is left exactly as it is: the
     // next start may read it fine, and a fresh store in its place would throw the player's
     // progress away.
-    auto open = [this] {
-        const OpenResult first = Open();
+    // Two runs writing one save would each overwrite the other's progress: the second to come finds
+    // the first's lock and plays the save as it stands, writing nothing.
+    std::string holder;
+    const bool inUse = !TakeLock(holder);
+    auto open = [this, inUse] {
+        const OpenResult first = inUse ? OpenResult::ReadOnly : Open();
         return first == OpenResult::ReadOnly ? OpenReadOnly() : first;
     };
     OpenResult result = open();
@@ -155,7 +162,16 @@ SqlitePrefStore::SqlitePrefStore(std::string dataDirectory, std::string fileName
         Close();
         if (MoveAside()) result = Open();
     }
-    if (result != OpenResult::Ok) {
+    if (inUse) {
+        if (result != OpenResult::Ok) {
+            Close();
+            live_.clear();
+        }
+        readOnly_ = db_ != nullptr;
+        Log::Warning("Preferences: " + path_ + " is in use by another run of the game" +
+                     (holder.empty() ? "" : " (process " + holder + ")") +
+                     (db_ ? "; this run loads the saved progress as it stands" : "") + " and saves nothing");
+    } else if (result != OpenResult::Ok) {
         const std::string reason = failure_.empty() ? "out of memory" : failure_;
         Close();
         live_.clear();
@@ -194,6 +210,43 @@ int SqlitePrefStore::BackgroundCheckpoints() const {
 
 SqlitePrefStore::~SqlitePrefStore() {
     Close();
+    // Only once the last commit is folded in: the next run may take the save from here on.
+    if (lock_ >= 0) ::close(lock_);
+}
+
+bool SqlitePrefStore::TakeLock(std::string& holder) {
+    const std::string path = path_ + ".lock";
+    // A lock file we may only read (a folder kept read-only) can still be locked; with none at all
+    // the save cannot be written here anyway.
+    lock_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const bool writable = lock_ >= 0;
+    if (!writable) lock_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (lock_ < 0) return true;
+    // flock, not fcntl: it belongs to this open file, so the kernel lets go of it when the process
+    // ends, however it ends, and a second store in this very process is told apart too.
+    if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) {
+        if (writable) {
+            const std::string pid = std::to_string(::getpid()) + "\n";
+            if (::ftruncate(lock_, 0) != 0 || ::pwrite(lock_, pid.data(), pid.size(), 0) < 0) {
+                // Only the message of a second run names the holder; the lock holds without it.
+            }
+        }
+        return true;
+    }
+    const int error = errno;
+    if (error != EWOULDBLOCK) {
+        Log::Warning("Preferences: cannot lock " + path + " (" + std::strerror(error) +
+                     "); another run on the same save would not be noticed");
+        ::close(lock_);
+        lock_ = -1;
+        return true;
+    }
+    char text[32] = {};
+    const ssize_t n = ::pread(lock_, text, sizeof text - 1, 0);
+    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) holder += text[i];
+    ::close(lock_);
+    lock_ = -1;
+    return false;
 }
 
 bool SqlitePrefStore::Exec(const char* sql) {

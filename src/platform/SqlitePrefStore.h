@@ -18,7 +18,8 @@ namespace platform {
 // leaves the last committed state. A file SQLite calls not a database or damaged is renamed aside
 // (never deleted) with an error line, and a fresh store starts in its place; a file that cannot be
 // read now (a disk error, even one SQLite calls damage) is tried again a few times, then left alone
-// and the run saves nothing; a read-only file is loaded and never written.
+// and the run saves nothing; a read-only file is loaded and never written, and so is a save another
+// run of the game has open (a lock file beside it says so; the kernel drops it when that run ends).
 // The log is copied back into the file (a checkpoint, with its two disk syncs) on a thread of the
 // store's own, so a commit on the game thread never waits for it.
 class SqlitePrefStore : public PrefStore {
@@ -67,6 +68,10 @@ private:
     bool Exec(const char* sql);
     bool Step(sqlite3_stmt* statement);
     void StartCheckpoints();
+    // Takes the lock beside the save that says a run is writing it. False when another run holds
+    // it (`holder` then names its process, when it said); true when taken, or when no lock can be
+    // had here at all.
+    bool TakeLock(std::string& holder);
 
     class Checkpointer;
 
@@ -74,6 +79,7 @@ private:
     std::string path_;
     std::string movedAside_;
     std::string failure_;
+    int lock_ = -1;            // the open lock file, held while the store lives
     bool mayRecover_ = false;  // the last failure was the disk's or a lock's: trying again may help
     bool readOnly_ = false;
     sqlite3* db_ = nullptr;
