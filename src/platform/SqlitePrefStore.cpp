@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/FileAccess.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -142,6 +143,7 @@ SqlitePrefStore::SqlitePrefStore(std::string dataDirectory, std::string fileName
     // progress away.
     // Two runs writing one save would each overwrite the other's progress: the second to come finds
     // the first's lock and plays the save as it stands, writing nothing.
+    folderWritable_ = MayWrite(directory_);
     std::string holder;
     const bool inUse = !TakeLock(holder);
     auto open = [this, inUse] {
@@ -171,6 +173,12 @@ SqlitePrefStore::SqlitePrefStore(std::string dataDirectory, std::string fileName
         Log::Warning("Preferences: " + path_ + " is in use by another run of the game" +
                      (holder.empty() ? "" : " (process " + holder + ")") +
                      (db_ ? "; this run loads the saved progress as it stands" : "") + " and saves nothing");
+    } else if (result != OpenResult::Ok && !folderWritable_ && fs::is_directory(directory_, ec) &&
+               !fs::exists(path_, ec)) {
+        Close();
+        live_.clear();
+        Log::Warning("Preferences: " + directory_ +
+                     " is read-only and holds no save; nothing will be saved this run");
     } else if (result != OpenResult::Ok) {
         const std::string reason = failure_.empty() ? "out of memory" : failure_;
         Close();
@@ -218,7 +226,7 @@ bool SqlitePrefStore::TakeLock(std::string& holder) {
     const std::string path = path_ + ".lock";
     // A lock file we may only read (a folder kept read-only) can still be locked; with none at all
     // the save cannot be written here anyway.
-    lock_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (folderWritable_) lock_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     const bool writable = lock_ >= 0;
     if (!writable) lock_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (lock_ < 0) return true;
@@ -342,9 +350,11 @@ SqlitePrefStore::OpenResult SqlitePrefStore::Open() {
     namespace fs = std::filesystem;
     std::error_code ec;
     // WAL needs to write beside the file even to read it; a save we may not write is read as it is.
-    if (fs::exists(path_, ec) &&
-        (::access(path_.c_str(), W_OK) != 0 || ::access(directory_.c_str(), W_OK) != 0)) {
-        return OpenResult::ReadOnly;
+    if (fs::exists(path_, ec)) {
+        if (!MayWrite(path_) || !folderWritable_) return OpenResult::ReadOnly;
+    } else if (!folderWritable_ && fs::is_directory(directory_, ec)) {
+        failure_ = "its folder is read-only";
+        return OpenResult::Failed;
     }
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -400,8 +410,16 @@ std::string UriPath(const std::string& path) {
 SqlitePrefStore::OpenResult SqlitePrefStore::OpenReadOnly() {
     Close();
     // Read-only first, which sees the newest commits in a log beside the file; when even that
-    // cannot start (WAL wants its shared-memory file), as an immutable file.
-    for (const char* mode : {"mode=ro", "immutable=1"}) {
+    // cannot start (WAL wants its shared-memory file), as an immutable file. In a folder kept
+    // read-only the first is tried only when the log's files are there already: SQLite would make
+    // them, and root, whom no mode stops, would put them in the player's read-only folder.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool logFiles = fs::exists(path_ + "-wal", ec) && fs::exists(path_ + "-shm", ec);
+    std::vector<const char*> modes;
+    if (folderWritable_ || logFiles) modes.push_back("mode=ro");
+    modes.push_back("immutable=1");
+    for (const char* mode : modes) {
         const std::string uri = "file:" + UriPath(path_) + "?" + mode;
         if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
                 SQLITE_OK &&

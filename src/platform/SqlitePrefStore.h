@@ -79,8 +79,9 @@ private:
     std::string path_;
     std::string movedAside_;
     std::string failure_;
-    int lock_ = -1;            // the open lock file, held while the store lives
-    bool mayRecover_ = false;  // the last failure was the disk's or a lock's: trying again may help
+    int lock_ = -1;                // the open lock file, held while the store lives
+    bool folderWritable_ = false;  // the folder's modes let this run make files in it
+    bool mayRecover_ = false;      // the last failure was the disk's or a lock's: trying again may help
     bool readOnly_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
