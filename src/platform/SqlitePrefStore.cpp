@@ -74,6 +74,14 @@ public:
         wake_.notify_one();
     }
 
+    void RequestSync() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            syncDue_ = true;
+        }
+        wake_.notify_one();
+    }
+
     int checkpoints() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return done_;
@@ -85,7 +93,15 @@ private:
     void Run() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return due_ || stop_; });
+            wake_.wait(lock, [this] { return due_ || syncDue_ || stop_; });
+            // Requests that came while a sync ran are served by one more: it covers them all.
+            if (syncDue_) {
+                syncDue_ = false;
+                lock.unlock();
+                SyncLog(db_);
+                lock.lock();
+                continue;
+            }
             if (stop_) return;
             due_ = false;
             lock.unlock();
@@ -119,10 +135,34 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool due_ = false;
+    bool syncDue_ = false;
     bool stop_ = false;
     int done_ = 0;
     std::thread thread_;  // last: starts once the rest is ready
 };
+
+// Syncs the log file of `db`'s database to the disk. With synchronous=NORMAL a commit only writes
+// the log, and SQLite syncs it at checkpoints alone; this is the sync a FULL commit would make, made
+// when asked. Any connection's handle will do: a sync covers the file, whoever wrote it. On a
+// connection no other thread is using, since the handle is used without SQLite's own lock.
+bool SqlitePrefStore::SyncLog(sqlite3* db) {
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
+        !log->pMethods) {
+        return false;
+    }
+    return log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+}
+
+void SqlitePrefStore::RequestSync() {
+    if (!db_ || readOnly_) return;
+    if (checkpointer_) {
+        checkpointer_->RequestSync();
+    } else if (!SyncLog(db_)) {
+        // Without the store's thread the game's own does it: rarely so, and better late than lost.
+        Log::Warning("Preferences: syncing " + path_ + "-wal failed");
+    }
+}
 
 SqlitePrefStore::SqlitePrefStore(std::string dataDirectory, std::string fileName)
     : directory_(std::move(dataDirectory)), path_(directory_ + "/" + fileName) {

@@ -21,7 +21,9 @@ namespace platform {
 // and the run saves nothing; a read-only file is loaded and never written, and so is a save another
 // run of the game has open (a lock file beside it says so; the kernel drops it when that run ends).
 // The log is copied back into the file (a checkpoint, with its two disk syncs) on a thread of the
-// store's own, so a commit on the game thread never waits for it.
+// store's own, so a commit on the game thread never waits for it. A commit survives the process
+// being killed; the same thread syncs the log to the disk when RequestSync asks, so that what the
+// game keeps then survives a power cut too.
 class SqlitePrefStore : public PrefStore {
 public:
     explicit SqlitePrefStore(std::string dataDirectory, std::string fileName = "prefs.sqlite");
@@ -38,6 +40,8 @@ public:
     void DeleteAll() override;
     std::vector<std::string> Keys() const override;
     bool Save() override;
+    // Syncs the log on the store's own thread (the game's, if that thread could not start).
+    void RequestSync() override;
     std::map<std::string, Value> Snapshot() const override { return live_; }
 
     // False when no file could be opened at all; the store then works in memory and Save fails.
@@ -68,6 +72,7 @@ private:
     bool Exec(const char* sql);
     bool Step(sqlite3_stmt* statement);
     void StartCheckpoints();
+    static bool SyncLog(sqlite3* db);
     // Takes the lock beside the save that says a run is writing it. False when another run holds
     // it (`holder` then names its process, when it said); true when taken, or when no lock can be
     // had here at all.

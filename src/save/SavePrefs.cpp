@@ -91,6 +91,10 @@ void SavePrefs::Commit() {
         platform::Log::Error("SavePrefs: committing the preference store failed");
 }
 
+void SavePrefs::KeepNow() {
+    prefs().RequestSync();
+}
+
 void SavePrefs::ReportAnalytic(const std::string& key) {
     OnReportAnalytic.Raise(key);
 }
@@ -236,6 +240,7 @@ void SavePrefs::ChangeSkinFlg(int num, bool set) {
     skinFlg[static_cast<size_t>(num)] = set;
     SkinFlgSave();
     Commit();
+    KeepNow();
 }
 
 void SavePrefs::ChangeActionFlg(int num, bool set) {
@@ -247,6 +252,7 @@ void SavePrefs::ChangeActionFlg(int num, bool set) {
     actionFlg[static_cast<size_t>(num)] = set;
     ActionFlgSave();
     Commit();
+    KeepNow();
 }
 
 bool SavePrefs::GetSkinFlg(int num) const {
@@ -372,6 +378,7 @@ void SavePrefs::StatusSave() {
     store.SetInt(prefkey::kOfflineLevel, offlineLevel);
     store.SetString(prefkey::kCoin, PrefText::FormatNumber(coin));
     Commit();
+    KeepNow();
     // The next shot must already fly with the new statuses.
     StatusChanged.Raise();
 }
@@ -401,6 +408,7 @@ void SavePrefs::addPlayCount() {
     }
     prefs().SetInt(prefkey::kPlayCount, playCount);
     Commit();
+    KeepNow();
 }
 
 void SavePrefs::resetCount() {
@@ -456,6 +464,7 @@ void SavePrefs::SetKeyCount(int num) {
     keyCount = std::min(num, 3);
     prefs().SetInt(prefkey::kKeyCount, keyCount);
     Commit();
+    KeepNow();
 }
 
 void SavePrefs::SetKeySpawnCount(int num) {
@@ -488,6 +497,8 @@ void SavePrefs::EndTimeSave(const std::string& time) {
     endTime = PrefText::FormatTime(*t);
     prefs().SetString(prefkey::kEndTime, endTime);
     Commit();
+    // Stored as the game is left: the last chance to keep what the run did.
+    KeepNow();
 }
 
 void SavePrefs::ResetStatus() {

@@ -26,9 +26,15 @@ held && fail "a run that ended left its lock held"
 "$game" --headless --bot --plays 1000000 --seed 5 --data-dir "$save" >"$work/first.log" 2>&1 &
 holder=$!
 tries=0
-until [ -e "$save/prefs.sqlite-wal" ]; do
+# Once it collects its second play its store is surely open. (Asked through the program, the
+# question would open the save itself, and might be first.)
+collected() {
+  n=$(grep -c "Report Analytic: ALL_PLAY_COUNT_RESULT" "$work/first.log" 2>/dev/null || :)
+  echo "${n:-0}"
+}
+until [ "$(collected)" -ge 2 ]; do
   tries=$((tries + 1))
-  [ "$tries" -le 300 ] || fail "the first run never opened the save: $(tail -n 3 "$work/first.log")"
+  [ "$tries" -le 300 ] || fail "the first run collected no play: $(tail -n 3 "$work/first.log")"
   sleep 0.1
 done
 kill -STOP "$holder"
