@@ -273,12 +273,11 @@ bool SqlitePrefStore::TakeLock(std::string& holder) {
     // flock, not fcntl: it belongs to this open file, so the kernel lets go of it when the process
     // ends, however it ends, and a second store in this very process is told apart too.
     if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) {
-        if (writable) {
-            const std::string pid = std::to_string(::getpid()) + "\n";
-            if (::ftruncate(lock_, 0) != 0 || ::pwrite(lock_, pid.data(), pid.size(), 0) < 0) {
-                // Only the message of a second run names the holder; the lock holds without it.
-            }
-        }
+        // For a second run's message to name us; the lock holds just as well when this fails.
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        const bool named = writable && ::ftruncate(lock_, 0) == 0 &&
+                           ::pwrite(lock_, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+        (void)named;
         return true;
     }
     const int error = errno;

@@ -21,11 +21,16 @@ namespace {
 // takes milliseconds; the bot would start its next play at once.
 class PacedStore : public platform::PrefStore {
 public:
-    PacedStore(platform::SqlitePrefStore& store, const testsupport::FaultyVfs& disk) : store_(store), disk_(disk) {}
+    PacedStore(platform::SqlitePrefStore& store, const testsupport::FaultyVfs& disk)
+        : store_(store), disk_(disk) {}
 
     void SetInt(const std::string& key, int value) override { store_.SetInt(key, value); }
-    int GetInt(const std::string& key, int defaultValue) const override { return store_.GetInt(key, defaultValue); }
-    void SetString(const std::string& key, const std::string& value) override { store_.SetString(key, value); }
+    int GetInt(const std::string& key, int defaultValue) const override {
+        return store_.GetInt(key, defaultValue);
+    }
+    void SetString(const std::string& key, const std::string& value) override {
+        store_.SetString(key, value);
+    }
     std::string GetString(const std::string& key, const std::string& defaultValue) const override {
         return store_.GetString(key, defaultValue);
     }
@@ -83,11 +88,13 @@ TEST(PowerCut, ACutAtAnyMomentLosesAtMostThePlayInFlight) {
         fs::remove_all(cutDir);
         fs::create_directories(cutDir);
         for (const auto& [path, bytes] : files) {
-            if (bytes) std::ofstream(cutDir + "/" + fs::path(path).filename().string(), std::ios::binary) << *bytes;
+            if (bytes)
+                std::ofstream(cutDir + "/" + fs::path(path).filename().string(), std::ios::binary) << *bytes;
         }
         testsupport::LogCapture log;
         const platform::SqlitePrefStore store(cutDir);
-        EXPECT_TRUE(store.Writable() && store.MovedAsidePath().empty()) << "the save a power cut left cannot be used";
+        EXPECT_TRUE(store.Writable() && store.MovedAsidePath().empty())
+            << "the save a power cut left cannot be used";
         return store.GetInt("playCount", 0);
     };
 
