@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/FileAccess.h"
 #include "platform/Log.h"
 
 namespace app {
@@ -38,7 +39,10 @@ bool MakeOwnerOnly(const std::filesystem::path& dir) {
         platform::Log::Error("The save directory is not a directory: " + dir.string());
         return false;
     }
-    if ((st.st_mode & 0077) != 0 && ::chmod(dir.c_str(), 0700) != 0) {
+    // Tightened by taking the others' rights away, never by giving any: a folder its player made
+    // read-only is kept so, and the game then runs on it without writing (as on a read-only save).
+    if ((st.st_mode & 0077) != 0 && platform::MayWrite(dir.string()) &&
+        ::chmod(dir.c_str(), st.st_mode & 0700) != 0) {
         platform::Log::Warning("Cannot make the save directory owner-only: " + dir.string());
     }
     return true;

@@ -10,6 +10,7 @@
 #include "devtools/ReplayRecorder.h"
 #include "platform/DataAssetLoader.h"
 #include "platform/DeviceServices.h"
+#include "platform/FileAccess.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MemoryPrefStore.h"
@@ -58,7 +59,8 @@ bool GameHost::Build(const AppOptions& options, const std::string& assetRoot, co
             platform::Log::Warning("The save file could not be opened: progress will not be kept");
         prefs_ = std::move(store);
         o.prefs = prefs_.get();
-        o.dataDirectory = saveDir;
+        // A folder kept read-only is not written, not even the analytics beside the save.
+        if (platform::MayWrite(saveDir)) o.dataDirectory = saveDir;
     }
     if (options.shots == "seasoned") {
         // A player some way in: upgrades strong enough for a shot to drill through a boss planet.

@@ -229,6 +229,12 @@ int StatusManager::GetBeamColorChangeLevel(int num) const {
 }
 
 void StatusManager::addPossessionCoin(double addCoin) {
+    if (!SavePrefs::instance) return;
+    SavePrefs::instance->ChangeCoin(addCoin);
+    SavePrefs::instance->KeepNow();
+}
+
+void StatusManager::addDropCoin(double addCoin) {
     if (SavePrefs::instance) SavePrefs::instance->ChangeCoin(addCoin);
 }
 

@@ -53,7 +53,12 @@ public:
     int GetBeamColorChangeLevel(int num) const;
     int GetLevelUpBtMovieSetCount() const { return levelUpBtMovieSetCount; }
 
+    // Coins the player has been paid (a result collected, a prize, the time away): saved and kept
+    // through a power cut at once.
     void addPossessionCoin(double addCoin);
+    // A gold meteorite's coins during the flight: saved like every coin, and kept for good with the
+    // play that earned them when it is collected.
+    void addDropCoin(double addCoin);
     double GetCurrentScore() const { return currentScore; }
     void ChangeCurrentScore(double score);
     void addCurrentScore(double addScore);

@@ -161,7 +161,7 @@ void PlanetStatus::CheckBreak() {
     StatusManager* status = StatusManager::instance;
     if (status) status->addCurrentScore(planetScore);
     if (GoldFlg) {
-        if (status) status->addPossessionCoin(dropCoin);
+        if (status) status->addDropCoin(dropCoin);
         BreakCoinPopUp(hitPos);
     }
     if (game) game->beamSpeedChange(game->setBeamSpeed);

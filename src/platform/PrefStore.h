@@ -26,6 +26,10 @@ public:
     virtual std::vector<std::string> Keys() const = 0;
     // Commits every staged change at once. False when the commit failed (the staged changes stay).
     virtual bool Save() = 0;
+    // Asks that every commit so far reach the disk itself, so that not even a power cut takes it
+    // back; returns at once, the disk is waited for elsewhere. A commit alone survives the process
+    // being killed, not the machine losing power. Nothing to do for a store that keeps no file.
+    virtual void RequestSync() {}
     // False when nothing can be committed this run (already said once, when the store opened).
     virtual bool Writable() const { return true; }
     // Every key with its value as a reader would see it now (staged changes included).

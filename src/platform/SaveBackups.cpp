@@ -1,13 +1,17 @@
 #include "platform/SaveBackups.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FileAccess.h"
 #include "platform/Log.h"
 #include "platform/SqlitePrefStore.h"
 
@@ -113,15 +117,23 @@ bool SaveBackups::CopyDatabase(const std::string& from, const std::string& to, s
     return true;
 }
 
+bool SaveBackups::ReadOnly() const {
+    std::error_code ec;
+    return !MayWrite(directory_) || (fs::exists(folder_, ec) && !MayWrite(folder_));
+}
+
 std::optional<std::string> SaveBackups::MakeCopy(const std::string& name, std::string& error) {
     std::error_code ec;
     if (!fs::exists(save_, ec)) return std::nullopt;
-    fs::create_directories(folder_, ec);
-    if (ec) {
-        error = "cannot create " + folder_ + ": " + ec.message();
+    if (ReadOnly()) {
+        error = "the save folder or " + folder_ + " is read-only";
         return std::nullopt;
     }
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::replace, ec);
+    // Made owner-only, as the save folder is; one that is there already keeps its modes.
+    if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = "cannot create " + folder_ + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
     // Written under a temporary name and renamed, so a copy cut short never passes for a backup.
     const std::string final = folder_ + "/" + name;
     const std::string temp = final + ".part";
@@ -150,7 +162,8 @@ std::optional<std::string> SaveBackups::MakeCopy(const std::string& name, std::s
 std::optional<std::string> SaveBackups::MakeDaily(TimePoint now) {
     const std::string name = std::string(kDaily) + "-" + FormatUtc(now, "%Y-%m-%d") + kSuffix;
     std::error_code ec;
-    if (fs::exists(folder_ + "/" + name, ec)) return std::nullopt;
+    // A folder kept read-only is the player's choice, not a fault: no copy, no error.
+    if (fs::exists(folder_ + "/" + name, ec) || ReadOnly()) return std::nullopt;
     std::string error;
     auto made = MakeCopy(name, error);
     if (!made && !error.empty()) Log::Error("Save backup: " + error);
@@ -246,6 +259,10 @@ bool SaveBackups::Restore(const std::string& name, TimePoint now, const KeysChec
     const auto names = List();
     if (std::find(names.begin(), names.end(), name) == names.end()) {
         error = "no backup named \"" + name + "\" (see --list-backups)";
+        return false;
+    }
+    if (ReadOnly()) {
+        error = "the save folder or " + folder_ + " is read-only: nothing was restored";
         return false;
     }
     const std::string source = folder_ + "/" + name;

@@ -15,7 +15,7 @@ namespace platform {
 // a copy is consistent even while the game has the save open. Each copy is a single self-contained
 // file named after what made it and when (UTC): "daily-2026-12-23.sqlite" once a day at start,
 // "before-import-2026-12-23-174501.sqlite" before the save is replaced. Of each kind the newest
-// seven are kept.
+// seven are kept. A save folder or backups folder kept read-only gets no copies and keeps its modes.
 class SaveBackups {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
@@ -59,6 +59,8 @@ public:
     static bool CopyDatabase(const std::string& from, const std::string& to, std::string& error);
 
 private:
+    // The save folder, or the backups folder in it, is one the player keeps read-only.
+    bool ReadOnly() const;
     std::optional<std::string> MakeCopy(const std::string& name, std::string& error);
     void Rotate(const std::string& kind) const;
 

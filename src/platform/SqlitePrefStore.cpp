@@ -1,18 +1,23 @@
 #include "platform/SqlitePrefStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "platform/FileAccess.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -26,6 +31,9 @@ constexpr int kCheckpointPages = 1000;
 // than the thread's checkpoints finish, would let it grow without end: past this the commit that
 // finds it so long checkpoints itself, as SQLite would have.
 constexpr int kInlineCheckpointPages = 8 * kCheckpointPages;
+// Opening a save the disk failed to read is tried this many times, the pauses growing by this.
+constexpr int kOpenAttempts = 3;
+constexpr std::chrono::milliseconds kOpenRetryPause{150};
 
 }  // namespace
 
@@ -66,6 +74,14 @@ public:
         wake_.notify_one();
     }
 
+    void RequestSync() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            syncDue_ = true;
+        }
+        wake_.notify_one();
+    }
+
     int checkpoints() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return done_;
@@ -77,7 +93,15 @@ private:
     void Run() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return due_ || stop_; });
+            wake_.wait(lock, [this] { return due_ || syncDue_ || stop_; });
+            // Requests that came while a sync ran are served by one more: it covers them all.
+            if (syncDue_) {
+                syncDue_ = false;
+                lock.unlock();
+                SyncLog(db_);
+                lock.lock();
+                continue;
+            }
             if (stop_) return;
             due_ = false;
             lock.unlock();
@@ -111,10 +135,34 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool due_ = false;
+    bool syncDue_ = false;
     bool stop_ = false;
     int done_ = 0;
     std::thread thread_;  // last: starts once the rest is ready
 };
+
+// Syncs the log file of `db`'s database to the disk. With synchronous=NORMAL a commit only writes
+// the log, and SQLite syncs it at checkpoints alone; this is the sync a FULL commit would make, made
+// when asked. Any connection's handle will do: a sync covers the file, whoever wrote it. On a
+// connection no other thread is using, since the handle is used without SQLite's own lock.
+bool SqlitePrefStore::SyncLog(sqlite3* db) {
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
+        !log->pMethods) {
+        return false;
+    }
+    return log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK;
+}
+
+void SqlitePrefStore::RequestSync() {
+    if (!db_ || readOnly_) return;
+    if (checkpointer_) {
+        checkpointer_->RequestSync();
+    } else if (!SyncLog(db_)) {
+        // Without the store's thread the game's own does it: rarely so, and better late than lost.
+        Log::Warning("Preferences: syncing " + path_ + "-wal failed");
+    }
+}
 
 SqlitePrefStore::SqlitePrefStore(std::string dataDirectory, std::string fileName)
     : directory_(std::move(dataDirectory)), path_(directory_ + "/" + fileName) {
@@ -133,13 +181,45 @@ SqlitePrefStore::SqlitePrefStore(std::string dataDirectory, std::string fileName
     // cannot be read right now (an I/O error, busy, out of memory) is left exactly as it is: the
     // next start may read it fine, and a fresh store in its place would throw the player's
     // progress away.
-    OpenResult result = Open();
-    if (result == OpenResult::ReadOnly) result = OpenReadOnly();
+    // Two runs writing one save would each overwrite the other's progress: the second to come finds
+    // the first's lock and plays the save as it stands, writing nothing.
+    folderWritable_ = MayWrite(directory_);
+    std::string holder;
+    const bool inUse = !TakeLock(holder);
+    auto open = [this, inUse] {
+        const OpenResult first = inUse ? OpenResult::ReadOnly : Open();
+        return first == OpenResult::ReadOnly ? OpenReadOnly() : first;
+    };
+    OpenResult result = open();
+    // A disk that failed a read once may well read it the next time: a failing sector read again,
+    // a drive waking up. A few tries, a moment apart, before the run goes on without the save.
+    for (int attempt = 1; result == OpenResult::Failed && mayRecover_ && attempt < kOpenAttempts; ++attempt) {
+        Log::Warning("Preferences: cannot read " + path_ + " (" + failure_ + "); trying again");
+        Close();
+        mayRecover_ = false;
+        std::this_thread::sleep_for(kOpenRetryPause * attempt);
+        result = open();
+    }
     if (result == OpenResult::Broken) {
         Close();
         if (MoveAside()) result = Open();
     }
-    if (result != OpenResult::Ok) {
+    if (inUse) {
+        if (result != OpenResult::Ok) {
+            Close();
+            live_.clear();
+        }
+        readOnly_ = db_ != nullptr;
+        Log::Warning("Preferences: " + path_ + " is in use by another run of the game" +
+                     (holder.empty() ? "" : " (process " + holder + ")") +
+                     (db_ ? "; this run loads the saved progress as it stands" : "") + " and saves nothing");
+    } else if (result != OpenResult::Ok && !folderWritable_ && fs::is_directory(directory_, ec) &&
+               !fs::exists(path_, ec)) {
+        Close();
+        live_.clear();
+        Log::Warning("Preferences: " + directory_ +
+                     " is read-only and holds no save; nothing will be saved this run");
+    } else if (result != OpenResult::Ok) {
         const std::string reason = failure_.empty() ? "out of memory" : failure_;
         Close();
         live_.clear();
@@ -178,6 +258,42 @@ int SqlitePrefStore::BackgroundCheckpoints() const {
 
 SqlitePrefStore::~SqlitePrefStore() {
     Close();
+    // Only once the last commit is folded in: the next run may take the save from here on.
+    if (lock_ >= 0) ::close(lock_);
+}
+
+bool SqlitePrefStore::TakeLock(std::string& holder) {
+    const std::string path = path_ + ".lock";
+    // A lock file we may only read (a folder kept read-only) can still be locked; with none at all
+    // the save cannot be written here anyway.
+    if (folderWritable_) lock_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const bool writable = lock_ >= 0;
+    if (!writable) lock_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (lock_ < 0) return true;
+    // flock, not fcntl: it belongs to this open file, so the kernel lets go of it when the process
+    // ends, however it ends, and a second store in this very process is told apart too.
+    if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) {
+        // For a second run's message to name us; the lock holds just as well when this fails.
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        const bool named = writable && ::ftruncate(lock_, 0) == 0 &&
+                           ::pwrite(lock_, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+        (void)named;
+        return true;
+    }
+    const int error = errno;
+    if (error != EWOULDBLOCK) {
+        Log::Warning("Preferences: cannot lock " + path + " (" + std::strerror(error) +
+                     "); another run on the same save would not be noticed");
+        ::close(lock_);
+        lock_ = -1;
+        return true;
+    }
+    char text[32] = {};
+    const ssize_t n = ::pread(lock_, text, sizeof text - 1, 0);
+    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) holder += text[i];
+    ::close(lock_);
+    lock_ = -1;
+    return false;
 }
 
 bool SqlitePrefStore::Exec(const char* sql) {
@@ -191,15 +307,42 @@ bool SqlitePrefStore::Step(sqlite3_stmt* statement) {
     return rc == SQLITE_DONE;
 }
 
+int SqlitePrefStore::LastReadErrno() const {
+    if (!db_) return 0;
+    int error = 0;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK && error != 0)
+        return error;
+    // The log's own file keeps its own.
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log &&
+        log->pMethods && log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK) {
+        return error;
+    }
+    return 0;
+}
+
 SqlitePrefStore::OpenResult SqlitePrefStore::Fail() {
     const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
     failure_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
     switch (code & 0xFF) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
+            // A sector the disk cannot read (EIO) reaches us as "malformed" too: SQLite's own
+            // SQLITE_IOERR_CORRUPTFS, turned into SQLITE_CORRUPT on its way out. The file's last
+            // failed system call tells the two apart; the bytes on disk may be perfectly fine.
+            if (const int error = LastReadErrno(); error != 0) {
+                failure_ = std::string("the disk could not read it: ") + std::strerror(error);
+                mayRecover_ = true;
+                return OpenResult::Failed;
+            }
             return OpenResult::Broken;
         case SQLITE_READONLY:
             return OpenResult::ReadOnly;
+        case SQLITE_IOERR:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            mayRecover_ = true;
+            return OpenResult::Failed;
         default:
             return OpenResult::Failed;
     }
@@ -214,23 +357,30 @@ SqlitePrefStore::OpenResult SqlitePrefStore::Check() {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
         rows.emplace_back(t ? t : "");
     }
-    sqlite3_finalize(check);
-    // No rows is no verdict: the check itself could not read the file.
-    if (rc != SQLITE_DONE || rows.empty()) return Fail();
-    if (rows.size() == 1 && rows[0] == "ok") return OpenResult::Ok;
-    std::string text;
-    for (const std::string& row : rows) text += (text.empty() ? "" : "; ") + row;
-    // A page the check could not fetch is reported as a row with the reason's code. Unless that
-    // reason is damage, the disk failed to read, which says nothing about the file itself.
+    // A page the check could not fetch is reported as a row with the reason's code, and the check
+    // may then stop with an error of its own: the rows come first either way. Unless that reason is
+    // damage, the disk failed to read, which says nothing about the file itself.
     for (const std::string& row : rows) {
         const size_t at = row.find("error code=");
         if (at == std::string::npos) continue;
         const int code = std::atoi(row.c_str() + at + 11);
         if ((code & 0xFF) != SQLITE_CORRUPT && (code & 0xFF) != SQLITE_NOTADB) {
+            sqlite3_finalize(check);
             failure_ = "the check could not read it: " + std::string(sqlite3_errstr(code));
+            mayRecover_ = true;
             return OpenResult::Failed;
         }
     }
+    // No rows is no verdict: the check itself could not read the file.
+    if (rc != SQLITE_DONE || rows.empty()) {
+        const OpenResult failed = Fail();
+        sqlite3_finalize(check);
+        return failed;
+    }
+    sqlite3_finalize(check);
+    if (rows.size() == 1 && rows[0] == "ok") return OpenResult::Ok;
+    std::string text;
+    for (const std::string& row : rows) text += (text.empty() ? "" : "; ") + row;
     failure_ = "damaged: " + text;
     return OpenResult::Broken;
 }
@@ -239,9 +389,11 @@ SqlitePrefStore::OpenResult SqlitePrefStore::Open() {
     namespace fs = std::filesystem;
     std::error_code ec;
     // WAL needs to write beside the file even to read it; a save we may not write is read as it is.
-    if (fs::exists(path_, ec) &&
-        (::access(path_.c_str(), W_OK) != 0 || ::access(directory_.c_str(), W_OK) != 0)) {
-        return OpenResult::ReadOnly;
+    if (fs::exists(path_, ec)) {
+        if (!MayWrite(path_) || !folderWritable_) return OpenResult::ReadOnly;
+    } else if (!folderWritable_ && fs::is_directory(directory_, ec)) {
+        failure_ = "its folder is read-only";
+        return OpenResult::Failed;
     }
     if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
@@ -297,8 +449,16 @@ std::string UriPath(const std::string& path) {
 SqlitePrefStore::OpenResult SqlitePrefStore::OpenReadOnly() {
     Close();
     // Read-only first, which sees the newest commits in a log beside the file; when even that
-    // cannot start (WAL wants its shared-memory file), as an immutable file.
-    for (const char* mode : {"mode=ro", "immutable=1"}) {
+    // cannot start (WAL wants its shared-memory file), as an immutable file. In a folder kept
+    // read-only the first is tried only when the log's files are there already: SQLite would make
+    // them, and root, whom no mode stops, would put them in the player's read-only folder.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const bool logFiles = fs::exists(path_ + "-wal", ec) && fs::exists(path_ + "-shm", ec);
+    std::vector<const char*> modes;
+    if (folderWritable_ || logFiles) modes.push_back("mode=ro");
+    modes.push_back("immutable=1");
+    for (const char* mode : modes) {
         const std::string uri = "file:" + UriPath(path_) + "?" + mode;
         if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
                 SQLITE_OK &&

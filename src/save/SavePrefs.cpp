@@ -94,6 +94,10 @@ void SavePrefs::Commit() {
         platform::Log::Error("SavePrefs: committing the preference store failed");
 }
 
+void SavePrefs::KeepNow() {
+    prefs().RequestSync();
+}
+
 void SavePrefs::ReportAnalytic(const std::string& key) {
     OnReportAnalytic.Raise(key);
 }
@@ -277,6 +281,7 @@ void SavePrefs::ChangeSkinFlg(int num, bool set) {
     skinFlg[static_cast<size_t>(num)] = set;
     SkinFlgSave();
     Commit();
+    KeepNow();
 }
 
 void SavePrefs::ChangeActionFlg(int num, bool set) {
@@ -288,6 +293,7 @@ void SavePrefs::ChangeActionFlg(int num, bool set) {
     actionFlg[static_cast<size_t>(num)] = set;
     ActionFlgSave();
     Commit();
+    KeepNow();
 }
 
 bool SavePrefs::GetSkinFlg(int num) const {
@@ -413,6 +419,7 @@ void SavePrefs::StatusSave() {
     store.SetInt(prefkey::kOfflineLevel, offlineLevel);
     store.SetString(prefkey::kCoin, PrefText::FormatNumber(coin));
     Commit();
+    KeepNow();
     // The next shot must already fly with the new statuses.
     StatusChanged.Raise();
 }
@@ -442,6 +449,7 @@ void SavePrefs::addPlayCount() {
     }
     prefs().SetInt(prefkey::kPlayCount, playCount);
     Commit();
+    KeepNow();
 }
 
 void SavePrefs::resetCount() {
@@ -497,6 +505,7 @@ void SavePrefs::SetKeyCount(int num) {
     keyCount = std::min(num, 3);
     prefs().SetInt(prefkey::kKeyCount, keyCount);
     Commit();
+    KeepNow();
 }
 
 void SavePrefs::SetKeySpawnCount(int num) {
@@ -527,6 +536,8 @@ void SavePrefs::EndTimeSave(const std::string& time) {
     endTime = PrefText::FormatTime(*t);
     prefs().SetString(prefkey::kEndTime, endTime);
     Commit();
+    // Stored as the game is left: the last chance to keep what the run did.
+    KeepNow();
 }
 
 void SavePrefs::ResetStatus() {

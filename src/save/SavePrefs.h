@@ -79,6 +79,10 @@ public:
 
     // Changes; each writes its keys and commits
     void ChangeCoin(double add);
+    // A moment the player would not want a power cut to take back (a play collected, a prize
+    // paid, an upgrade bought, leaving the game): what is committed so far is sent to the disk,
+    // on the store's own thread. The operations of those moments below call it themselves.
+    void KeepNow();
     void CoinSave();
     void LevelUp();
     void LevelDown();
@@ -88,7 +92,7 @@ public:
     void StatusSave();
     void HighScoreSave(double score);
     void HighScoreReset();
-    void addPlayCount();
+    void addPlayCount();  // keeps the play (KeepNow)
     void resetCount();
     void SetSkinSave(int no);
     void SetActionSave(int no);

@@ -10,6 +10,7 @@
 #include "devtools/ReplayRecorder.h"
 #include "economy/DoubleExtensions.h"
 #include "platform/Clock.h"
+#include "platform/FileAccess.h"
 #include "platform/Log.h"
 #include "platform/SqlitePrefStore.h"
 #include "play/StateManager.h"
@@ -67,7 +68,8 @@ int RunHeadless(const HeadlessOptions& options) {
     } else if (!options.dataDir.empty()) {
         store = std::make_unique<platform::SqlitePrefStore>(options.dataDir);
         sceneOptions.prefs = store.get();
-        sceneOptions.dataDirectory = options.dataDir;
+        // A folder kept read-only is not written, not even the analytics beside the save.
+        if (platform::MayWrite(options.dataDir)) sceneOptions.dataDirectory = options.dataDir;
     }
     sceneOptions.devTools = options.devTools;
     sceneOptions.consentRegion = options.consentRegion;

@@ -180,8 +180,8 @@ void WriteSave(const std::string& dir) {
     ASSERT_TRUE(store.Save());
 }
 
-// A disk that fails reads past the first page once made the check return no verdict, and the good
-// save was moved aside and replaced by a fresh one. Such a file must be left alone.
+// A disk that fails reads past the first page (EIO, which SQLite hands out as "malformed") once had
+// the good save moved aside and replaced by a fresh one. Such a file must be left alone.
 TEST_F(SqlitePrefStoreTest, AReadErrorLeavesTheSaveAloneAndSavesNothing) {
     WriteSave(dir());
     const auto before = Snapshot(dir());
