@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -82,6 +83,12 @@ void BackUpDaily(const std::string& saveDir) {
 
 void RefuseData(const platform::DataAssetLoader::Fault& fault) {
     std::fprintf(stderr, "starvane: refusing to start: %s\n", fault.line.c_str());
+}
+
+// SIGINT or SIGTERM asked a headless run to stop; it ends between two frames.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void NoteStopSignal(int signal) {
+    stopSignal = signal;
 }
 
 double MsSince(std::chrono::steady_clock::time_point t0) {
@@ -411,6 +418,10 @@ int App::RunWindow() {
         renderer_->WarmUp();
     }
     const bool recorded = game_.FinishRecording();
+    // Whatever ended the loop (quit, the window closed, SIGTERM or SIGINT, which SDL turns into a
+    // quit event, the frames or plays asked for), the game is left as a player leaves it. A replay
+    // is no player's game.
+    if (!replaying) game_.Leave();
     if (replaying) {
         std::string line;
         const int code = game_.ReplayResult(line);
@@ -944,7 +955,21 @@ int App::RunHeadless() {
         if (h.dataDir.empty()) return 1;
         BackUpDaily(h.dataDir);
     }
-    return scene::RunHeadless(h);
+    // Stopped from outside, the run still leaves the game as a player would. A signal the run was
+    // started with ignored (a background job's SIGINT) stays ignored, as SDL leaves it in a window.
+    struct sigaction stop {};
+    stop.sa_handler = NoteStopSignal;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction before[2]{};
+    const int signals[2] = {SIGINT, SIGTERM};
+    for (int i = 0; i < 2; ++i) {
+        sigaction(signals[i], nullptr, &before[i]);
+        if (before[i].sa_handler == SIG_DFL) sigaction(signals[i], &stop, nullptr);
+    }
+    h.stopRequested = [] { return static_cast<int>(stopSignal); };
+    const int code = scene::RunHeadless(h);
+    for (int i = 0; i < 2; ++i) sigaction(signals[i], &before[i], nullptr);
+    return code;
 }
 
 int App::RunSaveCommand() {
