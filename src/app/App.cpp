@@ -38,6 +38,7 @@
 #include "platform/SaveBackups.h"
 #include "platform/SceneObject.h"
 #include "platform/UiButton.h"
+#include "platform/UiEventSystem.h"
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
 #include "play/StateManager.h"
@@ -95,9 +96,28 @@ double MsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The outline round the button the keys press: light on dark, so it shows on any button and sky.
+void PaintFocus(ImDrawList& list, const platform::UiElement& focus, const Letterbox& box) {
+    const platform::UiRect* rect = focus.rect();
+    if (!rect) return;
+    const float s = box.Scale();
+    const platform::UiRect::Box b = rect->canvasBox();
+    const float pad = 10.0f;
+    const platform::Vec2 tl = box.ToPixels({b.min.x - pad, b.max.y + pad});
+    const platform::Vec2 br = box.ToPixels({b.max.x + pad, b.min.y - pad});
+    const float rounding = 18.0f * s;
+    list.AddRect(ImVec2(tl.x, tl.y), ImVec2(br.x, br.y), IM_COL32(10, 16, 40, 230), rounding, 0, 14.0f * s);
+    list.AddRect(ImVec2(tl.x, tl.y), ImVec2(br.x, br.y), IM_COL32(255, 236, 120, 255), rounding, 0, 8.0f * s);
+}
+
 }  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {}
+
+const platform::UiEventSystem* App::UiEvents() const {
+    if (!uiEvents_ && game_.game()) uiEvents_ = game_.game()->Find<platform::UiEventSystem>();
+    return uiEvents_;
+}
 
 App::~App() {
     renderer_.reset();
@@ -220,6 +240,8 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
         // The name lies under the interface: the consent dialog over the title covers it.
         if (TitleBare()) menuPainter_.PaintTitleName(*ImGui::GetBackgroundDrawList(), ui_->fonts(), box);
         hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
+        if (const platform::UiElement* focus = UiEvents() ? UiEvents()->focused() : nullptr)
+            PaintFocus(*ImGui::GetBackgroundDrawList(), *focus, box);
     }
     if (showPanel_) DrawPanel(dt);
     if (DebugManager::instance && DebugManager::instance->shown()) DrawDebugPanel();
@@ -446,6 +468,7 @@ InputMapper::View App::ViewForInput() const {
     v.blocked = !v.menuOpen && AdOverlay::Showing(game_.plugin());
     v.flying =
         StateManager::instance && StateManager::instance->GetCurrentState() == StateManager::gameState::Main;
+    v.focus = !v.menuOpen && !v.blocked && UiEvents() && UiEvents()->focused();
     if (UIManager::instance && UIManager::instance->ActionButton) {
         const ActionButton* action = UIManager::instance->ActionButton;
         if (action->actionButton && action->gameObject().activeInHierarchy() &&
