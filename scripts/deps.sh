@@ -1,8 +1,8 @@
 # Sourced by the scripts: installs the Debian packages the build needs when any is missing.
 # Usage: install_deps [extra packages...]
 STARVANE_PACKAGES=(g++ cmake make pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libgl1-mesa-dev libimgui-dev
-  libfreetype-dev fonts-dejavu-core fonts-ipafont-gothic fonts-nanum xvfb xauth clang libclang-rt-dev clang-format)
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libx11-dev libgl1-mesa-dev libimgui-dev
+  libfreetype-dev fonts-dejavu-core fonts-ipafont-gothic fonts-nanum xvfb xauth xdotool clang libclang-rt-dev clang-format)
 
 install_deps() {
   local wanted=("${STARVANE_PACKAGES[@]}" "$@") missing=()

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -38,6 +39,7 @@
 #include "platform/SaveBackups.h"
 #include "platform/SceneObject.h"
 #include "platform/UiButton.h"
+#include "platform/UiEventSystem.h"
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
 #include "play/StateManager.h"
@@ -85,13 +87,38 @@ void RefuseData(const platform::DataAssetLoader::Fault& fault) {
     std::fprintf(stderr, "starvane: refusing to start: %s\n", fault.line.c_str());
 }
 
+// SIGINT or SIGTERM asked a headless run to stop; it ends between two frames.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void NoteStopSignal(int signal) {
+    stopSignal = signal;
+}
+
 double MsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The outline round the button the keys press: light on dark, so it shows on any button and sky.
+void PaintFocus(ImDrawList& list, const platform::UiElement& focus, const Letterbox& box) {
+    const platform::UiRect* rect = focus.rect();
+    if (!rect) return;
+    const float s = box.Scale();
+    const platform::UiRect::Box b = rect->canvasBox();
+    const float pad = 10.0f;
+    const platform::Vec2 tl = box.ToPixels({b.min.x - pad, b.max.y + pad});
+    const platform::Vec2 br = box.ToPixels({b.max.x + pad, b.min.y - pad});
+    const float rounding = 18.0f * s;
+    list.AddRect(ImVec2(tl.x, tl.y), ImVec2(br.x, br.y), IM_COL32(10, 16, 40, 230), rounding, 0, 14.0f * s);
+    list.AddRect(ImVec2(tl.x, tl.y), ImVec2(br.x, br.y), IM_COL32(255, 236, 120, 255), rounding, 0, 8.0f * s);
 }
 
 }  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {}
+
+const platform::UiEventSystem* App::UiEvents() const {
+    if (!uiEvents_ && game_.game()) uiEvents_ = game_.game()->Find<platform::UiEventSystem>();
+    return uiEvents_;
+}
 
 App::~App() {
     renderer_.reset();
@@ -214,6 +241,8 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
         // The name lies under the interface: the consent dialog over the title covers it.
         if (TitleBare()) menuPainter_.PaintTitleName(*ImGui::GetBackgroundDrawList(), ui_->fonts(), box);
         hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
+        if (const platform::UiElement* focus = UiEvents() ? UiEvents()->focused() : nullptr)
+            PaintFocus(*ImGui::GetBackgroundDrawList(), *focus, box);
     }
     if (showPanel_) DrawPanel(dt);
     if (DebugManager::instance && DebugManager::instance->shown()) DrawDebugPanel();
@@ -414,6 +443,10 @@ int App::RunWindow() {
         renderer_->WarmUp();
     }
     const bool recorded = game_.FinishRecording();
+    // Whatever ended the loop (quit, the window closed, SIGTERM or SIGINT, which SDL turns into a
+    // quit event, the frames or plays asked for), the game is left as a player leaves it. A replay
+    // is no player's game.
+    if (!replaying) game_.Leave();
     if (replaying) {
         std::string line;
         const int code = game_.ReplayResult(line);
@@ -438,6 +471,7 @@ InputMapper::View App::ViewForInput() const {
     v.blocked = !v.menuOpen && AdOverlay::Showing(game_.plugin());
     v.flying =
         StateManager::instance && StateManager::instance->GetCurrentState() == StateManager::gameState::Main;
+    v.focus = !v.menuOpen && !v.blocked && UiEvents() && UiEvents()->focused();
     if (UIManager::instance && UIManager::instance->ActionButton) {
         const ActionButton* action = UIManager::instance->ActionButton;
         if (action->actionButton && action->gameObject().activeInHierarchy() &&
@@ -947,7 +981,21 @@ int App::RunHeadless() {
         if (h.dataDir.empty()) return 1;
         BackUpDaily(h.dataDir);
     }
-    return scene::RunHeadless(h);
+    // Stopped from outside, the run still leaves the game as a player would. A signal the run was
+    // started with ignored (a background job's SIGINT) stays ignored, as SDL leaves it in a window.
+    struct sigaction stop {};
+    stop.sa_handler = NoteStopSignal;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction before[2]{};
+    const int signals[2] = {SIGINT, SIGTERM};
+    for (int i = 0; i < 2; ++i) {
+        sigaction(signals[i], nullptr, &before[i]);
+        if (before[i].sa_handler == SIG_DFL) sigaction(signals[i], &stop, nullptr);
+    }
+    h.stopRequested = [] { return static_cast<int>(stopSignal); };
+    const int code = scene::RunHeadless(h);
+    for (int i = 0; i < 2; ++i) sigaction(signals[i], &before[i], nullptr);
+    return code;
 }
 
 int App::RunSaveCommand() {

@@ -18,6 +18,10 @@
 #include "render/RenderFrame.h"
 #include "render/SceneView.h"
 
+namespace platform {
+class UiEventSystem;
+}
+
 namespace app {
 
 class OffscreenTarget;
@@ -55,6 +59,8 @@ private:
     // Writes the screen captures the game asked for since the last frame, from the frame just drawn.
     void WritePendingCaptures(int drawableH, const Letterbox& box);
     void DrawPanel(float dt);
+    // The scene's event system, which keeps the keys' focus; found on first use.
+    const platform::UiEventSystem* UiEvents() const;
     // What a key or button means this frame, from what the game shows.
     InputMapper::View ViewForInput() const;
     // Carries out the mapper's commands; true when the pause menu opened or closed.
@@ -97,6 +103,7 @@ private:
     int lastDrawCalls_ = 0;
     double replayEndShown_ = 0.0;               // seconds of SDL time when a replay's end showed
     std::vector<std::string> pendingCaptures_;  // screen captures to take from the next frame drawn
+    mutable const platform::UiEventSystem* uiEvents_ = nullptr;
 };
 
 }  // namespace app

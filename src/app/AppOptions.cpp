@@ -277,6 +277,12 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         error = "--plays needs --bot: only the bot plays a number of plays";
         return std::nullopt;
     }
+    // A time away written into the player's own save would be coins for nothing: only the developer
+    // tools, or a save the command line names, may have one made up.
+    if (o.mode == AppOptions::Mode::Window && o.offlineMinutes && !o.dev && o.dataDir.empty()) {
+        error = "--offline-minutes in a window needs --dev or --data-dir: it would pay the player's own save";
+        return std::nullopt;
+    }
     // Measurements mean most under a real play's load.
     if (o.mode == AppOptions::Mode::Stats) o.bot = true;
     // The tour needs someone playing to see anything past the title.

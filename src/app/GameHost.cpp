@@ -169,6 +169,10 @@ void GameHost::NoteAdClosed(bool video) {
     if (recorder_) recorder_->Ad(video ? Replay::Ad::Kind::CancelVideo : Replay::Ad::Kind::CloseInterstitial);
 }
 
+void GameHost::Leave() {
+    if (platform::DeviceServices* d = device()) d->NotifyQuit();
+}
+
 bool GameHost::FinishRecording() {
     if (!recorder_ || !game_) return true;
     const bool ok = recorder_->Finish(game_->scene());

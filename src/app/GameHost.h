@@ -53,6 +53,8 @@ public:
     void PressDebug(int button, int status);
     // The player closed an advertisement on the overlay: `video` true for a rewarded video.
     void NoteAdClosed(bool video);
+    // The player leaves the game for good (the device's quit notice): after the last frame.
+    void Leave();
     // Ends a recording with its final state; true when the file is complete.
     bool FinishRecording();
     bool replaying() const { return driver_ != nullptr; }

@@ -5,7 +5,36 @@
 #include "app/Gl.h"
 #include "platform/Log.h"
 
+// Last: the X headers define short macros (None, Bool, Status) that nothing above may meet.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace app {
+
+namespace {
+
+// Whether a window manager runs on the window's desktop to carry out a fullscreen request. Every
+// desktop other than a bare X server has one (a Wayland compositor always does); on X a manager
+// that follows the desktop conventions names itself on the root window.
+bool HasWindowManager(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == 0) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &items, &after, &data);
+    if (data) XFree(data);
+    return status == Success && type == XA_WINDOW && items == 1;
+}
+
+}  // namespace
 
 GlWindow::~GlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
@@ -72,16 +101,50 @@ void GlWindow::Swap() {
 }
 
 bool GlWindow::fullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return window_ && (covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 bool GlWindow::ToggleFullscreen() {
     if (!window_) return false;
+    if (covering_) {
+        // Back to the window as it was before it covered the screen.
+        covering_ = false;
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        LogSize("window");
+        return false;
+    }
     const bool want = !fullscreen();
+    if (want && !HasWindowManager(window_)) {
+        // Fullscreen is a request to a window manager; with none to carry it out, SDL would report
+        // the screen's size while the window kept its own, and a frame laid out for the screen
+        // would show a quarter of itself. The window covers the screen itself instead.
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &screen) != 0) {
+            platform::Log::Warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+            return false;
+        }
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        covering_ = true;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+        LogSize("fullscreen, covering the screen without a window manager");
+        return true;
+    }
     if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         platform::Log::Warning(std::string("Cannot switch fullscreen: ") + SDL_GetError());
     }
+    LogSize(fullscreen() ? "fullscreen" : "window");
     return fullscreen();
+}
+
+void GlWindow::LogSize(const std::string& what) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    platform::Log::Info(what + ": " + std::to_string(w) + "x" + std::to_string(h));
 }
 
 void GlWindow::DrawableSize(int& w, int& h) const {

@@ -27,7 +27,8 @@ public:
     bool Open(const Settings& settings);
     void Swap();
     // Between the window and the whole screen (the desktop's resolution, so nothing is switched);
-    // returns whether it is now fullscreen.
+    // returns whether it is now fullscreen. Without a window manager the window covers the screen
+    // itself, borderless. Logs the size it switched to.
     bool ToggleFullscreen();
     bool fullscreen() const;
 
@@ -39,10 +40,13 @@ public:
 
 private:
     void SetIcon(const std::string& path);
+    void LogSize(const std::string& what) const;
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::string renderer_;
+    bool covering_ = false;              // fullscreen done by covering the screen, with no window manager
+    SDL_Rect windowed_{0, 0, 540, 960};  // where the window was before it covered the screen
 };
 
 }  // namespace app

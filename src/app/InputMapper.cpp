@@ -242,11 +242,22 @@ bool InputMapper::HandleKey(const SDL_KeyboardEvent& k, bool down, platform::Inp
     if (sym == SDLK_SPACE || sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
         if (k.repeat != 0) return true;
         const int bit = sym == SDLK_SPACE ? kSpace : kEnter;
+        // A focused button takes the press; the release of a key that pressed it is not the finger's.
+        if (view.focus && down && finger_ == Finger::Up) {
+            if (input) input->PressKey(sym == SDLK_SPACE ? Key::Space : Key::Enter);
+            return true;
+        }
+        if (!down && (pressSources_ & bit) == 0) return true;
         pressSources_ = down ? (pressSources_ | bit) : (pressSources_ & ~bit);
         Press(down, input, view);
         return true;
     }
     if (fresh && sym == SDLK_x) actionPending_ = true;
+    // Shift+Tab moves the focus back, as Up does.
+    if (fresh && sym == SDLK_TAB && (k.keysym.mod & KMOD_SHIFT) != 0) {
+        if (input) input->PressKey(Key::Up);
+        return true;
+    }
     Key key{};
     if (!fresh || !MapKey(sym, key)) return false;
     if (input) input->PressKey(key);
@@ -329,12 +340,24 @@ bool InputMapper::HandlePad(const SDL_Event& e, platform::Input* input, const Vi
                 return true;
             }
             if (b == SDL_CONTROLLER_BUTTON_A) {
+                if (view.focus && down && finger_ == Finger::Up) {
+                    if (input) input->PressKey(Key::Enter);
+                    return true;
+                }
+                if (!down && (pressSources_ & kPadA) == 0) return true;
                 pressSources_ = down ? (pressSources_ | kPadA) : (pressSources_ & ~kPadA);
                 Press(down, input, view);
                 return true;
             }
             if (b == SDL_CONTROLLER_BUTTON_X) {
                 if (down) actionPending_ = true;
+                return true;
+            }
+            // The cross moves the keys' focus as the arrows do.
+            const Key cross[] = {Key::Up, Key::Down, Key::Left, Key::Right};
+            for (int i = 0; i < 4; ++i) {
+                if (b != SDL_CONTROLLER_BUTTON_DPAD_UP + i) continue;
+                if (down && input) input->PressKey(cross[i]);
                 return true;
             }
             return false;

@@ -23,8 +23,10 @@ namespace app {
 // gamepad work one more finger, held at the centre of the screen: Space, Enter or the pad's A put it
 // down and lift it, Down/S (or the left stick pulled down) drags it down for the charge; while the
 // beam flies the arrows, WASD or the left stick lean it as the on-screen stick; X on either taps the
-// ACTION button. Keys also feed the developer tools. Focus changes reach the game as background and
-// foreground notices.
+// ACTION button. While a button has the keys' focus (a window is up, or Tab asked for it), Space,
+// Enter and A press that button and Tab, Shift+Tab, the arrows and the pad's cross move the focus
+// (the game's event system keeps it). Keys also feed the developer tools. Focus changes reach the
+// game as background and foreground notices.
 class InputMapper {
 public:
     struct Geometry {
@@ -38,6 +40,9 @@ public:
         bool menuOpen = false;  // keys choose in the pause menu, nothing reaches the game
         bool blocked = false;   // something covers the game: only pause, fullscreen, quit
         bool flying = false;    // the beam is out: the direction keys steer
+        // A button has the keys' focus: Space, Enter and the pad's A press it instead of putting the
+        // finger down, and the pad's cross moves the focus as the arrows do.
+        bool focus = false;
         std::optional<platform::Vec2> actionButton;  // where the ACTION button is, while it is shown
         std::optional<platform::Vec2> pauseButton;   // lower-left corner of the on-screen pause button...
         platform::Vec2 pauseButtonSize{0.0f};        // ...and its size, in canvas units

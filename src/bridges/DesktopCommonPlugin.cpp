@@ -72,6 +72,10 @@ DesktopCommonPlugin::DesktopCommonPlugin(platform::NativeBridgeHost& host, Setti
     : host_(host), settings_(std::move(settings)), clock_(clock ? clock : &systemClock_) {
     // The first video is there from the start: nobody can have asked for one yet.
     videoLoaded_ = settings_.video != VideoMode::Absent;
+    // A refusal given at an earlier start holds until the player agrees again.
+    std::error_code ec;
+    if (const std::string marker = refusalPath(); !marker.empty())
+        analyticsRefused_ = std::filesystem::exists(marker, ec);
 }
 
 std::optional<DesktopCommonPlugin::VideoMode> DesktopCommonPlugin::ParseVideoMode(std::string_view text) {
@@ -158,6 +162,25 @@ std::string DesktopCommonPlugin::analyticsPath() const {
     return (std::filesystem::path(settings_.dataDirectory) / settings_.analyticsFile).string();
 }
 
+std::string DesktopCommonPlugin::refusalPath() const {
+    const std::string path = analyticsPath();
+    return path.empty() ? path : path + ".refused";
+}
+
+void DesktopCommonPlugin::SetAnalyticsRefused(bool refused) {
+    analyticsRefused_ = refused;
+    const std::string marker = refusalPath();
+    if (marker.empty()) return;
+    std::error_code ec;
+    if (refused) {
+        std::ofstream(marker, std::ios::trunc) << "usage analytics refused by the player\n";
+        if (!std::filesystem::exists(marker, ec))
+            platform::Log::Warning("Analytics refusal cannot be kept for later starts: " + marker);
+    } else {
+        std::filesystem::remove(marker, ec);
+    }
+}
+
 bool DesktopCommonPlugin::CanShowInster(int playCount) const {
     if (settings_.interstitialEvery <= 0 || playCount < settings_.interstitialFirstPlay) return false;
     return (playCount - settings_.interstitialFirstPlay) % settings_.interstitialEvery == 0;
@@ -204,9 +227,11 @@ std::optional<bool> DesktopCommonPlugin::InvokeInstance(std::string_view method,
         } else if (name == "reportRetentionCount") {
             Report("RetentionCount:" + std::to_string(value));
         } else if (name == "reportGDPRAnalytic") {
-            Report("GDPRAnalytic:" + std::to_string(value));
+            // The refusal holds from this very answer on, which is itself still recorded.
+            SetAnalyticsRefused(value == 0);
+            Record("GDPRAnalytic:" + std::to_string(value));
         } else if (name == "reportGDPRAds") {
-            Report("GDPRAds:" + std::to_string(value));
+            Record("GDPRAds:" + std::to_string(value));
         } else {
             return std::nullopt;
         }
@@ -277,7 +302,13 @@ void DesktopCommonPlugin::ShowOptionalAd(int playCount) {
 }
 
 void DesktopCommonPlugin::Report(const std::string& key) {
+    if (analyticsRefused_) return;
+    Record(key);
+}
+
+void DesktopCommonPlugin::Record(const std::string& key) {
     reportedKeys_.push_back(key);
+    if (reportedKeys_.size() > kKeysKept) reportedKeys_.pop_front();
     const std::string path = analyticsPath();
     if (path.empty()) return;
     nlohmann::ordered_json line;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -96,10 +97,15 @@ public:
     void CancelVideo();
     // Ends the running interstitial now.
     void CloseInterstitial();
-    // Every analytics key reported this run, in order.
-    const std::vector<std::string>& reportedKeys() const { return reportedKeys_; }
+    // The analytics keys reported lately, oldest first: the last kKeysKept of the run, so a long
+    // run holds no more than that.
+    static constexpr size_t kKeysKept = 256;
+    std::vector<std::string> reportedKeys() const { return {reportedKeys_.begin(), reportedKeys_.end()}; }
     // The analytics file in use; empty when none is written.
     std::string analyticsPath() const;
+    // The player refused usage analytics: from then on only the consent answers themselves are
+    // recorded. Kept beside the analytics file, so a later start still knows.
+    bool analyticsRefused() const { return analyticsRefused_; }
 
     bool CanShowInster(int playCount) const;
 
@@ -115,7 +121,12 @@ private:
     void ShowOptionalAd(int playCount);
     void FinishVideo(bool rewarded);
     void StartLoading();
+    // A usage event: dropped while analytics are refused.
     void Report(const std::string& key);
+    // A consent answer: recorded whatever the answer.
+    void Record(const std::string& key);
+    void SetAnalyticsRefused(bool refused);
+    std::string refusalPath() const;
     void Send(const std::string& method, const std::string& argument = {});
 
     platform::NativeBridgeHost& host_;
@@ -132,5 +143,6 @@ private:
     float interLeft_ = 0.0f;
     bool indicatorVisible_ = false;
     bool fileWarned_ = false;
-    std::vector<std::string> reportedKeys_;
+    bool analyticsRefused_ = false;
+    std::deque<std::string> reportedKeys_;
 };

@@ -44,4 +44,10 @@ void DeviceServices::NotifyPause(bool paused) {
     ApplicationPause.Raise(paused);
 }
 
+void DeviceServices::NotifyQuit() {
+    if (quitting_) return;
+    quitting_ = true;
+    ApplicationQuit.Raise();
+}
+
 }  // namespace platform

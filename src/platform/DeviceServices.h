@@ -48,11 +48,18 @@ public:
     void NotifyPause(bool paused);
     bool paused() const { return paused_; }
 
+    // Raised by the app once when the game is left for good: quit, the window closed, a signal to
+    // stop, the end of a run. Later calls do nothing.
+    Event<> ApplicationQuit;
+    void NotifyQuit();
+    bool quitting() const { return quitting_; }
+
 private:
     SystemLanguage language_ = SystemLanguage::English;
     OpenAddressHandler openAddress_;
     CaptureHandler capture_;
     bool paused_ = false;
+    bool quitting_ = false;
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include "devtools/ReplayRecorder.h"
 #include "economy/DoubleExtensions.h"
 #include "platform/Clock.h"
+#include "platform/DeviceServices.h"
 #include "platform/FileAccess.h"
 #include "platform/Log.h"
 #include "platform/SqlitePrefStore.h"
@@ -122,13 +123,28 @@ int RunHeadless(const HeadlessOptions& options) {
         if (!replayClock) clock.Advance(frameDuration);
         if (recorder) recorder->AfterFrame(game.scene());
     };
+    // The recording ends with the last frame's state; leaving comes after it, as it comes after the
+    // last frame a replay plays.
     auto finish = [&](int code) {
-        if (recorder && !recorder->Finish(game.scene())) return code == 0 ? 1 : code;
+        if (recorder && !recorder->Finish(game.scene())) code = code == 0 ? 1 : code;
+        if (platform::DeviceServices* device = game.services().device) device->NotifyQuit();
         return code;
+    };
+    int stopSignal = 0;
+    auto stopped = [&] {
+        if (stopSignal == 0 && options.stopRequested) stopSignal = options.stopRequested();
+        return stopSignal != 0;
+    };
+    auto stoppedLine = [&](int plays) {
+        out << "headless: stopped by signal " << stopSignal << " after " << plays << " play(s)\n";
+        return finish(128 + stopSignal);
     };
 
     if (!options.bot) {
-        for (int i = 0; i < options.idleFrames; ++i) step();
+        for (int i = 0; i < options.idleFrames; ++i) {
+            if (stopped()) return stoppedLine(0);
+            step();
+        }
         const StateManager* state = game.stateManager();
         out << "idle: " << options.idleFrames << " frames, state "
             << (state ? StateName(state->GetCurrentState()) : "none") << "\n";
@@ -141,6 +157,7 @@ int RunHeadless(const HeadlessOptions& options) {
     for (int play = 1; play <= options.plays; ++play) {
         bool ended = false;
         for (int frame = 0; frame < options.maxFramesPerPlay && !ended; ++frame) {
+            if (stopped()) return stoppedLine(play - 1);
             bot.BeforeFrame();
             step();
             ended = bot.AfterFrame();

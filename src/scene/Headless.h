@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -39,10 +40,14 @@ struct HeadlessOptions {
     std::string recordPath;
     // The UTC start time a recording plays from (ms since 1970); unset: now.
     std::optional<int64_t> clockMs;
+    // Asked between frames: a non-zero answer (the signal that asked for it) ends the run there,
+    // with the game left as a player leaves it, and becomes the exit code 128 + signal.
+    std::function<int()> stopRequested;
 };
 
 // Builds the game scene, runs it and returns the process exit code: 0 when every play ended and no
 // error line was logged, 1 when an error was logged or a play hung, 2 when the scene could not run.
+// Every way out of a run that played leaves the game as a player leaves it (the device's quit).
 int RunHeadless(const HeadlessOptions& options);
 
 }  // namespace scene

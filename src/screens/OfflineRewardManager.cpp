@@ -41,11 +41,13 @@ void OfflineRewardManager::OnDestroy() {
 void OfflineRewardManager::OnEnable() {
     if (platform::DeviceServices* device = services().device) {
         pauseToken_ = device->ApplicationPause.Subscribe([this](bool paused) { OnApplicationPause(paused); });
+        quitToken_ = device->ApplicationQuit.Subscribe([this] { OnApplicationQuit(); });
     }
 }
 
 void OfflineRewardManager::OnDisable() {
     pauseToken_.Reset();
+    quitToken_.Reset();
 }
 
 void OfflineRewardManager::Start() {
@@ -114,6 +116,7 @@ void OfflineRewardManager::ShowWindow() {
 }
 
 void OfflineRewardManager::OnApplicationPause(bool paused) {
+    inBackground_ = paused;
     if (WindowShowing() || TutorialRunning()) return;
     if (paused) {
         SaveEndTime();
@@ -128,4 +131,13 @@ void OfflineRewardManager::OnApplicationPause(bool paused) {
     }
     // The game stays frozen until the earnings are collected.
     ShowWindow();
+}
+
+void OfflineRewardManager::OnApplicationQuit() {
+    // Going to the background stored the time it left (or, as here, chose not to).
+    if (inBackground_) return;
+    // As on going to the background: earnings on show stay owed from their own end time, and the
+    // guided first play has no time away yet.
+    if (WindowShowing() || TutorialRunning()) return;
+    SaveEndTime();
 }

@@ -8,8 +8,8 @@
 #include "platform/GameContext.h"
 
 // Coins earned while the game was away: the time since the stored end time is measured at start
-// and on every return from the background, and the end time is stored again on leaving and on every
-// collect, so the same time away is never paid twice.
+// and on every return from the background, and the end time is stored again on going to the
+// background, on quitting and on every collect, so the same time away is never paid twice.
 class OfflineRewardManager : public platform::Component {
 public:
     // Whole seconds: the end time of a fresh install (year 2500) lies beyond a nanosecond clock.
@@ -30,6 +30,9 @@ public:
     // the window by hand; the next start or return measures it).
     void SetAwayMinutes(int minutes);
     void OnApplicationPause(bool paused);
+    // The game is left for good: the time away starts now, unless it already started (the game was
+    // in the background) or earnings not yet collected are still owed for the time before.
+    void OnApplicationQuit();
 
     int32_t time = 0;
 
@@ -46,4 +49,6 @@ private:
     void ShowWindow();
 
     platform::Event<bool>::Token pauseToken_;
+    platform::Event<>::Token quitToken_;
+    bool inBackground_ = false;
 };

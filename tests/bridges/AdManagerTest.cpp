@@ -313,6 +313,67 @@ TEST_F(DesktopPluginTest, TheAnalyticsFileRotatesKeepingOneOldFile) {
         EXPECT_EQ(both[i], "event_" + std::to_string(first + static_cast<int>(i)));
 }
 
+TEST_F(DesktopPluginTest, ARefusedAnalyticsConsentStopsEveryUsageEventNowAndAtLaterStarts) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("starvane-refuse-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    DesktopPluginSettings s;
+    s.dataDirectory = dir.string();
+    auto start = [&] {
+        plugin = DesktopCommonPlugin::Install(host, s);
+        Build();
+    };
+    // Every way a usage event reaches the plug-in.
+    auto usage = [](const std::string& tag) {
+        AdManager::instance->ReportAnalytic("Event_" + tag);
+        AdManager::instance->ReportSessionPlayCount();
+        AdManager::instance->ReportRetentionCount(2);
+        CommonNativeManager::Instance()->commonNativePlugin()->ReportToFlurry("Flurry_" + tag);
+    };
+    auto fileKeys = [&] {
+        std::vector<std::string> k;
+        std::ifstream in(dir / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) k.push_back(nlohmann::json::parse(line)["key"]);
+        return k;
+    };
+    start();
+    AdManager::instance->ReportAnalytic("Before");
+    AdManager::instance->ReportGDPRAnalytic(0);
+    AdManager::instance->ReportGDPRAds(1);
+    usage("refused");
+    const std::vector<std::string> refused = {"Before", "GDPRAnalytic:0", "GDPRAds:1"};
+    EXPECT_EQ(fileKeys(), refused);
+    EXPECT_EQ(plugin->reportedKeys(), refused);
+
+    // The next start has not been asked again, and still records nothing.
+    start();
+    EXPECT_TRUE(plugin->analyticsRefused());
+    usage("next start");
+    EXPECT_EQ(fileKeys(), refused);
+
+    // Agreeing again (the privacy button's dialog) brings the events back.
+    AdManager::instance->ReportGDPRAnalytic(1);
+    AdManager::instance->ReportAnalytic("After");
+    start();
+    AdManager::instance->ReportAnalytic("Later");
+    const auto keys = fileKeys();
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(keys.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(keys.begin() + 3, keys.end()),
+              (std::vector<std::string>{"GDPRAnalytic:1", "After", "Later"}));
+}
+
+TEST_F(DesktopPluginTest, TheKeysKeptForInspectionAreTheNewestAndBounded) {
+    Install({});
+    const int sent = static_cast<int>(DesktopCommonPlugin::kKeysKept) + 40;
+    for (int i = 0; i < sent; ++i) AdManager::instance->ReportAnalytic("event_" + std::to_string(i));
+    const auto keys = plugin->reportedKeys();
+    ASSERT_EQ(keys.size(), DesktopCommonPlugin::kKeysKept);
+    EXPECT_EQ(keys.front(), "event_40");
+    EXPECT_EQ(keys.back(), "event_" + std::to_string(sent - 1));
+}
+
 TEST(DesktopPluginSettings, ShippedFileLoadsAndBadValuesAreRefused) {
     testsupport::LogCapture log;
     platform::DataAssetLoader shippedAssets;

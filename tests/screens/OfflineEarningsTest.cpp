@@ -127,5 +127,43 @@ TEST_F(OfflineEarnings, AnEndTimeInTheFutureIsReplacedWhenTheGameNextLeaves) {
     EXPECT_EQ(window().getCoin->text, DoubleExtensions::ToReadableString(5 * kPerMinute));
 }
 
+// Leaving for good starts the time away, as going to the background does, and under the same
+// exceptions: earnings on show stay owed from their own end time, a game already in the background
+// keeps the time it left at, and the guided first play has no time away.
+TEST_F(OfflineEarnings, QuittingStoresTheEndTimeUnlessTheTimeAwayIsAlreadyCounted) {
+    struct Case {
+        const char* name;
+        bool returning;
+        std::chrono::seconds away;  // before this start
+        bool background;            // sent to the background 10 minutes before quitting
+        bool stored;                // the end time is the moment of quitting
+    };
+    const Case cases[] = {
+        {"playing", true, -1h, false, true},
+        {"earnings on show", true, 30min, false, false},
+        {"in the background", true, -1h, true, false},
+        {"guided first play", false, -1h, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs_.DeleteAll();
+        LeftAgo(c.away);
+        Build(c.returning);
+        Run(0.5f);
+        if (c.background) {
+            Background(true);
+            clock_.Advance(10min);
+        }
+        const std::string before = save().endTime;
+        platform::DeviceServices& device = *game_->services().device;
+        device.NotifyQuit();
+        EXPECT_EQ(save().endTime, c.stored ? PrefText::FormatTime(Now()) : before);
+        clock_.Advance(5min);
+        device.NotifyQuit();
+        EXPECT_EQ(save().endTime, c.stored ? PrefText::FormatTime(Now() - 5min) : before) << "one quit only";
+        game_.reset();
+    }
+}
+
 }  // namespace
 }  // namespace looptest
