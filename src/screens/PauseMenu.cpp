@@ -1,12 +1,14 @@
 #include "screens/PauseMenu.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/AudioSystem.h"
 #include "platform/DeviceServices.h"
-#include "platform/HitTest.h"
 #include "platform/Input.h"
+#include "platform/SceneObject.h"
 #include "platform/Services.h"
+#include "platform/UiDrawOrder.h"
 #include "platform/UiElement.h"
 #include "presentation/AudioManager.h"
 #include "save/SavePrefs.h"
@@ -217,12 +219,28 @@ PauseMenu::Box PauseMenu::PauseButton() {
 bool PauseMenu::PauseButtonShown() const {
     if (open_ || !buttonPlace || !buttonPlace->IsInteractableInHierarchy()) return false;
     // Its corners and its centre: a panel over any part of it would have it drawn over the panel.
+    // One walk of the interface finds what takes a tap at each, as the hit test would.
     const Box b = PauseButton();
     const float in = 2.0f;
-    for (const platform::Vec2 p :
-         {b.Center(), platform::Vec2{b.x + in, b.y + in}, platform::Vec2{b.x + b.w - in, b.y + in},
-          platform::Vec2{b.x + in, b.y + b.h - in}, platform::Vec2{b.x + b.w - in, b.y + b.h - in}}) {
-        if (platform::HitTest::Raycast(buttonPlace->scene(), p) != buttonPlace) return false;
+    const platform::Vec2 probes[] = {b.Center(),
+                                     {b.x + in, b.y + in},
+                                     {b.x + b.w - in, b.y + in},
+                                     {b.x + in, b.y + b.h - in},
+                                     {b.x + b.w - in, b.y + b.h - in}};
+    const platform::UiElement* top[std::size(probes)] = {};
+    platform::UiDrawOrder::ForEach(buttonPlace->scene(), [&](const platform::UiDrawItem& item) {
+        if (!item.blocksRaycasts) return;
+        for (const auto& c : item.object->components()) {
+            const auto* element = dynamic_cast<const platform::UiElement*>(c.get());
+            if (!element || !element->enabled() || !element->raycastTarget) continue;
+            for (size_t i = 0; i < std::size(probes); ++i) {
+                if (item.box.Contains(probes[i]) && (!item.clip || item.clip->Contains(probes[i])))
+                    top[i] = element;
+            }
+        }
+    });
+    for (const platform::UiElement* e : top) {
+        if (e != buttonPlace) return false;
     }
     return true;
 }
