@@ -3,11 +3,13 @@
 #include <imgui.h>
 
 #include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "app/FontSet.h"
 #include "app/HudPainter.h"
 #include "bridges/DesktopCommonPlugin.h"
+#include "scene/LocalizationTable.h"
+#include "scene/TextKeys.h"
 
 namespace app {
 
@@ -38,13 +40,15 @@ bool AdOverlay::PressClose(DesktopCommonPlugin& plugin, platform::Vec2 p) {
     return true;
 }
 
-void AdOverlay::Paint(ImDrawList& l, const DesktopCommonPlugin& plugin, const FontSet& fonts,
-                      const Letterbox& b, float time) const {
+void AdOverlay::Paint(ImDrawList& l, const DesktopCommonPlugin& plugin, const scene::UiTexts& texts,
+                      const FontSet& fonts, const Letterbox& b, float time) const {
+    namespace key = scene::textkey;
     const auto o = plugin.overlay();
     if (o.kind == Kind::None) return;
     const float s = b.Scale();
     const bool video = o.kind == Kind::RewardedVideo;
-    l.AddRectFilled(Px(b, 0, 1920), Px(b, 1080, 0), IM_COL32(4, 6, 14, 240));
+    // Opaque: the game's brightest texts would show through any translucency.
+    l.AddRectFilled(Px(b, 0, 1920), Px(b, 1080, 0), IM_COL32(4, 6, 14, 255));
 
     // The "advertisement": a moving colour field with a play mark, so a running one is plain to see.
     const ImVec2 v0 = Px(b, 60, 1420), v1 = Px(b, 1020, 700);
@@ -63,8 +67,10 @@ void AdOverlay::Paint(ImDrawList& l, const DesktopCommonPlugin& plugin, const Fo
 
     const ImU32 white = IM_COL32(255, 255, 255, 255), black = IM_COL32(0, 0, 0, 255);
     const auto title = Px(b, 60, 1640);
+    const std::string heading = texts.Get(video ? key::kAdVideo : key::kAdInterstitial);
+    fonts.NoteMissing(heading.c_str());
     DrawOutlinedText(l, fonts.large(), 96.0f * s, {title.x, title.y}, 960.0f * s, 150.0f * s, 1, 1,
-                     video ? "Rewarded video" : "Advertisement", white, black, 5.0f * s);
+                     heading.c_str(), white, black, 5.0f * s);
 
     // Progress bar and countdown.
     const float done = o.totalSeconds > 0.0f ? 1.0f - o.secondsLeft / o.totalSeconds : 1.0f;
@@ -72,20 +78,21 @@ void AdOverlay::Paint(ImDrawList& l, const DesktopCommonPlugin& plugin, const Fo
     l.AddRectFilled(bar0, bar1, IM_COL32(255, 255, 255, 50), 8.0f * s);
     l.AddRectFilled(bar0, ImVec2(bar0.x + (bar1.x - bar0.x) * std::fmin(1.0f, std::fmax(0.0f, done)), bar1.y),
                     IM_COL32(255, 210, 60, 255), 8.0f * s);
-    char line[96];
     const int left = static_cast<int>(std::ceil(std::fmax(0.0f, o.secondsLeft)));
-    if (video) {
-        std::snprintf(line, sizeof line, o.rewarded ? "Reward in %d s" : "Ends in %d s (no reward)", left);
-    } else {
-        std::snprintf(line, sizeof line, "Back to the game in %d s", left);
-    }
+    const std::string line = texts.Format(!video       ? key::kAdBackIn
+                                          : o.rewarded ? key::kAdRewardIn
+                                                       : key::kAdEndsIn,
+                                          std::to_string(left));
+    fonts.NoteMissing(line.c_str());
     const auto info = Px(b, 60, 590);
-    DrawOutlinedText(l, fonts.body(), 60.0f * s, {info.x, info.y}, 960.0f * s, 90.0f * s, 1, 1, line, white,
-                     black, 4.0f * s);
+    DrawOutlinedText(l, fonts.body(), 60.0f * s, {info.x, info.y}, 960.0f * s, 90.0f * s, 1, 1, line.c_str(),
+                     white, black, 4.0f * s);
     if (video) {
+        const std::string warning = texts.Get(key::kAdForfeit);
+        fonts.NoteMissing(warning.c_str());
         const auto warn = Px(b, 60, 470);
         DrawOutlinedText(l, fonts.body(), 44.0f * s, {warn.x, warn.y}, 960.0f * s, 80.0f * s, 1, 1,
-                         "Closing now forfeits the reward", IM_COL32(255, 180, 160, 255), black, 3.0f * s);
+                         warning.c_str(), IM_COL32(255, 180, 160, 255), black, 3.0f * s);
     }
 
     const ImVec2 c = Px(b, kClose.x, kClose.y);

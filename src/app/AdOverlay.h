@@ -6,18 +6,23 @@
 struct ImDrawList;
 class DesktopCommonPlugin;
 
+namespace scene {
+class UiTexts;
+}
+
 namespace app {
 
 class FontSet;
 
 // The desktop plug-in's simulated advertisement, drawn over the whole game while one runs: a
 // rewarded video or an interstitial with its countdown, and a close button. Closing a video early
-// forfeits its reward; an interstitial simply ends. While it shows, it takes every touch.
+// forfeits its reward; an interstitial simply ends. While it shows, it hides the game whole, as an
+// advertisement on the phone does, and takes every touch.
 class AdOverlay {
 public:
     static bool Showing(const DesktopCommonPlugin* plugin);
-    void Paint(ImDrawList& list, const DesktopCommonPlugin& plugin, const FontSet& fonts,
-               const Letterbox& box, float time) const;
+    void Paint(ImDrawList& list, const DesktopCommonPlugin& plugin, const scene::UiTexts& texts,
+               const FontSet& fonts, const Letterbox& box, float time) const;
     // A press at this canvas point while the overlay shows: true when it hit the close button, which
     // then ended the advertisement.
     static bool PressClose(DesktopCommonPlugin& plugin, platform::Vec2 canvasPoint);

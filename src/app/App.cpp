@@ -49,6 +49,7 @@
 #include "scene/DataCheck.h"
 #include "scene/GameScene.h"
 #include "scene/Headless.h"
+#include "scene/LocalizationTable.h"
 #include "scene/ReplayRun.h"
 #include "screens/ActionButton.h"
 #include "screens/OfflineRewardManager.h"
@@ -237,9 +238,11 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
         view_.Gather(game_.scene(), game_.elapsed(), dt, frame_);
     if (galleryPage_ < 0) cost.drawCalls += DrawStages();
     ui_->BeginFrame(targetW, targetH, box, windowToPixels);
+    const scene::UiTexts texts = game_.game() ? game_.game()->texts() : scene::UiTexts();
     if (galleryPage_ < 0) {
         // The name lies under the interface: the consent dialog over the title covers it.
-        if (TitleBare()) menuPainter_.PaintTitleName(*ImGui::GetBackgroundDrawList(), ui_->fonts(), box);
+        if (TitleBare())
+            menuPainter_.PaintTitleName(*ImGui::GetBackgroundDrawList(), texts, ui_->fonts(), box);
         hud_.Paint(*ImGui::GetBackgroundDrawList(), game_, ui_->fonts(), box);
         if (const platform::UiElement* focus = UiEvents() ? UiEvents()->focused() : nullptr)
             PaintFocus(*ImGui::GetBackgroundDrawList(), *focus, box);
@@ -247,14 +250,14 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
     if (showPanel_) DrawPanel(dt);
     if (DebugManager::instance && DebugManager::instance->shown()) DrawDebugPanel();
     if (const DesktopCommonPlugin* plugin = game_.plugin(); galleryPage_ < 0 && AdOverlay::Showing(plugin)) {
-        overlay_.Paint(*ImGui::GetForegroundDrawList(), *plugin, ui_->fonts(), box,
+        overlay_.Paint(*ImGui::GetForegroundDrawList(), *plugin, texts, ui_->fonts(), box,
                        static_cast<float>(game_.elapsed()));
     }
     if (const PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr;
         galleryPage_ < 0 && menu) {
         if (menu->isOpen())
-            menuPainter_.PaintMenu(*ImGui::GetForegroundDrawList(), *menu, ui_->fonts(), box);
-        else if (!AdOverlay::Showing(game_.plugin()))
+            menuPainter_.PaintMenu(*ImGui::GetForegroundDrawList(), *menu, texts, ui_->fonts(), box);
+        else if (!AdOverlay::Showing(game_.plugin()) && menu->PauseButtonShown())
             menuPainter_.PaintPauseButton(*ImGui::GetForegroundDrawList(), box);
     }
     ImDrawData* ui = ui_->EndFrame();
@@ -481,7 +484,8 @@ InputMapper::View App::ViewForInput() const {
             }
         }
     }
-    if (!v.menuOpen) {
+    // A window over the button hides it, and a click there is the window's.
+    if (!v.menuOpen && menu && menu->PauseButtonShown()) {
         const PauseMenu::Box b = PauseMenu::PauseButton();
         v.pauseButton = platform::Vec2{b.x, b.y};
         v.pauseButtonSize = platform::Vec2{b.w, b.h};
@@ -698,7 +702,8 @@ int App::RunOffscreen() {
         target.Bind();
         for (int pass = 0; pass < 2; ++pass) {  // the second pass has the sample's glyphs in the atlas
             ui_->BeginFrame(target.width(), target.height(), box, 1.0f);
-            overlay_.Paint(*ImGui::GetForegroundDrawList(), plugin, ui_->fonts(), box, 1.0f);
+            overlay_.Paint(*ImGui::GetForegroundDrawList(), plugin,
+                           game_.game() ? game_.game()->texts() : scene::UiTexts(), ui_->fonts(), box, 1.0f);
             // The three interface languages, to see at a glance that every face was found.
             const char* sample =
                 "English \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4";

@@ -175,12 +175,22 @@ std::vector<float> ArrowDirections(const std::string& picture) {
     return out;
 }
 
+std::function<void(const char*)>& Witness() {
+    static std::function<void(const char*)> witness;
+    return witness;
+}
+
 }  // namespace
+
+void SetDrawnTextWitness(std::function<void(const char*)> witness) {
+    Witness() = std::move(witness);
+}
 
 float DrawOutlinedText(ImDrawList& list, ImFont* font, float size, platform::Vec2 topLeft, float maxW,
                        float maxH, int align, int valign, const char* text, unsigned color, unsigned outline,
                        float outlinePx) {
     if (!font || !text || !*text || size < 1.0f) return size;
+    if (Witness()) Witness()(text);
     // Lines first: alignment is per line, and the block shrinks as a whole so no line is clipped.
     std::vector<std::string> lines;
     for (const char* p = text;;) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -57,5 +58,13 @@ private:
 float DrawOutlinedText(ImDrawList& list, ImFont* font, float pixelSize, platform::Vec2 topLeft,
                        float maxWidth, float maxHeight, int align, int valign, const char* text,
                        unsigned color, unsigned outlineColor, float outlinePixels);
+
+}  // namespace app
+
+namespace app {
+
+// Sees every text DrawOutlinedText draws, whichever layer draws it (a test's audit of what a player
+// reads); none in the game. Empty: no one.
+void SetDrawnTextWitness(std::function<void(const char* text)> witness);
 
 }  // namespace app

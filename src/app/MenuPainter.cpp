@@ -7,6 +7,8 @@
 
 #include "app/FontSet.h"
 #include "app/HudPainter.h"
+#include "scene/LocalizationTable.h"
+#include "scene/TextKeys.h"
 #include "screens/PauseMenu.h"
 
 namespace app {
@@ -44,23 +46,25 @@ void Text(ImDrawList& l, const FontSet& fonts, const Letterbox& box, float size,
                      3.0f * s);
 }
 
-const char* const kKeyboardHelp[][2] = {
-    {"Space / Enter", "the finger: hold, let go"},
-    {"Down / S (held)", "drag down to charge"},
-    {"Arrows / WASD", "steer while the beam flies"},
-    {"X", "ACTION"},
-    {"Escape / P", "pause"},
-    {"F11 / Alt+Enter", "fullscreen"},
-    {"Ctrl+Q", "quit"},
-};
-const char* const kPadHelp[][2] = {
-    {"A", "finger: hold, let go"},
-    {"Left stick down", "drag down to charge"},
-    {"Left stick", "steer while the beam flies"},
-    {"X", "ACTION"},
-    {"Start", "pause"},
-    {"Mouse", "left button: the finger"},
-};
+// One size for every row of the controls help, the largest at which the longest legend and the
+// longest deed still fit their columns, so no row stands out in a smaller font.
+float HelpRowSize(const scene::UiTexts& texts, const FontSet& fonts, float pixels, float keyW, float textW,
+                  float outline) {
+    ImFont* font = fonts.body();
+    if (!font) return pixels;
+    float fit = 1.0f;
+    auto shrink = [&](const std::string& text, float width) {
+        const float w = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, text.c_str()).x + 2.0f * outline;
+        if (w > width) fit = std::min(fit, width / w);
+    };
+    for (const auto& section : scene::textkey::HelpSections()) {
+        for (const char* row : section.rows) {
+            shrink(texts.Get(scene::textkey::HelpKeys(section, row)), keyW);
+            shrink(texts.Get(scene::textkey::HelpDoes(section, row)), textW);
+        }
+    }
+    return pixels * fit;
+}
 
 }  // namespace
 
@@ -80,40 +84,42 @@ void MenuPainter::PaintPauseButton(ImDrawList& l, const Letterbox& box, bool hov
     }
 }
 
-void MenuPainter::PaintMenu(ImDrawList& l, const PauseMenu& menu, const FontSet& fonts,
-                            const Letterbox& box) {
+void MenuPainter::PaintMenu(ImDrawList& l, const PauseMenu& menu, const scene::UiTexts& texts,
+                            const FontSet& fonts, const Letterbox& box) {
+    namespace key = scene::textkey;
     const float s = box.Scale();
     l.AddRectFilled(ImVec2(static_cast<float>(box.x), static_cast<float>(box.y)),
                     ImVec2(static_cast<float>(box.x + box.w), static_cast<float>(box.y + box.h)), kShade);
-    const PixelBox panel = ToPixels(PauseMenu::PanelBox(), box);
+    const bool help = menu.page() == PauseMenu::Page::Controls;
+    const PixelBox panel = ToPixels(PauseMenu::PanelBox(menu.page()), box);
     l.AddRectFilled(panel.min, panel.max, kPanel, 36.0f * s);
     l.AddRect(panel.min, panel.max, kPanelEdge, 36.0f * s, 0, std::max(2.0f, 5.0f * s));
     const float panelW = panel.max.x - panel.min.x;
-    const bool help = menu.page() == PauseMenu::Page::Controls;
     Text(l, fonts, box, 84.0f, ImVec2(panel.min.x, panel.min.y + 30.0f * s), panelW, 100.0f * s, 1,
-         help ? "CONTROLS" : "PAUSED", kWhite);
+         texts.Get(help ? key::kControlsTitle : key::kPaused), kWhite);
 
     if (help) {
         float y = panel.min.y + 150.0f * s;
-        const float left = panel.min.x + 50.0f * s, keyW = 310.0f * s,
-                    textW = panelW - 100.0f * s - keyW - 20.0f * s;
-        auto section = [&](const char* title, const char* const(*rows)[2], int n) {
-            Text(l, fonts, box, 46.0f, ImVec2(left, y), panelW - 100.0f * s, 56.0f * s, 0, title, kGold);
-            y += 60.0f * s;
-            for (int i = 0; i < n; ++i) {
-                Text(l, fonts, box, 36.0f, ImVec2(left, y), keyW, 46.0f * s, 0, rows[i][0], kGold);
-                Text(l, fonts, box, 36.0f, ImVec2(left + keyW + 20.0f * s, y), textW, 46.0f * s, 0,
-                     rows[i][1], kWhite);
-                y += 48.0f * s;
+        const float left = panel.min.x + 50.0f * s, keyW = 380.0f * s, gap = 20.0f * s,
+                    textW = panelW - 100.0f * s - keyW - gap;
+        const float rowSize = HelpRowSize(texts, fonts, 42.0f * s, keyW, textW, 3.0f * s) / s;
+        for (const auto& section : key::HelpSections()) {
+            Text(l, fonts, box, 50.0f, ImVec2(left, y), panelW - 100.0f * s, 62.0f * s, 0,
+                 texts.Get(section.key), kGold);
+            y += 64.0f * s;
+            for (const char* row : section.rows) {
+                Text(l, fonts, box, rowSize, ImVec2(left, y), keyW, 58.0f * s, 0,
+                     texts.Get(key::HelpKeys(section, row)), kGold);
+                Text(l, fonts, box, rowSize, ImVec2(left + keyW + gap, y), textW, 58.0f * s, 0,
+                     texts.Get(key::HelpDoes(section, row)), kWhite);
+                y += 60.0f * s;
             }
-            y += 14.0f * s;
-        };
-        section("KEYBOARD", kKeyboardHelp, static_cast<int>(std::size(kKeyboardHelp)));
-        section("GAMEPAD", kPadHelp, static_cast<int>(std::size(kPadHelp)));
+            y += 20.0f * s;
+        }
         const PixelBox back = ToPixels(PauseMenu::BackBox(), box);
         l.AddRectFilled(back.min, back.max, kRowSelected, 22.0f * s);
-        Text(l, fonts, box, 56.0f, back.min, back.max.x - back.min.x, back.max.y - back.min.y, 1, "BACK",
-             kWhite);
+        Text(l, fonts, box, 56.0f, back.min, back.max.x - back.min.x, back.max.y - back.min.y, 1,
+             texts.Get(key::kControlsBack), kWhite);
         return;
     }
 
@@ -125,9 +131,8 @@ void MenuPainter::PaintMenu(ImDrawList& l, const PauseMenu& menu, const FontSet&
         if (selected) l.AddRect(row.min, row.max, kWhite, 22.0f * s, 0, std::max(2.0f, 5.0f * s));
         const float w = row.max.x - row.min.x, h = row.max.y - row.min.y;
         const float pad = 40.0f * s;
-        Text(l, fonts, box, 56.0f, ImVec2(row.min.x + pad, row.min.y), w * 0.5f, h, 0, PauseMenu::Label(item),
-             kWhite);
-        const std::string value = menu.ValueText(item);
+        Text(l, fonts, box, 56.0f, ImVec2(row.min.x + pad, row.min.y), w * 0.5f, h, 0,
+             texts.Get(key::kPauseItems[i]), kWhite);
         if (item == PauseMenu::Item::Volume) {
             // "-" and "+" at the ends of the row, a bar of ten steps between them.
             const float barL = row.min.x + w * 0.56f, barR = row.max.x - 100.0f * s;
@@ -139,22 +144,24 @@ void MenuPainter::PaintMenu(ImDrawList& l, const PauseMenu& menu, const FontSet&
             if (menu.volume() > 0)
                 l.AddRectFilled(ImVec2(barL, cy - bh * 0.5f), ImVec2(filled, cy + bh * 0.5f), kGold,
                                 bh * 0.5f);
-            Text(l, fonts, box, 40.0f, ImVec2(barL, row.min.y + h * 0.55f), barR - barL, h * 0.45f, 1, value,
-                 kWhite);
-        } else if (!value.empty()) {
-            Text(l, fonts, box, 56.0f, ImVec2(row.min.x + w * 0.5f, row.min.y), w * 0.5f - pad, h, 2, value,
-                 kGold);
+            Text(l, fonts, box, 40.0f, ImVec2(barL, row.min.y + h * 0.55f), barR - barL, h * 0.45f, 1,
+                 std::to_string(menu.volume()) + "%", kWhite);
+        } else if (const auto on = menu.SwitchValue(item)) {
+            Text(l, fonts, box, 56.0f, ImVec2(row.min.x + w * 0.5f, row.min.y), w * 0.5f - pad, h, 2,
+                 texts.Get(*on ? key::kOn : key::kOff), kGold);
         }
     }
 }
 
-void MenuPainter::PaintTitleName(ImDrawList& l, const FontSet& fonts, const Letterbox& box) {
+void MenuPainter::PaintTitleName(ImDrawList& l, const scene::UiTexts& texts, const FontSet& fonts,
+                                 const Letterbox& box) {
     const float s = box.Scale();
     const auto at = box.ToPixels({0.0f, 800.0f});
-    fonts.NoteMissing("STARVANE");
+    const std::string name = texts.Get(scene::textkey::kTitleName);
+    fonts.NoteMissing(name.c_str());
     if (!fonts.large()) return;
     DrawOutlinedText(l, fonts.large(), 150.0f * s, {at.x, at.y}, static_cast<float>(box.w), 190.0f * s, 1, 1,
-                     "STARVANE", kGold, kOutline, 7.0f * s);
+                     name.c_str(), kGold, kOutline, 7.0f * s);
 }
 
 }  // namespace app

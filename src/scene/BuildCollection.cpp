@@ -19,6 +19,7 @@
 #include "scene/GameScene.h"
 #include "scene/LocalizationTable.h"
 #include "scene/SceneParts.h"
+#include "scene/TextKeys.h"
 #include "scene/WidgetParts.h"
 #include "screens/ActionGroup.h"
 #include "screens/GDPRLink.h"
@@ -88,6 +89,8 @@ std::shared_ptr<const platform::AnimController> Controller(const nlohmann::json&
 struct Texts {
     std::shared_ptr<const LocalizationTable> table;
     int language = 0;
+    // A key of scene/TextKeys.h: one the table lacks was named as an error at start, and keeps the
+    // English the screen starts with.
     std::string Get(const std::string& key, const std::string& english) const {
         return table ? table->Text(key, language, english) : english;
     }
@@ -120,6 +123,7 @@ platform::Template ItemTemplate(const char* name, Texts texts, Rgba frame) {
         picture.color = group.disableColor;
         toggle.interactable = false;
         group.levelText = &Label(o, "Level", {0, -120}, {260, 44}, " ", 34, {0.8f, 0.9f, 1.0f, 1.0f});
+        group.levelWord = texts.Get(textkey::kItemLevel, group.levelWord);
         UiText& flash = Label(o, "New", {85, 125}, {120, 46}, "NEW!", 34, kNew);
         texts.Attach(flash, "Template/Item/New");
         group.newFlash = &flash;
@@ -279,9 +283,9 @@ SkinUI& BuildSkinUI(GameScene& game, SceneObject& canvas, UIManager& ui, const T
     screen.toggle = IndicatorTemplate();
     screen.skinGrpPrefab = ItemTemplate<SkinGroup>("SkinItem", texts, {0.35f, 1.0f, 0.7f, 1.0f});
     screen.actionGrpPrefab = ItemTemplate<ActionGroup>("ActionItem", texts, {1.0f, 0.7f, 0.3f, 1.0f});
-    screen.LevelPageText = texts.Get("Values/SkinUI/LevelPageText", screen.LevelPageText);
-    screen.LuckyBoxPageText = texts.Get("Values/SkinUI/LuckyBoxPageText", screen.LuckyBoxPageText);
-    screen.ChestRoomPageText = texts.Get("Values/SkinUI/ChestRoomPageText", screen.ChestRoomPageText);
+    screen.LevelPageText = texts.Get(textkey::kLevelPageText, screen.LevelPageText);
+    screen.LuckyBoxPageText = texts.Get(textkey::kLuckyBoxPageText, screen.LuckyBoxPageText);
+    screen.ChestRoomPageText = texts.Get(textkey::kChestRoomPageText, screen.ChestRoomPageText);
 
     // The level-up panel above the list, in the level-up state only.
     // Left of centre: the right edge belongs to the pause and collection buttons.
@@ -457,7 +461,8 @@ void BuildCollection(GameScene& game) {
 void BuildConsent(GameScene& game) {
     UIManager* ui = game.Find<UIManager>();
     if (!ui) return;
-    BuildGDPRUI(game.Root("Interface"), *ui, "https://starvane.example/privacy");
+    // The page the link opens is the language's own.
+    BuildGDPRUI(game.Root("Interface"), *ui, game.texts().Get(textkey::kPolicyAddress));
 }
 
 }  // namespace scene

@@ -23,6 +23,7 @@
 #include "screens/HighScoreWindowAlpha.h"
 #include "screens/LevelUI.h"
 #include "screens/PanelPlacement.h"
+#include "screens/PauseMenu.h"
 #include "screens/PopUISet.h"
 #include "screens/TapManager.h"
 #include "screens/TopUI.h"
@@ -383,6 +384,16 @@ void BuildInterface(GameScene& game) {
     BuildPopUps(canvas, v, ui);
     ui.TutorialUI = &BuildTutorial(canvas, guide, shade);
     ui.ActiveJoystick(false);
+}
+
+platform::UiElement& BuildPauseButtonPlace(GameScene& game) {
+    // Unseen (the front end draws the button): it only takes the button's taps from the field and
+    // tells whether a window lies over it.
+    const PauseMenu::Box b = PauseMenu::PauseButton();
+    const Vec2 centre = b.Center();
+    SceneObject& place =
+        Node(game.Root("Interface"), "PauseButton", {centre.x - 540.0f, centre.y - 960.0f}, {b.w, b.h});
+    return Image(place, {0.0f, 0.0f, 0.0f, 0.0f}, 0.0f, true);
 }
 
 }  // namespace scene

@@ -39,6 +39,8 @@ void BuildLocalization(GameScene& game) {
         const std::string key = PathOf(text->gameObject());
         if (table.Attach(*text, key)) used.insert(key);
     }
+    // A text code asks for by key and the table lacks would show in English, or as its key.
+    CheckCodeKeys(table);
     // A key for an element that is not there is a text nobody sees, most likely a renamed element.
     for (const auto& [key, variants] : table.texts()) {
         if (key.rfind("Interface/", 0) == 0 && !used.count(key)) {

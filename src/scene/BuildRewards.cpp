@@ -23,6 +23,7 @@
 #include "screens/ChestRoomItem.h"
 #include "screens/ChestRoomModel.h"
 #include "screens/ChestRoomWindow.h"
+#include "screens/CoinCounter.h"
 #include "screens/GoChestRoomWindow.h"
 #include "screens/LuckyBoxWindow.h"
 #include "screens/SkinUI.h"
@@ -60,7 +61,10 @@ platform::UiButton& Button(SceneObject& parent, const std::string& name, Vec2 at
     Image(o, color, size.y * 0.3f, true);
     auto& button = o.AddComponent<platform::UiButton>();
     button.AddListener(onClick);
-    if (!text.empty()) Label(o, "Caption", {0, 0}, {size.x - 20.0f, size.y - 10.0f}, text, size.y * 0.42f);
+    // Clear of the rounded ends: a caption that has to shrink stops short of the button's edges.
+    const float inset = size.y * 0.35f;
+    if (!text.empty())
+        Label(o, "Caption", {0, 0}, {size.x - 2.0f * inset, size.y - 24.0f}, text, size.y * 0.42f);
     return button;
 }
 
@@ -220,7 +224,6 @@ ChestRoomItem& BuildChest(SceneObject& root, int i, Vec2 at, ChestRoomWindow& ro
 }
 
 ChestRoomWindow& BuildChestRoom(GameScene& game, const RewardValues& v, SceneObject& canvas, SkinUI* items) {
-    // The top of the screen stays clear: the HUD shows the coins as the chests pay them.
     SceneObject& root = Window(canvas, "ChestRoomWindow", {0, -155}, {1080, 1610});
     auto& room = root.AddComponent<ChestRoomWindow>();
     room.CoinPercent = v.chestCoinPercent;
@@ -231,6 +234,13 @@ ChestRoomWindow& BuildChestRoom(GameScene& game, const RewardValues& v, SceneObj
     Faded(pose, root, {1}, {4});
 
     Box(root, "Panel", {0, -155}, {1080, 1610}, {0.2f, 0.12f, 0.09f, 1.0f}, 0);
+    // The top HUD leaves while the room is open; the coins stay in its place, over a strip of its
+    // own, so the coins the chests pay are seen arriving.
+    SceneObject& purse = Node(root, "Coins", {0, 805}, {1080, 310});
+    Image(purse, {0.05f, 0.06f, 0.14f, 0.78f});
+    Box(purse, "Coin", {-470, 95}, {64, 64}, kGold, 0, "coin");
+    UiText& coins = Label(purse, "Number", {-260, 95}, {360, 70}, "0", 56, kGold, UiText::Alignment::Left);
+    purse.AddComponent<CoinCounter>().text = &coins;
     Label(root, "Title", {0, 575}, {900, 100}, "CHEST ROOM", 84, kGold);
     SceneObject& best = Node(root, "BestReward", {0, 455}, {900, 150});
     Image(best, {0.0f, 0.0f, 0.0f, 0.35f}, 30);
@@ -353,10 +363,11 @@ void BuildKeys(SceneObject& canvas, ChestRoomWindow& room) {
     }
     room.TopKeyRoot = &slots;
 
-    // Over everything: the key flies from the middle of the screen to its slot.
+    // Over everything: the key flies from the middle of the screen to its slot, under its caption,
+    // which it passes on the way.
     SceneObject& award = Node(canvas, "KeyGetAnimation", {0, 200}, {1, 1});
-    Label(award, "Caption", {0, 190}, {800, 110}, "KEY GET!", 96, kGold);
     room.keyMove = &Key(award, "Key", {0, 0}, 200).gameObject().node();
+    Label(award, "Caption", {0, 190}, {800, 110}, "KEY GET!", 96, kGold);
     room.keyGetAnimation = &award;
     award.SetActive(false);
 }

@@ -8,7 +8,9 @@
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
 #include "scene/GameScene.h"
+#include "scene/LocalizationTable.h"
 #include "scene/SceneParts.h"
+#include "scene/TextKeys.h"
 #include "scene/WidgetParts.h"
 #include "screens/ChestRoomWindow.h"
 #include "screens/LuckyBoxWindow.h"
@@ -109,11 +111,12 @@ ResultUI& BuildResult(SceneObject& canvas) {
 }
 
 StatusButton& BuildStatusButton(SceneObject& lower, StatusManager::Status status, const std::string& caption,
-                                Vec2 at, Rgba face) {
+                                Vec2 at, Rgba face, const std::string& lv) {
     const Vec2 size{244, 220};
     SceneObject& root = Node(lower, "StatusButton" + caption, at, {size.x + 12, size.y + 12});
     auto& upgrade = root.AddComponent<StatusButton>();
     upgrade.Status = status;
+    upgrade.lv = lv;
     upgrade.LineImage = &Image(root, {0.85f, 0.9f, 1.0f, 1.0f}, 40.0f);
     SceneObject& body = Node(root, "Button", {0, 0}, size);
     upgrade.ButtonImage = &Image(body, face, 34.0f, true);
@@ -122,7 +125,7 @@ StatusButton& BuildStatusButton(SceneObject& lower, StatusManager::Status status
     upgrade.Button->AddListener([owner] { owner->pushStatus(); });
 
     Label(body, "Name", {0, 70}, {230, 56}, caption, 40);
-    upgrade.level = &Label(body, "Level", {0, 16}, {230, 56}, "Lv1", 44, {1.0f, 1.0f, 0.85f, 1.0f});
+    upgrade.level = &Label(body, "Level", {0, 16}, {230, 56}, lv + "1", 44, {1.0f, 1.0f, 0.85f, 1.0f});
 
     SceneObject& priceGrp = Node(body, "PriceGroup", {0, -62}, {230, 64});
     SceneObject& coin = CoinIcon(priceGrp, "Coin", {-78, 0}, 48);
@@ -144,7 +147,7 @@ StatusButton& BuildStatusButton(SceneObject& lower, StatusManager::Status status
     return upgrade;
 }
 
-void BuildStatusButtons(UIManager& ui) {
+void BuildStatusButtons(UIManager& ui, const UiTexts& texts) {
     if (!ui.UIUnder) return;
     SceneObject& lower = ui.UIUnder->gameObject();
     using S = StatusManager::Status;
@@ -154,8 +157,8 @@ void BuildStatusButtons(UIManager& ui) {
                                     Rgba{0.25f, 0.75f, 0.42f, 1.0f}, Rgba{0.95f, 0.62f, 0.15f, 1.0f}};
     for (size_t i = 0; i < statuses.size(); ++i) {
         const float x = -399.0f + 266.0f * static_cast<float>(i);
-        ui.StatusButton[i] =
-            &BuildStatusButton(lower, statuses[i].first, statuses[i].second, {x, 0}, faces[i]);
+        ui.StatusButton[i] = &BuildStatusButton(lower, statuses[i].first, statuses[i].second, {x, 0},
+                                                faces[i], texts.Get(textkey::kUpgradeLevel));
     }
 }
 
@@ -230,7 +233,7 @@ void BuildScreens(GameScene& game) {
     UIManager* ui = game.Find<UIManager>();
     if (!ui) return;
     SceneObject& canvas = game.Root("Interface");
-    BuildStatusButtons(*ui);
+    BuildStatusButtons(*ui, game.texts());
     ui->ResultUI = &BuildResult(canvas);
     WireRewards(*ui->ResultUI, ui->LuckyBoxWindow, ui->ChestRoomWindow, ui->SkinUI);
     ui->OfflineRewardUI = &BuildOfflineReward(canvas);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bridges/LocalizationManager.h"
 #include "field/MoveManager.h"
 #include "field/StagePool.h"
 #include "platform/AudioSystem.h"
@@ -76,6 +77,7 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
     BuildInterface(*this);
     pause_ = &scene_->CreateObject("PauseMenu").AddComponent<PauseMenu>();
     pause_->followsBackground = !options_.replaying;
+    pause_->buttonPlace = &BuildPauseButtonPlace(*this);
     BuildCollection(*this);
     BuildRewards(*this);
     BuildScreens(*this);
@@ -111,6 +113,12 @@ std::string GameScene::AssetPath(const std::string& relative) const {
     if (options_.assetRoot.empty()) return relative;
     const char last = options_.assetRoot.back();
     return options_.assetRoot + (last == '/' ? "" : "/") + relative;
+}
+
+UiTexts GameScene::texts() {
+    const int language =
+        LocalizationManager::instance ? static_cast<int>(LocalizationManager::instance->GetLanguage()) : 0;
+    return UiTexts(localization(), language);
 }
 
 const std::shared_ptr<const LocalizationTable>& GameScene::localization() {

@@ -32,6 +32,7 @@ class FrameLoop;
 namespace scene {
 
 class LocalizationTable;
+class UiTexts;
 
 // How a run of the game is set up. The window, the headless runner, the bot and every integration
 // test build the same game and differ only here.
@@ -104,6 +105,8 @@ public:
     StagePool* stagePool() const;
     // The interface texts, read on first use (LocalizationTable.h).
     const std::shared_ptr<const LocalizationTable>& localization();
+    // Those texts in the language the language manager chose (English before it exists).
+    UiTexts texts();
     // The desktop stand-in of the phone's plug-in (overlay, video mode, analytics keys).
     DesktopCommonPlugin* plugin() const { return plugin_.get(); }
 

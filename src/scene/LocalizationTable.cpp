@@ -7,11 +7,13 @@
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/UiText.h"
+#include "scene/TextKeys.h"
 
 namespace scene {
 
 std::shared_ptr<const LocalizationTable> LocalizationTable::Load(const std::string& path) {
     auto table = std::make_shared<LocalizationTable>();
+    table->path_ = path;
     std::ifstream in(path);
     if (!in) {
         platform::Log::Error("localization: cannot read " + path + "; every text shows in English");
@@ -79,6 +81,90 @@ bool LocalizationTable::Attach(platform::UiText& text, const std::string& key) c
     }
     if (wasActive) o.SetActive(true);
     return true;
+}
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Every number in `s` as one '#': digits with their separators, the big-number letters right after
+// them ("1.5k", "30AB") and a percent sign; every "{0}" place as one too.
+std::string NumbersAsMarks(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        if (s[i] == '{' && i + 2 < s.size() && IsDigit(s[i + 1]) && s[i + 2] == '}') {
+            out += '#';
+            i += 3;
+            continue;
+        }
+        if (!IsDigit(s[i])) {
+            out += s[i++];
+            continue;
+        }
+        while (i < s.size() &&
+               (IsDigit(s[i]) || ((s[i] == '.' || s[i] == ',') && i + 1 < s.size() && IsDigit(s[i + 1]))))
+            ++i;
+        size_t letters = 0;
+        while (i + letters < s.size() && IsLetter(s[i + letters])) ++letters;
+        if (letters > 0 && letters <= 2) i += letters;  // a longer word is a word, not a suffix
+        if (i < s.size() && s[i] == '%') ++i;
+        out += '#';
+    }
+    return out;
+}
+
+bool HasWords(const std::string& s) {
+    for (const char c : s) {
+        if (IsLetter(c) || static_cast<unsigned char>(c) >= 0x80) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool LocalizationTable::Covers(const std::string& text, int language) const {
+    const std::string marked = NumbersAsMarks(text);
+    if (!HasWords(marked)) return true;
+    if (language < 0) return false;
+    for (const auto& [key, variants] : texts_) {
+        if (static_cast<size_t>(language) >= variants.size()) continue;
+        const std::string v = NumbersAsMarks(variants[static_cast<size_t>(language)]);
+        if (marked == v || marked == v + "#") return true;
+    }
+    return false;
+}
+
+std::string UiTexts::Get(const std::string& key) const {
+    const auto* v = table_ ? table_->Find(key) : nullptr;
+    if (!v || v->empty()) return key;
+    if (language_ >= 0 && static_cast<size_t>(language_) < v->size())
+        return (*v)[static_cast<size_t>(language_)];
+    return v->front();
+}
+
+std::string UiTexts::Format(const std::string& key, const std::string& value) const {
+    std::string s = Get(key);
+    for (size_t at = s.find("{0}"); at != std::string::npos; at = s.find("{0}", at + value.size()))
+        s.replace(at, 3, value);
+    return s;
+}
+
+bool CheckCodeKeys(const LocalizationTable& table) {
+    bool ok = true;
+    for (const std::string& key : textkey::All()) {
+        const auto* v = table.Find(key);
+        if (v && v->size() >= 3) continue;
+        // A key with too few variants was named when the table was read.
+        if (!v) platform::Log::Error("localization: " + table.path() + " has no \"" + key + "\"");
+        ok = false;
+    }
+    return ok;
 }
 
 }  // namespace scene

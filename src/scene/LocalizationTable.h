@@ -29,10 +29,41 @@ public:
 
     const std::map<std::string, std::vector<std::string>>& texts() const { return texts_; }
     const std::vector<std::string>& fonts() const { return fonts_; }
+    const std::string& path() const { return path_; }
+
+    // Whether `text`, shown in `language`, comes from this table: one of that language's variants,
+    // such a variant with numbers in its "{0}" places or after it ("Lv" gives "Lv12"), or no words
+    // at all (numbers, "1.5k", "70%", signs). Numbers are compared as a whole, so "F11" matches
+    // "F11" and "x3" matches "x3", never "x" and a number the table does not hold.
+    bool Covers(const std::string& text, int language) const;
 
 private:
     std::map<std::string, std::vector<std::string>> texts_;
     std::vector<std::string> fonts_;
+    std::string path_;
 };
+
+// The texts of the language in use, as code asks for them by key (scene/TextKeys.h).
+class UiTexts {
+public:
+    UiTexts() = default;
+    UiTexts(std::shared_ptr<const LocalizationTable> table, int language)
+        : table_(std::move(table)), language_(language) {}
+
+    // The variant of `key`; for a key the table lacks, the key itself (the start has named it).
+    std::string Get(const std::string& key) const;
+    // Get with every "{0}" replaced by `value`.
+    std::string Format(const std::string& key, const std::string& value) const;
+    int language() const { return language_; }
+    const LocalizationTable* table() const { return table_.get(); }
+
+private:
+    std::shared_ptr<const LocalizationTable> table_;
+    int language_ = 0;
+};
+
+// Logs an error naming the file and the key for every key of scene/TextKeys.h the table lacks or
+// holds with fewer than three variants; true when there is none.
+bool CheckCodeKeys(const LocalizationTable& table);
 
 }  // namespace scene

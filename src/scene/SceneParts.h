@@ -1,5 +1,9 @@
 #pragma once
 
+namespace platform {
+class UiElement;
+}
+
 namespace scene {
 
 class GameScene;
@@ -12,8 +16,11 @@ void BuildField(GameScene& game);       // play controller, groups, targets, tra
 void BuildPresentation(
     GameScene& game);  // beam, camera, effects, player model, background (BuildPresentation.cpp)
 void BuildInterface(GameScene& game);  // shot input, HUD, tutorial, sound               (BuildInterface.cpp)
-void BuildRewards(GameScene& game);    // lucky box, chest room and their windows          (BuildRewards.cpp)
-void BuildScreens(GameScene& game);    // result, upgrade buttons, offline earnings      (BuildScreens.cpp)
+// Right after it, so every window built later lies over it: the place of the desktop's pause
+// button, which shows only while nothing covers it (BuildInterface.cpp).
+platform::UiElement& BuildPauseButtonPlace(GameScene& game);
+void BuildRewards(GameScene& game);  // lucky box, chest room and their windows          (BuildRewards.cpp)
+void BuildScreens(GameScene& game);  // result, upgrade buttons, offline earnings      (BuildScreens.cpp)
 // Only when the run asks for the developer tools: debug panel, capture and preview keys.
 void BuildDevTools(GameScene& game);    // (BuildDevTools.cpp)
 void BuildCollection(GameScene& game);  // collection screen                           (BuildCollection.cpp)

@@ -32,7 +32,7 @@ void ActionGroup::checkActionGroup() {
 }
 
 void ActionGroup::setLevelText() {
-    if (levelText) levelText->text = ItemGroupLook::LevelCaption(unlockPattern, activeLevel);
+    if (levelText) levelText->text = ItemGroupLook::LevelCaption(unlockPattern, activeLevel, levelWord);
 }
 
 void ActionGroup::ChangeNewFlash(bool set) {

@@ -34,6 +34,7 @@ public:
     platform::Rgba disableColor{0.25f, 0.25f, 0.3f, 1.0f};
     platform::UiToggle* toggleBt = nullptr;
     platform::UiText* levelText = nullptr;
+    std::string levelWord = "LEVEL";  // before the level number, in the player's language
     platform::UiText* newFlash = nullptr;
 
     bool lockAction = true;

@@ -13,8 +13,8 @@ void ApplyLock(bool owned, platform::UiImage* image, platform::UiToggle* toggle,
     if (image) image->color = owned ? activeColor : disableColor;
 }
 
-std::string LevelCaption(const std::string& unlockPattern, int activeLevel) {
-    if (unlockPattern == "Level") return "LEVEL" + std::to_string(activeLevel);
+std::string LevelCaption(const std::string& unlockPattern, int activeLevel, const std::string& word) {
+    if (unlockPattern == "Level") return word + std::to_string(activeLevel);
     return " ";
 }
 

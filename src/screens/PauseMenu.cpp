@@ -1,11 +1,15 @@
 #include "screens/PauseMenu.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/AudioSystem.h"
 #include "platform/DeviceServices.h"
 #include "platform/Input.h"
+#include "platform/SceneObject.h"
 #include "platform/Services.h"
+#include "platform/UiDrawOrder.h"
+#include "platform/UiElement.h"
 #include "presentation/AudioManager.h"
 #include "save/SavePrefs.h"
 #include "screens/TutorialManager.h"
@@ -18,6 +22,10 @@ constexpr float kItemH = 130.0f;
 constexpr float kItemGap = 16.0f;
 constexpr float kPanelPad = 150.0f;  // room for the title above the items
 constexpr float kPanelTop = 1560.0f;
+// The controls help: nearly the canvas' width, so each row's keys and deed fit at one size.
+constexpr float kHelpMargin = 40.0f;
+constexpr float kHelpTop = 1780.0f;
+constexpr float kHelpBottom = 400.0f;
 
 }  // namespace
 
@@ -138,7 +146,7 @@ bool PauseMenu::Tap(platform::Vec2 p) {
     if (!open_) return false;
     if (page_ == Page::Controls) {
         if (BackBox().Contains(p)) page_ = Page::Main;
-        return PanelBox().Contains(p);
+        return PanelBox(Page::Controls).Contains(p);
     }
     for (int i = 0; i < kItemCount; ++i) {
         const Item item = static_cast<Item>(i);
@@ -172,38 +180,20 @@ void PauseMenu::SetVolume(int percent) {
     if (SavePrefs::instance) SavePrefs::instance->SetMasterVolumeSave(volume_);
 }
 
-const char* PauseMenu::Label(Item item) {
-    switch (item) {
-        case Item::Resume:
-            return "RESUME";
-        case Item::Sound:
-            return "SOUND";
-        case Item::Volume:
-            return "VOLUME";
-        case Item::Fullscreen:
-            return "FULLSCREEN";
-        case Item::Controls:
-            return "CONTROLS";
-        case Item::Quit:
-            return "QUIT";
-    }
-    return "";
-}
-
-std::string PauseMenu::ValueText(Item item) const {
+std::optional<bool> PauseMenu::SwitchValue(Item item) const {
     switch (item) {
         case Item::Sound:
-            return soundOn() ? "ON" : "OFF";
-        case Item::Volume:
-            return std::to_string(volume_) + "%";
+            return soundOn();
         case Item::Fullscreen:
-            return fullscreen ? "ON" : "OFF";
+            return fullscreen;
         default:
-            return {};
+            return std::nullopt;
     }
 }
 
-PauseMenu::Box PauseMenu::PanelBox() {
+PauseMenu::Box PauseMenu::PanelBox(Page page) {
+    if (page == Page::Controls)
+        return {kHelpMargin, kHelpBottom, kCanvasW - 2.0f * kHelpMargin, kHelpTop - kHelpBottom};
     const float h = kPanelPad + kItemCount * (kItemH + kItemGap) + 40.0f;
     return {(kCanvasW - kPanelW) * 0.5f, kPanelTop - h, kPanelW, h};
 }
@@ -216,7 +206,7 @@ PauseMenu::Box PauseMenu::ItemBox(Item item) {
 }
 
 PauseMenu::Box PauseMenu::BackBox() {
-    const Box panel = PanelBox();
+    const Box panel = PanelBox(Page::Controls);
     return {panel.x + 50.0f, panel.y + 30.0f, panel.w - 100.0f, kItemH - 30.0f};
 }
 
@@ -224,4 +214,33 @@ PauseMenu::Box PauseMenu::BackBox() {
 // and ACTION in flight, the right under the strip the collection's button, and the strip is full.
 PauseMenu::Box PauseMenu::PauseButton() {
     return {20.0f, 1500.0f, 96.0f, 96.0f};
+}
+
+bool PauseMenu::PauseButtonShown() const {
+    if (open_ || !buttonPlace || !buttonPlace->IsInteractableInHierarchy()) return false;
+    // Its corners and its centre: a panel over any part of it would have it drawn over the panel.
+    // One walk of the interface finds what takes a tap at each, as the hit test would.
+    const Box b = PauseButton();
+    const float in = 2.0f;
+    const platform::Vec2 probes[] = {b.Center(),
+                                     {b.x + in, b.y + in},
+                                     {b.x + b.w - in, b.y + in},
+                                     {b.x + in, b.y + b.h - in},
+                                     {b.x + b.w - in, b.y + b.h - in}};
+    const platform::UiElement* top[std::size(probes)] = {};
+    platform::UiDrawOrder::ForEach(buttonPlace->scene(), [&](const platform::UiDrawItem& item) {
+        if (!item.blocksRaycasts) return;
+        for (const auto& c : item.object->components()) {
+            const auto* element = dynamic_cast<const platform::UiElement*>(c.get());
+            if (!element || !element->enabled() || !element->raycastTarget) continue;
+            for (size_t i = 0; i < std::size(probes); ++i) {
+                if (item.box.Contains(probes[i]) && (!item.clip || item.clip->Contains(probes[i])))
+                    top[i] = element;
+            }
+        }
+    });
+    for (const platform::UiElement* e : top) {
+        if (e != buttonPlace) return false;
+    }
+    return true;
 }

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/GameContext.h"
 #include "platform/Types.h"
+
+namespace platform {
+class UiElement;
+}
 
 // The desktop's pause menu: resume, the sound switch, the master volume, fullscreen, the controls
 // help and quit. While it is open the game stands still, game time and real-time waits alike,
@@ -55,14 +60,19 @@ public:
     void SetSound(bool on);
     void SetVolume(int percent);
 
-    static const char* Label(Item item);
-    // "ON", "OFF", "70%" or empty.
-    std::string ValueText(Item item) const;
+    // The state a switch row shows: the sound and fullscreen rows are switches, the others not.
+    std::optional<bool> SwitchValue(Item item) const;
 
-    static Box PanelBox();
+    // The panel of a page: the controls help is the larger, for its three lists.
+    static Box PanelBox(Page page = Page::Main);
     static Box ItemBox(Item item);
     static Box BackBox();  // the controls page's way back
     static Box PauseButton();
+    // The pause button shows and takes clicks only where nothing of the interface lies over it: a
+    // window or a panel over its place hides it. `buttonPlace` is the scene's element at that place,
+    // drawn above the play's interface and below every window.
+    bool PauseButtonShown() const;
+    platform::UiElement* buttonPlace = nullptr;
 
     // Set by the front end.
     std::function<void()> onToggleFullscreen;

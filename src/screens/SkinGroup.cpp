@@ -32,7 +32,7 @@ void SkinGroup::checkSkinGroup() {
 }
 
 void SkinGroup::setLevelText() {
-    if (levelText) levelText->text = ItemGroupLook::LevelCaption(unlockPattern, activeLevel);
+    if (levelText) levelText->text = ItemGroupLook::LevelCaption(unlockPattern, activeLevel, levelWord);
 }
 
 void SkinGroup::ChangeNewFlash(bool set) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <memory>
 
 #include "app/FontSet.h"
+#include "scene/LocalizationTable.h"
 
 namespace {
 
@@ -42,6 +44,31 @@ TEST(FontSetTest, RebuildsKeepTheMappedFacesAndLearnNewCharacters) {
     EXPECT_NE(fonts->debug()->FindGlyphNoFallback(static_cast<ImWchar>(0x5343)), nullptr);
     fonts->NoteMissing("\xE2\x80\xA6 3\xE5\x8D\x83");
     EXPECT_FALSE(fonts->needsRebuild());
+}
+
+// Every character of every text in the three languages has its glyph in the faces the game finds
+// (the Japanese and Korean packages scripts/deps.sh installs): none shows as a box.
+TEST(FontSetTest, TheFacesHoldEveryCharacterOfTheInterfaceTexts) {
+    auto fonts = std::make_unique<app::FontSet>();
+    fonts->Start(STARVANE_SOURCE_ASSET_DIR, 0.5f);
+    fonts->Finish(STARVANE_SOURCE_ASSET_DIR);
+    if (!FacesInstalled(*fonts)) GTEST_SKIP() << "the game's fonts are not installed";
+    const auto table = scene::LocalizationTable::Load(STARVANE_SOURCE_ASSET_DIR "/scene/localization.json");
+    ASSERT_FALSE(table->texts().empty());
+    std::string missing;
+    for (const auto& [key, variants] : table->texts()) {
+        for (const std::string& text : variants) {
+            const char* end = text.c_str() + text.size();
+            for (const char* p = text.c_str(); p < end;) {
+                unsigned int c = 0;
+                p += ImTextCharFromUtf8(&c, p, end);
+                if (c <= ' ') continue;
+                if (!fonts->body()->FindGlyphNoFallback(static_cast<ImWchar>(c)))
+                    missing += " U+" + std::to_string(c) + " in " + key;
+            }
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << "no glyph for:" << missing;
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@
 #include "platform/SceneObject.h"
 #include "platform/UiText.h"
 #include "scene/GameScene.h"
+#include "scene/LocalizationTable.h"
+#include "scene/TextKeys.h"
+#include "screens/PageStatus.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -28,9 +33,9 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Written by code as it stands: arrows, the policy address, item captions ("LEVEL12"), the upgrade
-// buttons' levels ("Lv3") and the page under-texts, which the scene sets in the player's language
-// (checked below).
+// Written by code: arrows, the policy address, item captions ("LEVEL12"), the upgrade buttons'
+// levels ("Lv3") and the page under-texts, each from the table in the player's language (the
+// under-texts are checked below, every drawn text by the app suite's audit of the screens).
 bool WrittenByCode(const std::string& path) {
     for (const char* tail : {"/Mark", "/Address", "Item/Level", "/UnderText", "/Button/Level"}) {
         if (EndsWith(path, tail)) return true;
@@ -126,7 +131,89 @@ TEST(Localization, EveryFixedInterfaceTextHasThreeVariants) {
     }
 }
 
-TEST(Localization, ABadTableStartsTheGameInEnglishWithOneLineForEachBadElement) {
+// The collection pages' under-texts are written by the screen from values the scene hands it; each
+// must be the table's variant of the page's kind in the player's language.
+TEST(Localization, EveryPageUnderTextIsTheTablesVariantInThePlayersLanguage) {
+    const auto table = scene::LocalizationTable::Load(STARVANE_SOURCE_ASSET_DIR "/scene/localization.json");
+    const std::map<std::string, std::string> keyOf = {{"Level", scene::textkey::kLevelPageText},
+                                                      {"LuckyBox", scene::textkey::kLuckyBoxPageText},
+                                                      {"ChestRoom", scene::textkey::kChestRoomPageText}};
+    for (const Lang language : {Lang::English, Lang::Japanese, Lang::Korean}) {
+        auto game = Game(language);
+        const int index = static_cast<int>(LocalizationManager::instance->GetLanguage());
+        std::vector<PageStatus*> pages;
+        game->Root("Interface").GetComponentsInChildren<PageStatus>(pages, true);
+        std::set<std::string> seen;
+        for (const PageStatus* page : pages) {
+            const auto key = keyOf.find(page->pagePattern);
+            if (key == keyOf.end()) continue;
+            seen.insert(page->pagePattern);
+            ASSERT_NE(page->underText, nullptr);
+            const auto* variants = table->Find(key->second);
+            ASSERT_NE(variants, nullptr) << key->second;
+            EXPECT_EQ(page->underText->text, variants->at(static_cast<size_t>(index)))
+                << page->pagePattern << " page, language " << index;
+        }
+        EXPECT_EQ(seen.size(), keyOf.size()) << "pages of every kind";
+    }
+}
+
+// Every key code asks for is in the shipped table with its three variants: a missing one would show
+// in English, or as the key.
+TEST(Localization, TheShippedTableHoldsEveryTextCodeAsksFor) {
+    const auto table = scene::LocalizationTable::Load(STARVANE_SOURCE_ASSET_DIR "/scene/localization.json");
+    for (const std::string& key : scene::textkey::All()) {
+        const auto* v = table->Find(key);
+        ASSERT_NE(v, nullptr) << key;
+        ASSERT_EQ(v->size(), 3u) << key;
+        for (const std::string& text : *v) EXPECT_FALSE(text.empty()) << key;
+    }
+}
+
+// What the audit of drawn texts takes as coming from the table.
+TEST(Localization, ATextIsCoveredWhenItIsAVariantOrANumberMadeFromOne) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "starvane-covers-localization.json").string();
+    {
+        std::ofstream out(path);
+        out << R"({"texts": {"a": ["Lv", "Lv", "Lv"], "b": ["Reward in {0} s", "あと{0}秒で報酬", "{0}초 후 보상"],
+            "c": ["x3", "x3", "x3"], "d": ["F11 / Alt+Enter", "F11 / Alt+Enter", "F11 / Alt+Enter"],
+            "e": ["RESUME", "ゲームに戻る", "계속하기"]}})";
+    }
+    const auto loaded = scene::LocalizationTable::Load(path);
+    std::filesystem::remove(path);
+    const struct {
+        const char* text;
+        int language;
+        bool covered;
+    } cases[] = {
+        {"RESUME", 0, true},
+        {"ゲームに戻る", 1, true},
+        {"RESUME", 1, false},  // another language's
+        {"계속하기", 1, false},
+        {"Lv12", 0, true},
+        {"Lv", 2, true},
+        {"Reward in 3 s", 0, true},
+        {"あと12秒で報酬", 1, true},
+        {"5초 후 보상", 2, true},
+        {"Reward in 3 s", 1, false},
+        {"Reward in s", 0, false},
+        {"x3", 1, true},
+        {"x", 0, false},
+        {"F11 / Alt+Enter", 2, true},
+        {"1.54m", 1, true},
+        {"30AB", 2, true},
+        {"70%", 1, true},
+        {"-", 1, true},
+        {" ", 2, true},
+        {"PAUSED", 0, false},
+        {"3 MORE", 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(loaded->Covers(c.text, c.language), c.covered) << c.text << " in " << c.language;
+}
+
+TEST(Localization, ABadTableStartsTheGameInEnglishNamingEachBadElementAndEachMissingText) {
     const std::string path =
         (std::filesystem::temp_directory_path() / "starvane-bad-localization.json").string();
     {
@@ -139,7 +226,10 @@ TEST(Localization, ABadTableStartsTheGameInEnglishWithOneLineForEachBadElement) 
     auto game = Game(Lang::Korean, path);
     EXPECT_TRUE(
         log.Contains(platform::Log::Level::Error, "\"Interface/ActionButton/Button/Caption\" has 2 of 3"));
-    EXPECT_EQ(log.Count(platform::Log::Level::Error), 1u);
+    // The table holds none of the texts code asks for: each is named, the page under-texts among them.
+    EXPECT_TRUE(log.Contains(platform::Log::Level::Error, "has no \"Values/SkinUI/LevelPageText\""));
+    EXPECT_TRUE(log.Contains(platform::Log::Level::Error, "has no \"Desktop/Pause/Resume\""));
+    EXPECT_EQ(log.Count(platform::Log::Level::Error), 1u + scene::textkey::All().size());
     platform::UiText* caption = TextAt(*game, "Interface/ActionButton/Button/Caption");
     ASSERT_NE(caption, nullptr);
     caption->gameObject().parent()->parent()->SetActive(true);

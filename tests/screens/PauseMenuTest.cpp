@@ -129,7 +129,7 @@ TEST(PauseMenu, ItsChoicesReachTheSoundSwitchTheVolumeAndTheWindow) {
     EXPECT_FALSE(SavePrefs::instance->soundEnable);
     EXPECT_EQ(g.prefs.Committed().at("soundEnable"), platform::MemoryPrefStore::Value(0));
     EXPECT_TRUE(AudioManager::instance->Mute);
-    EXPECT_EQ(m.ValueText(PauseMenu::Item::Sound), "OFF");
+    EXPECT_EQ(m.SwitchValue(PauseMenu::Item::Sound), false);
 
     // Volume: the left half of its row turns down, the right half up, kept within 0..100.
     const auto volume = PauseMenu::ItemBox(PauseMenu::Item::Volume);
