@@ -5,7 +5,7 @@
 
 #include "platform/Log.h"
 #include "platform/MemoryPrefStore.h"
-#include "scene/Bot.h"
+#include "run/Bot.h"
 #include "scene/GameScene.h"
 
 namespace {
@@ -30,7 +30,7 @@ void BM_BotPlaysFreshScenePerPlay(benchmark::State& state) {
         options.randomSeed = seed;
         auto game = std::make_unique<scene::GameScene>(options);
         const auto built = std::chrono::steady_clock::now();
-        scene::Bot bot(*game, seed ^ 0x5eedu);
+        run::Bot bot(*game, seed ^ 0x5eedu);
         bool ended = false;
         for (int frame = 0; frame < 60 * 60 * 10 && !ended; ++frame) {
             bot.BeforeFrame();

@@ -20,7 +20,6 @@
 #include "app/OffscreenTarget.h"
 #include "app/PngCapture.h"
 #include "app/SdlAudioOutput.h"
-#include "app/Simulator.h"
 #include "app/StartupTrace.h"
 #include "bridges/AdManager.h"
 #include "bridges/DesktopCommonPlugin.h"
@@ -44,13 +43,14 @@
 #include "platform/UiText.h"
 #include "play/StateManager.h"
 #include "presentation/OutRenderManager.h"
+#include "run/DataCheck.h"
+#include "run/Headless.h"
+#include "run/ReplayRun.h"
+#include "run/Simulator.h"
 #include "save/SavePrefs.h"
 #include "save/SaveTransfer.h"
-#include "scene/DataCheck.h"
 #include "scene/GameScene.h"
-#include "scene/Headless.h"
 #include "scene/LocalizationTable.h"
-#include "scene/ReplayRun.h"
 #include "screens/ActionButton.h"
 #include "screens/OfflineRewardManager.h"
 #include "screens/OfflineRewardUI.h"
@@ -139,14 +139,14 @@ int App::Run() {
     const bool plays =
         m == AppOptions::Mode::Headless || m == AppOptions::Mode::Capture || m == AppOptions::Mode::Stats;
     if (plays || m == AppOptions::Mode::CheckData) {
-        if (auto fault = scene::CheckData(assetRoot_)) {
+        if (auto fault = run::CheckData(assetRoot_)) {
             RefuseData(*fault);
             return kBadDataExit;
         }
     }
     switch (options_.mode) {
         case AppOptions::Mode::Simulate: {
-            SimulateRequest r;
+            run::SimulateRequest r;
             r.players = options_.players;
             r.plays = options_.plays;
             r.seed = options_.seed.value_or(1u);
@@ -154,7 +154,7 @@ int App::Run() {
             r.sheets = options_.sheets;
             r.assetRoot = assetRoot_;
             r.workers = options_.workers;
-            return RunSimulation(r);
+            return run::RunSimulation(r);
         }
         case AppOptions::Mode::Help:
             std::fputs(UsageText(), stdout);
@@ -310,13 +310,13 @@ int App::RunWindow() {
         replay = Replay::Load(options_.replayPath, error);
         if (!replay) {
             platform::Log::Error("replay: " + error);
-            return scene::kReplayUnreadable;
+            return run::kReplayUnreadable;
         }
     }
     // The data check and SDL's start each take a while and need nothing of each other, so they run
     // side by side; bad data still stops the run before anything opens the save, and is told
     // before a missing display.
-    auto check = std::async(std::launch::async, [root = assetRoot_] { return scene::CheckData(root); });
+    auto check = std::async(std::launch::async, [root = assetRoot_] { return run::CheckData(root); });
     auto badData = [&check] {
         const auto fault = check.get();
         if (fault) RefuseData(*fault);
@@ -455,7 +455,7 @@ int App::RunWindow() {
         const int code = game_.ReplayResult(line);
         if (!game_.replayOver()) {
             std::printf("replay: the window was closed before the end\n");
-            return scene::kReplayDiffers;
+            return run::kReplayDiffers;
         }
         std::printf("%s\n", line.c_str());
         return code;
@@ -970,8 +970,8 @@ int App::RunDesktopShots(OffscreenTarget& target, const Letterbox& box, double s
 }
 
 int App::RunHeadless() {
-    if (!options_.replayPath.empty()) return scene::RunReplayFile(options_.replayPath, std::cout, assetRoot_);
-    scene::HeadlessOptions h;
+    if (!options_.replayPath.empty()) return run::RunReplayFile(options_.replayPath, std::cout, assetRoot_);
+    run::HeadlessOptions h;
     h.recordPath = options_.recordPath;
     h.devTools = options_.dev;
     h.bot = options_.bot;
@@ -998,7 +998,7 @@ int App::RunHeadless() {
         if (before[i].sa_handler == SIG_DFL) sigaction(signals[i], &stop, nullptr);
     }
     h.stopRequested = [] { return static_cast<int>(stopSignal); };
-    const int code = scene::RunHeadless(h);
+    const int code = run::RunHeadless(h);
     for (int i = 0; i < 2; ++i) sigaction(signals[i], &before[i], nullptr);
     return code;
 }

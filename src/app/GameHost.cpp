@@ -16,11 +16,11 @@
 #include "platform/MemoryPrefStore.h"
 #include "platform/SqlitePrefStore.h"
 #include "platform/Time.h"
+#include "run/Bot.h"
+#include "run/ReplayRun.h"
 #include "save/PrefKeys.h"
 #include "save/SavePrefs.h"
-#include "scene/Bot.h"
 #include "scene/GameScene.h"
-#include "scene/ReplayRun.h"
 #include "screens/OfflineRewardManager.h"
 
 namespace app {
@@ -126,14 +126,14 @@ bool GameHost::Build(const AppOptions& options, const std::string& assetRoot, co
     }
     if (options.bot) {
         // The same seed mix as the headless runner, so a capture replays what a headless run played.
-        bot_ = std::make_unique<scene::Bot>(*game_, static_cast<uint32_t>(o.randomSeed) ^ 0x5eedu);
+        bot_ = std::make_unique<run::Bot>(*game_, static_cast<uint32_t>(o.randomSeed) ^ 0x5eedu);
     }
     return true;
 }
 
 bool GameHost::BuildReplay(const Replay& replay, const std::string& assetRoot) {
     replay_ = std::make_unique<Replay>(replay);
-    scene::ReplayGame g = scene::ReplayGameFor(*replay_, assetRoot);
+    run::ReplayGame g = run::ReplayGameFor(*replay_, assetRoot);
     prefs_ = std::move(g.store);
     clock_ = std::move(g.clock);
     game_ = std::make_unique<scene::GameScene>(g.options);
@@ -151,11 +151,11 @@ int GameHost::ReplayResult(std::string& line) const {
     if (!driver_) return 0;
     if (replayDiffers_) {
         line = "replay: the state differs at " + driver_->Describe();
-        return scene::kReplayDiffers;
+        return run::kReplayDiffers;
     }
     line = "replay: " + std::to_string(driver_->frame()) + " frames, " +
            std::to_string(driver_->hashesChecked()) + " state hashes the same";
-    return scene::kReplaySame;
+    return run::kReplaySame;
 }
 
 void GameHost::PressDebug(int button, int status) {

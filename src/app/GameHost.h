@@ -14,8 +14,10 @@ class PrefStore;
 class Scene;
 }  // namespace platform
 
-namespace scene {
+namespace run {
 class Bot;
+}
+namespace scene {
 class GameScene;
 }  // namespace scene
 class DesktopCommonPlugin;
@@ -79,7 +81,7 @@ public:
 private:
     std::unique_ptr<platform::PrefStore> prefs_;
     std::unique_ptr<scene::GameScene> game_;
-    std::unique_ptr<scene::Bot> bot_;     // plays through touches when the run asks for it
+    std::unique_ptr<run::Bot> bot_;       // plays through touches when the run asks for it
     std::unique_ptr<ReplayClock> clock_;  // recording or replaying: time moves with the frames
     std::unique_ptr<ReplayRecorder> recorder_;
     std::unique_ptr<Replay> replay_;

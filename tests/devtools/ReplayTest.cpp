@@ -14,11 +14,11 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MemoryPrefStore.h"
+#include "run/Bot.h"
+#include "run/Headless.h"
+#include "run/ReplayRun.h"
 #include "save/SavePrefs.h"
-#include "scene/Bot.h"
 #include "scene/GameScene.h"
-#include "scene/Headless.h"
-#include "scene/ReplayRun.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -46,7 +46,7 @@ Replay Parse(const std::string& text) {
 
 int Play(const Replay& r, std::string* said = nullptr) {
     std::ostringstream out;
-    const int code = scene::RunReplay(r, out);
+    const int code = run::RunReplay(r, out);
     if (said) *said = out.str();
     return code;
 }
@@ -60,7 +60,7 @@ struct BotRecording {
 BotRecording RecordBotPlay(platform::MemoryPrefStore& store, uint32_t seed, const std::string& name,
                            int plays = 1) {
     const fs::path file = TempFile(name + ".jsonl");
-    scene::HeadlessOptions h;
+    run::HeadlessOptions h;
     h.bot = true;
     h.plays = plays;
     h.seed = seed;
@@ -69,7 +69,7 @@ BotRecording RecordBotPlay(platform::MemoryPrefStore& store, uint32_t seed, cons
     h.clockMs = 1766000000000;
     std::ostringstream out;
     h.out = &out;
-    EXPECT_EQ(scene::RunHeadless(h), 0) << out.str();
+    EXPECT_EQ(run::RunHeadless(h), 0) << out.str();
     BotRecording r{out.str(), Parse(Slurp(file))};
     fs::remove(file);
     return r;
@@ -112,7 +112,7 @@ TEST(Replay, BotPlaysReplayToTheSameHashes) {
         EXPECT_GT(rec.replay.marks.size(), 5u);
         EXPECT_GT(rec.replay.events.size(), 10u);
         std::string said;
-        EXPECT_EQ(Play(rec.replay, &said), scene::kReplaySame) << said;
+        EXPECT_EQ(Play(rec.replay, &said), run::kReplaySame) << said;
         EXPECT_NE(said.find(std::to_string(rec.replay.marks.size() + 1) + " state hashes the same"),
                   std::string::npos)
             << said;
@@ -121,7 +121,7 @@ TEST(Replay, BotPlaysReplayToTheSameHashes) {
         std::erase_if(still.events, [](const Replay::Event& e) {
             return std::holds_alternative<platform::Input::Fed>(e.what);
         });
-        EXPECT_EQ(Play(still, &said), scene::kReplayDiffers);
+        EXPECT_EQ(Play(still, &said), run::kReplayDiffers);
     }
 }
 
@@ -132,12 +132,12 @@ TEST(Replay, ADifferentStartStopsAtTheFirstHashAndNamesThePart) {
     Replay r = RecordBotPlay(store, 5, "start").replay;
     r.save["coin"] = std::string("1001");
     std::string said;
-    EXPECT_EQ(Play(r, &said), scene::kReplayDiffers);
+    EXPECT_EQ(Play(r, &said), run::kReplayDiffers);
     EXPECT_NE(said.find("frame 60: coins"), std::string::npos) << said;
 
     Replay seeded = RecordBotPlay(store, 5, "seed").replay;
     seeded.seed += 1;
-    EXPECT_EQ(Play(seeded, &said), scene::kReplayDiffers);
+    EXPECT_EQ(Play(seeded, &said), run::kReplayDiffers);
     EXPECT_NE(said.find("random"), std::string::npos) << said;
 }
 
@@ -161,7 +161,7 @@ std::string RecordWindowLikeRun(int frames) {
     {
         scene::GameScene game(o);
         recorder.Attach(*game.services().input, game.services().device);
-        scene::Bot bot(game, 77);
+        run::Bot bot(game, 77);
         std::mt19937 jitter(4);
         for (int f = 0; f < frames; ++f) {
             float dt = std::uniform_real_distribution<float>(0.012f, 0.021f)(jitter);
@@ -201,13 +201,13 @@ TEST(Replay, WindowFrameTimesButtonsAndPausesReplayExactly) {
     EXPECT_EQ(dev, 2);
     EXPECT_EQ(pauses, 2);
     std::string said;
-    EXPECT_EQ(Play(r, &said), scene::kReplaySame) << said;
+    EXPECT_EQ(Play(r, &said), run::kReplaySame) << said;
 
     // The buttons count: a replay that leaves them out parts at the statuses.
     Replay noButtons = r;
     std::erase_if(noButtons.events,
                   [](const Replay::Event& e) { return std::holds_alternative<Replay::Dev>(e.what); });
-    EXPECT_EQ(Play(noButtons, &said), scene::kReplayDiffers);
+    EXPECT_EQ(Play(noButtons, &said), run::kReplayDiffers);
     EXPECT_NE(said.find("statuses"), std::string::npos) << said;
 
     // Written out again, the replay reads back the same.
@@ -257,10 +257,10 @@ TEST(Replay, DamagedOrForeignFilesGiveOneClearError) {
     std::ofstream(file) << good.substr(0, good.size() / 2);
     testsupport::LogCapture log;
     std::ostringstream out;
-    EXPECT_EQ(scene::RunReplayFile(file.string(), out), scene::kReplayUnreadable);
+    EXPECT_EQ(run::RunReplayFile(file.string(), out), run::kReplayUnreadable);
     EXPECT_EQ(log.Count(platform::Log::Level::Error), 1u);
     EXPECT_TRUE(log.Contains(platform::Log::Level::Error, file.string()));
-    EXPECT_EQ(scene::RunReplayFile(TempFile("absent.jsonl").string(), out), scene::kReplayUnreadable);
+    EXPECT_EQ(run::RunReplayFile(TempFile("absent.jsonl").string(), out), run::kReplayUnreadable);
     fs::remove(file);
 }
 
@@ -306,7 +306,7 @@ TEST(Replay, MutatedFilesNeverCrash) {
         ++readable;
         if (r->endFrame > 1000) continue;  // a frame count grown by the edit: nothing new to learn
         const int code = Play(*r);
-        EXPECT_TRUE(code == scene::kReplaySame || code == scene::kReplayDiffers) << code;
+        EXPECT_TRUE(code == run::kReplaySame || code == run::kReplayDiffers) << code;
         ++played;
     }
     EXPECT_GT(readable, 10);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/SqlitePrefStore.h"
-#include "scene/Headless.h"
+#include "run/Headless.h"
 #include "support/FaultyVfs.h"
 #include "support/LogCapture.h"
 
@@ -69,13 +69,13 @@ TEST(PowerCut, ACutAtAnyMomentLosesAtMostThePlayInFlight) {
         platform::SqlitePrefStore store(dir);
         PacedStore paced(store, disk);
         std::ostringstream out;
-        scene::HeadlessOptions options;
+        run::HeadlessOptions options;
         options.bot = true;
         options.seed = 9;
         options.plays = kPlays;
         options.prefs = &paced;
         options.out = &out;
-        ASSERT_EQ(scene::RunHeadless(options), 0) << out.str();
+        ASSERT_EQ(run::RunHeadless(options), 0) << out.str();
         EXPECT_EQ(paced.neverSynced, 0) << "a moment the game kept never reached the disk";
         ASSERT_EQ(store.GetInt("playCount", 0), kPlays);
         // The close folds the log in and syncs everything: the cuts are all before it.

@@ -9,9 +9,9 @@
 #include "SaveFixture.h"
 #include "economy/StatusManager.h"
 #include "play/GameManager.h"
+#include "run/Headless.h"
 #include "save/FlagPrefs.h"
 #include "save/PrefText.h"
-#include "scene/Headless.h"
 
 namespace {
 
@@ -518,14 +518,14 @@ TEST(SavePrefsRanges, ADamagedLuckyGaugeWithEveryItemOwnedPlaysThroughTheLuckyBo
     prefs.SetString("skinFlg", FlagPrefs::Encode(std::vector<bool>(64, true)));
     prefs.SetString("actionFlg", FlagPrefs::Encode(std::vector<bool>(64, true)));
     std::ostringstream out;
-    scene::HeadlessOptions options;
+    run::HeadlessOptions options;
     options.bot = true;
     options.seed = 5;
     options.plays = 16;
     options.prefs = &prefs;
     options.out = &out;
     // The damage line is the run's one error, so the run reports it by its exit status.
-    EXPECT_EQ(scene::RunHeadless(options), 1) << out.str();
+    EXPECT_EQ(run::RunHeadless(options), 1) << out.str();
     EXPECT_EQ(log.Count(Log::Level::Error), 1u);
     ASSERT_NE(out.str().find("play 16:"), std::string::npos) << out.str();
     int opened = 0;

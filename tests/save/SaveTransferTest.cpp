@@ -9,9 +9,9 @@
 #include "platform/MemoryPrefStore.h"
 #include "platform/SaveBackups.h"
 #include "platform/SqlitePrefStore.h"
+#include "run/Headless.h"
 #include "save/FlagPrefs.h"
 #include "save/SaveTransfer.h"
-#include "scene/Headless.h"
 #include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -63,13 +63,13 @@ TEST_F(SaveTransferTest, AnExportOfRealPlaysImportsBackToTheSameKeys) {
     testsupport::LogCapture log;
     platform::MemoryPrefStore played;
     std::ostringstream out;
-    scene::HeadlessOptions options;
+    run::HeadlessOptions options;
     options.bot = true;
     options.plays = 2;
     options.seed = 3;
     options.prefs = &played;
     options.out = &out;
-    ASSERT_EQ(scene::RunHeadless(options), 0) << out.str();
+    ASSERT_EQ(run::RunHeadless(options), 0) << out.str();
     played.SetInt("masterVolume", 40);
     // A damaged value the game kept aside travels with the save.
     played.SetString("skinFlg.damaged-20261223T204500Z", "AQoAAAD");

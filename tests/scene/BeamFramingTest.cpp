@@ -11,7 +11,7 @@
 #include "play/StateManager.h"
 #include "presentation/CameraManager.h"
 #include "presentation/CameraRig.h"
-#include "scene/Bot.h"
+#include "run/Bot.h"
 #include "scene/GameScene.h"
 
 namespace {
@@ -66,7 +66,7 @@ TEST(BeamFraming, TheBeamStaysOnTheScreenThroughTheFlight) {
         scene::GameSceneOptions options;
         options.prefs = &prefs;
         scene::GameScene game(options);
-        scene::Bot bot(game, 5u);
+        run::Bot bot(game, 5u);
         ASSERT_NE(game.gameManager(), nullptr);
         ASSERT_NE(game.gameManager()->beam, nullptr);
         ASSERT_NE(CameraManager::instance, nullptr);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/DataAssetLoader.h"
-#include "scene/DataCheck.h"
+#include "run/DataCheck.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
@@ -70,7 +70,7 @@ protected:
         const fs::path file = root_ / (path + ".json");
         const std::string original = Read(file);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-        auto fault = scene::CheckData(root_.string());
+        auto fault = run::CheckData(root_.string());
         std::ofstream(file, std::ios::binary | std::ios::trunc) << original;
         return fault;
     }
@@ -80,7 +80,7 @@ protected:
 fs::path DataMutation::root_;
 
 TEST_F(DataMutation, TheShippedDataPasses) {
-    const auto fault = scene::CheckData(root_.string());
+    const auto fault = run::CheckData(root_.string());
     EXPECT_FALSE(fault) << fault->line;
 }
 

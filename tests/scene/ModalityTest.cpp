@@ -12,7 +12,7 @@
 #include "platform/UiDrawOrder.h"
 #include "platform/UiElement.h"
 #include "platform/UiToggle.h"
-#include "scene/Bot.h"
+#include "run/Bot.h"
 #include "scene/GameScene.h"
 #include "screens/OfflineRewardManager.h"
 #include "screens/PauseMenu.h"
@@ -108,7 +108,7 @@ TEST(Modality, AWindowUpHidesAndDisablesTheButtonsUnderIt) {
         o.randomSeed = 11;
         scene::GameScene game(o);
         OfflineRewardManager::instance->SetAwayMinutes(95);
-        scene::Bot bot(game, 11u ^ 0x5eedu);
+        run::Bot bot(game, 11u ^ 0x5eedu);
         int plays = 0;
         bool shownInPlay = false;
         for (int i = 0; i < 60 * 400 && plays < 2; ++i) {

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "platform/MemoryPrefStore.h"
-#include "scene/Headless.h"
+#include "run/Headless.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -30,12 +30,12 @@ TEST(HeadlessBot, FinishesARoomOwedSinceTheLastRunAndPlaysOn) {
         }
         prefs.Save();
         std::ostringstream out;
-        scene::HeadlessOptions options;
+        run::HeadlessOptions options;
         options.bot = true;
         options.prefs = &prefs;
         options.out = &out;
         options.maxFramesPerPlay = 60 * 120;
-        ASSERT_EQ(scene::RunHeadless(options), 0) << out.str();
+        ASSERT_EQ(run::RunHeadless(options), 0) << out.str();
         EXPECT_NE(out.str().find("play 1: score "), std::string::npos) << out.str();
         EXPECT_FALSE(prefs.Committed().count("chestRoomKeys")) << "the visit is over";
         EXPECT_EQ(prefs.GetInt("keyCount", 0), 0);

@@ -6,8 +6,8 @@
 #include "platform/Time.h"
 #include "platform/TweenService.h"
 #include "presentation/AudioManager.h"
+#include "run/Bot.h"
 #include "save/SavePrefs.h"
-#include "scene/Bot.h"
 #include "scene/GameScene.h"
 #include "screens/PauseMenu.h"
 #include "support/LogCapture.h"
@@ -23,7 +23,7 @@ struct Game {
         o.prefs = &prefs;
         o.randomSeed = 5;
         game = std::make_unique<scene::GameScene>(o);
-        bot = std::make_unique<scene::Bot>(*game, 5u ^ 0x5eedu);
+        bot = std::make_unique<run::Bot>(*game, 5u ^ 0x5eedu);
     }
     // One frame as the window runs it: the bot only plays while the game runs.
     bool Frame() {
@@ -41,14 +41,14 @@ struct Game {
     testsupport::LogCapture log;
     platform::MemoryPrefStore prefs;
     std::unique_ptr<scene::GameScene> game;
-    std::unique_ptr<scene::Bot> bot;
+    std::unique_ptr<run::Bot> bot;
 };
 
 // Paused halfway through a play, the game neither ages nor fires its waits, and after resuming the
 // play ends exactly as the same play never paused.
 TEST(PauseMenu, StopsGameTimeAndRealTimeWaitsAndResumesExactly) {
     // The same play never paused (the game's single instances allow one scene at a time).
-    scene::Bot::PlayReport unpaused;
+    run::Bot::PlayReport unpaused;
     int unpausedFrames = 0;
     {
         Game straight(3);

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <vector>
 
-#include "scene/Simulation.h"
+#include "run/Simulation.h"
 
-namespace scene {
+namespace run {
 namespace {
 
 std::vector<std::string> Split(const std::string& line) {
@@ -132,4 +132,4 @@ TEST(Simulation, ChangedSheetsStandInForTheShippedOnes) {
 }
 
 }  // namespace
-}  // namespace scene
+}  // namespace run

@@ -1,4 +1,4 @@
-#include "scene/Bot.h"
+#include "run/Bot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@
 #include "screens/UIManager.h"
 #include "screens/circleGauge.h"
 
-namespace scene {
+namespace run {
 
 namespace {
 
@@ -61,13 +61,13 @@ Main ShotState() {
 
 }  // namespace
 
-Bot::Bot(GameScene& game, uint32_t seed) : game_(game), rng_(seed), levelsBefore_(StatusLevels()) {}
+Bot::Bot(scene::GameScene& game, uint32_t seed) : game_(game), rng_(seed), levelsBefore_(StatusLevels()) {}
 
 int Bot::StatusLevels() {
     const SavePrefs* save = SavePrefs::instance;
     return save ? save->strengthLevel + save->speedLevel + save->staminaLevel + save->offlineLevel : 0;
 }
-Bot::Bot(GameScene& game, uint32_t seed, Style style) : game_(game), rng_(seed), style_(style) {
+Bot::Bot(scene::GameScene& game, uint32_t seed, Style style) : game_(game), rng_(seed), style_(style) {
     style_->skill = std::clamp(style_->skill, 0.0f, 1.0f);
 }
 
@@ -639,4 +639,4 @@ bool Bot::Chores() {
     return true;
 }
 
-}  // namespace scene
+}  // namespace run

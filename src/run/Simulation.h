@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "scene/Bot.h"
+#include "run/Bot.h"
 
-namespace scene {
+namespace run {
 
 // One simulated player of a balance run: how well it plays and how it spends its coins.
 struct SimulatedPlayer {
@@ -59,4 +59,4 @@ struct SimulationSetup {
 bool SimulatePlayer(const SimulatedPlayer& player, const SimulationSetup& setup,
                     const std::function<void(const PlayRow&)>& onPlay, std::string& error);
 
-}  // namespace scene
+}  // namespace run

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace app {
+namespace run {
 
 // A balance run: many simulated players, each from a fresh save through the real headless game.
 struct SimulateRequest {
@@ -23,4 +23,4 @@ struct SimulateRequest {
 // 2 a bad request, 3 bad data (refused before any player runs).
 int RunSimulation(const SimulateRequest& request);
 
-}  // namespace app
+}  // namespace run

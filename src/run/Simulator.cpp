@@ -1,4 +1,4 @@
-#include "app/Simulator.h"
+#include "run/Simulator.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "platform/Log.h"
-#include "scene/DataCheck.h"
-#include "scene/Simulation.h"
+#include "run/DataCheck.h"
+#include "run/Simulation.h"
 
-namespace app {
+namespace run {
 
 namespace fs = std::filesystem;
 
@@ -50,18 +50,18 @@ struct WorkerResult {
 };
 
 void Worker(const SimulateRequest& r, int worker, int workers, Progress& progress, WorkerResult& result) {
-    scene::SimulationSetup setup;
+    run::SimulationSetup setup;
     setup.assetRoot = r.assetRoot;
     setup.dataReplacements = r.sheets;
     setup.plays = r.plays;
     for (int i = worker; i < r.players; i += workers) {
-        const scene::SimulatedPlayer player = scene::DrawPlayer(r.seed, i);
+        const run::SimulatedPlayer player = run::DrawPlayer(r.seed, i);
         std::vector<std::pair<int, std::string>> rows;
         std::string error;
-        const bool ok = scene::SimulatePlayer(
+        const bool ok = run::SimulatePlayer(
             player, setup,
-            [&](const scene::PlayRow& row) {
-                rows.emplace_back(i, scene::CsvRow(row));
+            [&](const run::PlayRow& row) {
+                rows.emplace_back(i, run::CsvRow(row));
                 ++progress.plays;
             },
             error);
@@ -141,7 +141,7 @@ bool Merge(const std::string& out, std::vector<WorkerResult>& results, long expe
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     const std::string file = out + "/plays.csv";
     std::ofstream csv(file + ".tmp", std::ios::trunc);
-    csv << scene::CsvHeader() << '\n';
+    csv << run::CsvHeader() << '\n';
     for (const auto& row : rows) csv << row.second << '\n';
     csv.close();
     if (!csv) {
@@ -161,7 +161,7 @@ int RunSimulation(const SimulateRequest& r) {
         return 2;
     }
     // Bad sheets stop the run before any player starts, with the loader's line naming file and field.
-    if (auto fault = scene::CheckData(r.assetRoot, r.sheets)) {
+    if (auto fault = run::CheckData(r.assetRoot, r.sheets)) {
         std::fprintf(stderr, "starvane: refusing to simulate: %s\n", fault->line.c_str());
         return 3;
     }
@@ -250,4 +250,4 @@ int RunSimulation(const SimulateRequest& r) {
     return 0;
 }
 
-}  // namespace app
+}  // namespace run

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/MemoryPrefStore.h"
-#include "scene/Headless.h"
+#include "run/Headless.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -14,12 +14,12 @@ TEST(HeadlessBot, PlaysOnePlayToTheResultAndReportsIt) {
     for (uint32_t seed : {1u, 7u}) {
         testsupport::LogCapture log;
         std::ostringstream out;
-        scene::HeadlessOptions options;
+        run::HeadlessOptions options;
         options.bot = true;
         options.seed = seed;
         options.out = &out;
         options.maxFramesPerPlay = 60 * 120;
-        EXPECT_EQ(scene::RunHeadless(options), 0) << out.str();
+        EXPECT_EQ(run::RunHeadless(options), 0) << out.str();
         EXPECT_NE(out.str().find("play 1: score "), std::string::npos) << out.str();
         EXPECT_EQ(log.Count(platform::Log::Level::Error), 0u);
     }
@@ -34,12 +34,12 @@ TEST(HeadlessBot, AReturningPlayerReleasesOnItsOwnAndSometimesHitsThePerfectMark
         platform::MemoryPrefStore prefs;
         prefs.SetInt("playCount", 3);
         std::ostringstream out;
-        scene::HeadlessOptions options;
+        run::HeadlessOptions options;
         options.bot = true;
         options.seed = seed;
         options.prefs = &prefs;
         options.out = &out;
-        ASSERT_EQ(scene::RunHeadless(options), 0) << out.str();
+        ASSERT_EQ(run::RunHeadless(options), 0) << out.str();
         EXPECT_EQ(log.Count(platform::Log::Level::Error), 0u);
         const bool wasPerfect = out.str().find("perfect yes") != std::string::npos;
         (wasPerfect ? perfect : plain) += 1;
@@ -52,11 +52,11 @@ TEST(HeadlessBot, AReturningPlayerReleasesOnItsOwnAndSometimesHitsThePerfectMark
 TEST(HeadlessBot, AHungPlayFailsTheRun) {
     testsupport::LogCapture log;
     std::ostringstream out;
-    scene::HeadlessOptions options;
+    run::HeadlessOptions options;
     options.bot = true;
     options.out = &out;
     options.maxFramesPerPlay = 30;  // far too short for any play to end
-    EXPECT_EQ(scene::RunHeadless(options), 1);
+    EXPECT_EQ(run::RunHeadless(options), 1);
     EXPECT_TRUE(log.Contains(platform::Log::Level::Error, "did not end"));
 }
 
@@ -69,13 +69,13 @@ TEST(HeadlessBot, ARunPassesThroughTheLuckyBoxAndTheChestRoom) {
     platform::MemoryPrefStore prefs;
     prefs.SetInt("playCount", 2);
     std::ostringstream out;
-    scene::HeadlessOptions options;
+    run::HeadlessOptions options;
     options.bot = true;
     options.seed = 3;
     options.plays = 13;
     options.prefs = &prefs;
     options.out = &out;
-    ASSERT_EQ(scene::RunHeadless(options), 0) << out.str();
+    ASSERT_EQ(run::RunHeadless(options), 0) << out.str();
     EXPECT_EQ(log.Count(platform::Log::Level::Error), 0u);
     int keys = -1, boxes = -1, opened = -1, rooms = -1, chests = -1;
     const std::string text = out.str();

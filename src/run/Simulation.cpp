@@ -1,4 +1,4 @@
-#include "scene/Simulation.h"
+#include "run/Simulation.h"
 
 #include <chrono>
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "screens/StatusButton.h"
 #include "screens/UIManager.h"
 
-namespace scene {
+namespace run {
 
 namespace {
 
@@ -104,12 +104,12 @@ bool SimulatePlayer(const SimulatedPlayer& player, const SimulationSetup& setup,
     const auto frameDuration = std::chrono::duration_cast<platform::Clock::TimePoint::duration>(
         std::chrono::duration<double>(frameTime));
 
-    GameSceneOptions options;
+    scene::GameSceneOptions options;
     options.randomSeed = player.seed;
     options.assetRoot = setup.assetRoot;
     options.dataReplacements = setup.dataReplacements;
     options.clock = &clock;  // no prefs: a fresh in-memory save owned by the scene
-    GameScene game(options);
+    scene::GameScene game(options);
     if (!game.services().input) {
         error = "the game scene has no touch input";
         return false;
@@ -166,4 +166,4 @@ bool SimulatePlayer(const SimulatedPlayer& player, const SimulationSetup& setup,
     return true;
 }
 
-}  // namespace scene
+}  // namespace run

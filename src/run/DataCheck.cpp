@@ -1,4 +1,4 @@
-#include "scene/DataCheck.h"
+#include "run/DataCheck.h"
 
 #include "bridges/DesktopCommonPlugin.h"
 #include "data/AudioList.h"
@@ -19,7 +19,7 @@
 #include "presentation/ContentBuilder.h"
 #include "scene/SceneValues.h"
 
-namespace scene {
+namespace run {
 
 namespace {
 
@@ -85,16 +85,16 @@ std::optional<Fault> CheckData(const std::string& assetRoot, const std::string& 
     bonusPrice::Load(loader);
     planetCreate::Load(loader);
     StatusParameter::Load(loader);
-    LoadSaveValues(loader);
+    scene::LoadSaveValues(loader);
     FieldConfig::Load(loader);
-    const auto presentation = LoadPresentationValues(loader);
-    const PresentationValues paths = presentation ? *presentation : PresentationValues{};
+    const auto presentation = scene::LoadPresentationValues(loader);
+    const scene::PresentationValues paths = presentation ? *presentation : scene::PresentationValues{};
     const auto beamColor = BeamColor::Load(loader, paths.beamColor);
     SpaceColor::Load(loader, paths.spaceColor);
     const auto animators = PlayerAnimator::Load(loader, paths.playerAnimator);
     const auto audio = AudioList::Load(loader);
-    LoadInterfaceValues(loader);
-    LoadRewardValues(loader);
+    scene::LoadInterfaceValues(loader);
+    scene::LoadRewardValues(loader);
     DesktopCommonPlugin::LoadSettings(loader);
     if (auto f = first()) return f;
 
@@ -143,4 +143,4 @@ std::optional<Fault> CheckData(const std::string& assetRoot, const std::string& 
     return std::nullopt;
 }
 
-}  // namespace scene
+}  // namespace run

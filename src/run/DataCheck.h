@@ -5,7 +5,7 @@
 
 #include "platform/DataAssetLoader.h"
 
-namespace scene {
+namespace run {
 
 // Reads every data file the game uses under `assetRoot` (sheets, parameter assets, scene values
 // and the content they name) with the game's own readers, plus the rules that tie files together,
@@ -15,4 +15,4 @@ namespace scene {
 std::optional<platform::DataAssetLoader::Fault> CheckData(const std::string& assetRoot,
                                                           const std::string& replacements = {});
 
-}  // namespace scene
+}  // namespace run

@@ -12,8 +12,10 @@ class UiButton;
 }
 
 namespace scene {
-
 class GameScene;
+}
+
+namespace run {
 
 // Plays the game the way a person would: it looks at what the screen shows (the game state, the
 // gauges, the beam's hold on a target, the buttons on offer) and answers only with touches through
@@ -50,8 +52,8 @@ public:
     };
 
     // The default hand: the one the headless runs and their recorded outputs are made with.
-    Bot(GameScene& game, uint32_t seed);
-    Bot(GameScene& game, uint32_t seed, Style style);
+    Bot(scene::GameScene& game, uint32_t seed);
+    Bot(scene::GameScene& game, uint32_t seed, Style style);
 
     // Call before every frame: feeds this frame's touches.
     void BeforeFrame();
@@ -93,7 +95,7 @@ private:
     void MoveTo(platform::Vec2 at);
     void Up();
 
-    GameScene& game_;
+    scene::GameScene& game_;
     std::mt19937 rng_;
     std::optional<Style> style_;
     Phase phase_ = Phase::Title;
@@ -130,4 +132,4 @@ private:
     bool playOpen_ = false;
 };
 
-}  // namespace scene
+}  // namespace run

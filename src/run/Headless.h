@@ -12,7 +12,7 @@ namespace platform {
 class PrefStore;
 }
 
-namespace scene {
+namespace run {
 
 // A run of the real game scene with no window: frames are driven at a fixed step and nothing reads
 // the wall clock, so a run is reproducible from its seed. With the bot, the game is played through
@@ -50,4 +50,4 @@ struct HeadlessOptions {
 // Every way out of a run that played leaves the game as a player leaves it (the device's quit).
 int RunHeadless(const HeadlessOptions& options);
 
-}  // namespace scene
+}  // namespace run

@@ -13,7 +13,7 @@ namespace platform {
 class MemoryPrefStore;
 }
 
-namespace scene {
+namespace run {
 
 // Exit codes of a replay run.
 constexpr int kReplaySame = 0;
@@ -26,7 +26,7 @@ constexpr int kReplayUnreadable = 3;  // not a replay, another version, cut shor
 struct ReplayGame {
     std::unique_ptr<platform::MemoryPrefStore> store;
     std::unique_ptr<ReplayClock> clock;
-    GameSceneOptions options;
+    scene::GameSceneOptions options;
 };
 ReplayGame ReplayGameFor(const Replay& replay, const std::string& assetRoot = STARVANE_SOURCE_ASSET_DIR);
 
@@ -38,4 +38,4 @@ int RunReplay(const Replay& replay, std::ostream& out,
 int RunReplayFile(const std::string& path, std::ostream& out,
                   const std::string& assetRoot = STARVANE_SOURCE_ASSET_DIR);
 
-}  // namespace scene
+}  // namespace run

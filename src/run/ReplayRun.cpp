@@ -1,4 +1,4 @@
-#include "scene/ReplayRun.h"
+#include "run/ReplayRun.h"
 
 #include <ostream>
 
@@ -9,7 +9,7 @@
 #include "platform/Log.h"
 #include "platform/MemoryPrefStore.h"
 
-namespace scene {
+namespace run {
 
 ReplayGame ReplayGameFor(const Replay& replay, const std::string& assetRoot) {
     ReplayGame g;
@@ -35,7 +35,7 @@ ReplayGame ReplayGameFor(const Replay& replay, const std::string& assetRoot) {
 
 int RunReplay(const Replay& replay, std::ostream& out, const std::string& assetRoot) {
     ReplayGame g = ReplayGameFor(replay, assetRoot);
-    GameScene game(g.options);
+    scene::GameScene game(g.options);
     platform::Input* input = game.services().input;
     if (!input) {
         platform::Log::Error("replay: the game scene has no input");
@@ -66,4 +66,4 @@ int RunReplayFile(const std::string& path, std::ostream& out, const std::string&
     return RunReplay(*replay, out, assetRoot);
 }
 
-}  // namespace scene
+}  // namespace run

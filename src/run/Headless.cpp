@@ -1,4 +1,4 @@
-#include "scene/Headless.h"
+#include "run/Headless.h"
 
 #include <algorithm>
 #include <iostream>
@@ -15,12 +15,12 @@
 #include "platform/Log.h"
 #include "platform/SqlitePrefStore.h"
 #include "play/StateManager.h"
+#include "run/Bot.h"
 #include "save/SavePrefs.h"
-#include "scene/Bot.h"
 #include "scene/GameScene.h"
 #include "screens/OfflineRewardManager.h"
 
-namespace scene {
+namespace run {
 
 namespace {
 
@@ -60,7 +60,7 @@ int RunHeadless(const HeadlessOptions& options) {
     platform::LogErrorCounter counter;
 
     std::unique_ptr<platform::SqlitePrefStore> store;
-    GameSceneOptions sceneOptions;
+    scene::GameSceneOptions sceneOptions;
     const uint32_t seed = options.seed.value_or(1u);
     sceneOptions.randomSeed = seed;
     sceneOptions.assetRoot = options.assetRoot;
@@ -94,7 +94,7 @@ int RunHeadless(const HeadlessOptions& options) {
         if (sceneOptions.prefs) startSave = sceneOptions.prefs->Snapshot();
     }
 
-    GameScene game(sceneOptions);
+    scene::GameScene game(sceneOptions);
     if (!game.services().input) {
         platform::Log::Error("headless: the game scene has no touch input; nothing can be played");
         return 2;
@@ -183,4 +183,4 @@ int RunHeadless(const HeadlessOptions& options) {
     return finish(counter.errors() > 0 || hung > 0 ? 1 : 0);
 }
 
-}  // namespace scene
+}  // namespace run
