@@ -14,6 +14,7 @@
 #include "platform/TweenService.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
+#include "play/PlayEnd.h"
 #include "presentation/AudioManager.h"
 #include "presentation/OutRenderManager.h"
 #include "save/SavePrefs.h"
@@ -135,7 +136,7 @@ void LuckyBoxWindow::Close(bool paid) {
     videoLoaded_.Reset();
     if (paid && getPatternNo == 0) {
         // Owed since the box opened; paid now, in the same step that clears the debt.
-        if (SavePrefs* save = SavePrefs::instance) save->PayOwedCoins(rewardCoin);
+        if (PlayEnd::instance) PlayEnd::instance->PayPrize(PlayEnd::Prize::LuckyBox, rewardCoin);
         if (UIManager::instance) UIManager::instance->CoinFxActive(coinFxPos);
     }
     // The stage is only drawn while a window shows it.
@@ -270,12 +271,7 @@ void LuckyBoxWindow::ShowItem(bool skin, int no) {
                     static_cast<platform::UiImage*>(*slot)->picture = a.address;
             });
     }
-    if (SavePrefs* save = SavePrefs::instance) {
-        if (skin)
-            save->ChangeSkinFlg(no, true);
-        else
-            save->ChangeActionFlg(no, true);
-    }
+    if (PlayEnd::instance) PlayEnd::instance->GrantItem(skin, no);
     getPatternNo = skin ? 1 : 2;
     getNo = no;
     if (SkinUI) SkinUI->luckyBoxItemDelete(skin ? ::SkinUI::TabState::Skin : ::SkinUI::TabState::Action, no);
@@ -307,7 +303,7 @@ void LuckyBoxWindow::SetImage() {
         beforePercent = nextPercent;
         nextPercent = std::min(nextPercent + 25, 100);
         // The prize is owed from the moment it shows until Continue pays it.
-        if (save) save->SaveLuckyCoinPrize(beforePercent, nextPercent, rewardCoin);
+        if (PlayEnd::instance) PlayEnd::instance->OweLuckyBoxCoins(beforePercent, nextPercent, rewardCoin);
     } else {
         const int b = RandomInclusive(0, 100);
         const bool wantsAction = b > SkinPercent;
