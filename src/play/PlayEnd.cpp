@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "economy/RewardCoins.h"
 #include "economy/StatusManager.h"
 #include "platform/Clock.h"
 #include "platform/Culture.h"
@@ -117,6 +118,12 @@ void PlayEnd::SetAwayMinutes(int minutes) {
 }
 
 // ---- Prizes ----
+
+int64_t PlayEnd::LuckyBoxCoins(float multiplier) const {
+    const StatusManager* status = StatusManager::instance;
+    const double price = status ? status->PriceCalculation(status->GetAvarageLevel()) : 0.0;
+    return RewardCoins::Round(RewardCoins::Truncate(price * static_cast<double>(multiplier)));
+}
 
 void PlayEnd::OweLuckyBoxCoins(int beforePercent, int nextPercent, double coins) {
     if (SavePrefs* save = SavePrefs::instance) save->SaveLuckyCoinPrize(beforePercent, nextPercent, coins);

@@ -58,6 +58,9 @@ public:
     void SetAwayMinutes(int minutes);
 
     // ---- Prizes ----
+    // The lucky box's coin prize for a drawn `multiplier`: the upgrade price at the average status
+    // level times it, truncated and rounded to its leading digits.
+    int64_t LuckyBoxCoins(float multiplier) const;
     // A lucky-box coin prize is on show: the gauge moves on and the coins are owed until paid.
     void OweLuckyBoxCoins(int beforePercent, int nextPercent, double coins);
     // Pays coins owed since a prize showed.

@@ -6,7 +6,6 @@
 #include "data/actionList.h"
 #include "data/skinList.h"
 #include "economy/DoubleExtensions.h"
-#include "economy/StatusManager.h"
 #include "platform/AddressLoader.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/Random.h"
@@ -18,7 +17,6 @@
 #include "presentation/AudioManager.h"
 #include "presentation/OutRenderManager.h"
 #include "save/SavePrefs.h"
-#include "screens/RewardCoins.h"
 #include "screens/SkinUI.h"
 #include "screens/UIManager.h"
 #include "screens/WindowPose.h"
@@ -285,11 +283,9 @@ void LuckyBoxWindow::SetImage() {
     SavePrefs* save = SavePrefs::instance;
 
     if (a > nextPercent) {
-        const StatusManager* status = StatusManager::instance;
-        const double price = status ? status->PriceCalculation(status->GetAvarageLevel()) : 0.0;
         const float m =
             CoinRandomPercent[static_cast<size_t>(services().random ? services().random->Range(0, 3) : 1)];
-        const int64_t coins = RewardCoins::Round(RewardCoins::Truncate(price * static_cast<double>(m)));
+        const int64_t coins = PlayEnd::instance ? PlayEnd::instance->LuckyBoxCoins(m) : 0;
         SetShown(skinImage, false);
         SetShown(txtNewSkin, false);
         SetShown(actionImage, false);

@@ -26,9 +26,7 @@ using namespace std::chrono_literals;
 
 class PlayEndRules : public ::testing::Test {
 protected:
-    void SetUp() override {
-        clock.Set(std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + 9h);
-    }
+    void SetUp() override { clock.Set(std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + 9h); }
     // The rules as a game starting on the store as it stands builds them; the last game is gone.
     void Build() {
         f.reset();
