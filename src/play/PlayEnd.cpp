@@ -129,6 +129,14 @@ void PlayEnd::OweLuckyBoxCoins(int beforePercent, int nextPercent, double coins)
     if (SavePrefs* save = SavePrefs::instance) save->SaveLuckyCoinPrize(beforePercent, nextPercent, coins);
 }
 
+void PlayEnd::OweChestCoins(const SavePrefs::ChestRoomVisit& visit, double coins) {
+    if (SavePrefs* save = SavePrefs::instance) save->SaveChestRoomVisit(visit, coins);
+}
+
+void PlayEnd::GrantChestItem(const SavePrefs::ChestRoomVisit& visit, bool skin, int no) {
+    if (SavePrefs* save = SavePrefs::instance) save->GrantChestRoomItem(visit, skin, no);
+}
+
 void PlayEnd::PayPrize(Prize prize, double coins) {
     SavePrefs* save = SavePrefs::instance;
     if (!save) return;

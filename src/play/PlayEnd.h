@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/GameContext.h"
+#include "save/SavePrefs.h"
 
 // The rules of the end of a round: paying a result (as it is or by the video's rate), the high
 // score, the level-ups the play earned, counting the play, the coins earned while away and the
@@ -63,6 +64,10 @@ public:
     int64_t LuckyBoxCoins(float multiplier) const;
     // A lucky-box coin prize is on show: the gauge moves on and the coins are owed until paid.
     void OweLuckyBoxCoins(int beforePercent, int nextPercent, double coins);
+    // A chest has opened: the room's visit as it is now is kept, with the chest's coin prize owed
+    // until it is paid, or with its skin or action owned in the same step.
+    void OweChestCoins(const SavePrefs::ChestRoomVisit& visit, double coins);
+    void GrantChestItem(const SavePrefs::ChestRoomVisit& visit, bool skin, int no);
     // Pays coins owed since a prize showed.
     void PayPrize(Prize prize, double coins);
     // A won skin or action becomes the player's.

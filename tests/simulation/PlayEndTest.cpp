@@ -122,6 +122,20 @@ TEST_F(PlayEndRules, APrizeIsOwedUntilPaidAndAWonItemIsOwned) {
     ASSERT_EQ(paid.size(), 1u);
     EXPECT_EQ(paid[0], std::make_pair(PlayEnd::Prize::LuckyBox, 250.0));
 
+    // A chest's coins: owed with the visit that no longer holds them, then paid.
+    SavePrefs::ChestRoomVisit visit;
+    visit.keys = 2;
+    visit.opened = 1;
+    visit.prizes = SavePrefs::ChestRoomVisit::kAllPrizes & ~2;
+    end->OweChestCoins(visit, 120.0);
+    EXPECT_DOUBLE_EQ(save->GetOwedCoin(), 120.0);
+    EXPECT_EQ(save->GetChestRoomVisit(), visit);
+    end->PayPrize(PlayEnd::Prize::Chest, 120.0);
+    EXPECT_DOUBLE_EQ(save->coin, coins + 970.0);
+    EXPECT_DOUBLE_EQ(save->GetOwedCoin(), 0.0);
+    ASSERT_EQ(paid.size(), 2u);
+    EXPECT_EQ(paid[1], std::make_pair(PlayEnd::Prize::Chest, 120.0));
+
     // The first lucky-box skin and chest-room action of the sheets, which no level hands out.
     const auto first = [](const auto& rows, const char* pattern) {
         for (size_t i = 0; i < rows.size(); ++i)
