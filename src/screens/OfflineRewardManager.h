@@ -9,7 +9,8 @@
 
 // When the time away is measured and shown: at start and on every return from the background the
 // time since the stored end time is measured, and the end time is stored again on going to the
-// background and on quitting. The time and its earnings are reckoned and paid by PlayEnd.
+// background, on quitting and on every collect, so the same time away is never paid twice. The
+// time and its earnings are reckoned and paid by PlayEnd.
 class OfflineRewardManager : public platform::Component {
 public:
     using TimePoint = PlayEnd::TimePoint;
