@@ -16,13 +16,14 @@
 #include "platform/SceneObject.h"
 #include "platform/TriggerVolume.h"
 #include "play/GameManager.h"
+#include "play/PlayEnd.h"
 #include "play/StateManager.h"
 #include "presentation/BackPlanetActivate.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
 
 // The field's objects:
-//   Field / GameManager, StateManager
+//   Field / GameManager, StateManager, PlayEnd
 //   Field / Stage / Group0..2 (PlanetGroup) / Slot0..9 (Planet) / targets (Renderer, TriggerVolume,
 //   PlanetStatus)
 //                                           / Slot9 / SetEnd (SetSelectPlanet) / Planet0..15, Marker,
@@ -160,6 +161,7 @@ void BuildField(GameScene& game) {
     platform::SceneObject& managers = field.CreateChild("GameManager");
     managers.AddComponent<StateManager>();
     GameManager& gm = managers.AddComponent<GameManager>();
+    managers.AddComponent<PlayEnd>();
 
     platform::DataAssetLoader* assets = game.services().assets;
     std::shared_ptr<const FieldConfig> config = assets ? FieldConfig::Load(*assets) : nullptr;

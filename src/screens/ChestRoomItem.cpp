@@ -8,8 +8,8 @@
 #include "platform/UiButton.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
+#include "play/PlayEnd.h"
 #include "presentation/AudioManager.h"
-#include "save/SavePrefs.h"
 #include "screens/UIManager.h"
 #include "screens/WindowPose.h"
 
@@ -76,7 +76,7 @@ void ChestRoomItem::openCoin(int64_t coinNum, ChestRoomWindow::CoinLevel coinLev
     After(0.4f, [this, coins] {
         PlaySE(SE::Open1, 0.3f);
         // The room has kept these coins as owed since the chest opened; now they are paid.
-        if (SavePrefs::instance) SavePrefs::instance->PayOwedCoins(coins);
+        if (PlayEnd::instance) PlayEnd::instance->PayPrize(PlayEnd::Prize::Chest, coins);
         if (UIManager::instance) {
             UIManager::instance->UIOnCoinFxActive(myObject ? myObject->position()
                                                            : gameObject().node().position());
@@ -102,12 +102,7 @@ void ChestRoomItem::OpenItem(bool skin) {
         PlaySE(SE::Open2, 1.0f);
     });
     Opened();
-    if (SavePrefs* save = SavePrefs::instance) {
-        if (skin)
-            save->ChangeSkinFlg(itemNo, true);
-        else
-            save->ChangeActionFlg(itemNo, true);
-    }
+    if (PlayEnd::instance) PlayEnd::instance->GrantItem(skin, itemNo);
     if (ChestRoomWindow) ChestRoomWindow->RemoveBestRewardItem();
 }
 

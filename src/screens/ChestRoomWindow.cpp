@@ -5,6 +5,7 @@
 #include "data/actionList.h"
 #include "data/skinList.h"
 #include "economy/DoubleExtensions.h"
+#include "economy/RewardCoins.h"
 #include "economy/StatusManager.h"
 #include "platform/AddressLoader.h"
 #include "platform/AnimatorHandle.h"
@@ -15,6 +16,7 @@
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
 #include "platform/UiToggle.h"
+#include "play/PlayEnd.h"
 #include "play/StateManager.h"
 #include "presentation/AudioManager.h"
 #include "presentation/OutRenderManager.h"
@@ -25,7 +27,6 @@
 #include "screens/GDPRUI.h"
 #include "screens/GoChestRoomWindow.h"
 #include "screens/OfflineRewardUI.h"
-#include "screens/RewardCoins.h"
 #include "screens/SkinUI.h"
 #include "screens/TopUI.h"
 #include "screens/UIManager.h"
@@ -406,13 +407,13 @@ void ChestRoomWindow::OpenButton(int no) {
     // pays them, an item is owned in the same step.
     boxItems.erase(boxItems.begin() + static_cast<std::ptrdiff_t>(pick));
     openedChests_ |= 1 << no;
-    if (SavePrefs* save = SavePrefs::instance) {
+    if (PlayEnd* end = PlayEnd::instance) {
         SavePrefs::ChestRoomVisit visit = Visit();
         visit.keys = std::max(keyCount - 1, 0);
         if (item)
-            save->GrantChestRoomItem(visit, BestRewardItemType == ItemType::Skin, BestRewardItemId);
+            end->GrantChestItem(visit, BestRewardItemType == ItemType::Skin, BestRewardItemId);
         else
-            save->SaveChestRoomVisit(visit, static_cast<double>(coins));
+            end->OweChestCoins(visit, static_cast<double>(coins));
     }
     if (i != BoxItemList::BestReward) {
         const int index = static_cast<int>(i);

@@ -6,7 +6,6 @@
 #include "data/actionList.h"
 #include "data/skinList.h"
 #include "economy/DoubleExtensions.h"
-#include "economy/StatusManager.h"
 #include "platform/AddressLoader.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/Random.h"
@@ -14,10 +13,10 @@
 #include "platform/TweenService.h"
 #include "platform/UiImage.h"
 #include "platform/UiText.h"
+#include "play/PlayEnd.h"
 #include "presentation/AudioManager.h"
 #include "presentation/OutRenderManager.h"
 #include "save/SavePrefs.h"
-#include "screens/RewardCoins.h"
 #include "screens/SkinUI.h"
 #include "screens/UIManager.h"
 #include "screens/WindowPose.h"
@@ -135,7 +134,7 @@ void LuckyBoxWindow::Close(bool paid) {
     videoLoaded_.Reset();
     if (paid && getPatternNo == 0) {
         // Owed since the box opened; paid now, in the same step that clears the debt.
-        if (SavePrefs* save = SavePrefs::instance) save->PayOwedCoins(rewardCoin);
+        if (PlayEnd::instance) PlayEnd::instance->PayPrize(PlayEnd::Prize::LuckyBox, rewardCoin);
         if (UIManager::instance) UIManager::instance->CoinFxActive(coinFxPos);
     }
     // The stage is only drawn while a window shows it.
@@ -270,12 +269,7 @@ void LuckyBoxWindow::ShowItem(bool skin, int no) {
                     static_cast<platform::UiImage*>(*slot)->picture = a.address;
             });
     }
-    if (SavePrefs* save = SavePrefs::instance) {
-        if (skin)
-            save->ChangeSkinFlg(no, true);
-        else
-            save->ChangeActionFlg(no, true);
-    }
+    if (PlayEnd::instance) PlayEnd::instance->GrantItem(skin, no);
     getPatternNo = skin ? 1 : 2;
     getNo = no;
     if (SkinUI) SkinUI->luckyBoxItemDelete(skin ? ::SkinUI::TabState::Skin : ::SkinUI::TabState::Action, no);
@@ -289,11 +283,9 @@ void LuckyBoxWindow::SetImage() {
     SavePrefs* save = SavePrefs::instance;
 
     if (a > nextPercent) {
-        const StatusManager* status = StatusManager::instance;
-        const double price = status ? status->PriceCalculation(status->GetAvarageLevel()) : 0.0;
         const float m =
             CoinRandomPercent[static_cast<size_t>(services().random ? services().random->Range(0, 3) : 1)];
-        const int64_t coins = RewardCoins::Round(RewardCoins::Truncate(price * static_cast<double>(m)));
+        const int64_t coins = PlayEnd::instance ? PlayEnd::instance->LuckyBoxCoins(m) : 0;
         SetShown(skinImage, false);
         SetShown(txtNewSkin, false);
         SetShown(actionImage, false);
@@ -307,7 +299,7 @@ void LuckyBoxWindow::SetImage() {
         beforePercent = nextPercent;
         nextPercent = std::min(nextPercent + 25, 100);
         // The prize is owed from the moment it shows until Continue pays it.
-        if (save) save->SaveLuckyCoinPrize(beforePercent, nextPercent, rewardCoin);
+        if (PlayEnd::instance) PlayEnd::instance->OweLuckyBoxCoins(beforePercent, nextPercent, rewardCoin);
     } else {
         const int b = RandomInclusive(0, 100);
         const bool wantsAction = b > SkinPercent;

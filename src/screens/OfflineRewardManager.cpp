@@ -1,16 +1,8 @@
 #include "screens/OfflineRewardManager.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include "economy/StatusManager.h"
-#include "platform/Clock.h"
-#include "platform/Culture.h"
 #include "platform/DeviceServices.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
-#include "save/PrefText.h"
-#include "save/SavePrefs.h"
 #include "screens/OfflineRewardUI.h"
 #include "screens/TutorialManager.h"
 #include "screens/UIManager.h"
@@ -55,47 +47,24 @@ void OfflineRewardManager::Start() {
     if (time >= kWindowMinutes) ShowWindow();
 }
 
-OfflineRewardManager::TimePoint OfflineRewardManager::Now() const {
-    const auto now = services().clock ? services().clock->UtcNow() : std::chrono::system_clock::now();
-    return std::chrono::floor<std::chrono::seconds>(now);
-}
-
 double OfflineRewardManager::CalcSecond(TimePoint now, TimePoint prevTime) {
-    return std::chrono::duration<double>(now - prevTime).count();
+    return PlayEnd::CalcSecond(now, prevTime);
 }
 
 int OfflineRewardManager::CalcOfflineMinutes() const {
-    const SavePrefs* save = SavePrefs::instance;
-    if (!save) return 0;
-    const platform::Culture culture =
-        services().culture ? *services().culture : platform::Culture::Invariant();
-    const auto end = PrefText::ParseTime(save->endTime, culture);
-    if (!end) {
-        platform::Log::Error("OfflineRewardManager: the end time \"" + save->endTime +
-                             "\" cannot be read; counting no time away");
-        return 0;
-    }
-    const double minutes = std::trunc(CalcSecond(Now(), *end) / 60.0);
-    // Decades either way still fit; anything beyond is a broken clock, not a time away.
-    return static_cast<int>(std::clamp(minutes, -1.0e9, 1.0e9));
+    return PlayEnd::instance ? PlayEnd::instance->CalcOfflineMinutes() : 0;
 }
 
 double OfflineRewardManager::CalcOfflineEarning() const {
-    // A clock set back measures a negative time; it earns nothing rather than taking coins away.
-    const int m = std::clamp(time, 0, kMaxMinutes);
-    const float perMinute =
-        StatusManager::instance ? StatusManager::instance->GetStatus(StatusManager::Status::offline) : 0.0f;
-    return static_cast<double>(perMinute * static_cast<float>(m));
+    return PlayEnd::instance ? PlayEnd::instance->CalcOfflineEarning(time) : 0.0;
 }
 
 void OfflineRewardManager::SaveEndTime() {
-    if (!SavePrefs::instance) return;
-    SavePrefs::instance->EndTimeSave(PrefText::FormatTime(Now()));
+    if (PlayEnd::instance) PlayEnd::instance->SaveEndTime();
 }
 
 void OfflineRewardManager::SetAwayMinutes(int minutes) {
-    if (!SavePrefs::instance) return;
-    SavePrefs::instance->EndTimeSave(PrefText::FormatTime(Now() - std::chrono::minutes(minutes)));
+    if (PlayEnd::instance) PlayEnd::instance->SetAwayMinutes(minutes);
 }
 
 bool OfflineRewardManager::WindowShowing() const {

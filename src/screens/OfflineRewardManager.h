@@ -1,23 +1,22 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/GameContext.h"
+#include "play/PlayEnd.h"
 
-// Coins earned while the game was away: the time since the stored end time is measured at start
-// and on every return from the background, and the end time is stored again on going to the
-// background, on quitting and on every collect, so the same time away is never paid twice.
+// When the time away is measured and shown: at start and on every return from the background the
+// time since the stored end time is measured, and the end time is stored again on going to the
+// background, on quitting and on every collect, so the same time away is never paid twice. The
+// time and its earnings are reckoned and paid by PlayEnd.
 class OfflineRewardManager : public platform::Component {
 public:
-    // Whole seconds: the end time of a fresh install (year 2500) lies beyond a nanosecond clock.
-    using TimePoint = std::chrono::sys_seconds;
+    using TimePoint = PlayEnd::TimePoint;
 
     static inline platform::InstanceSlot<OfflineRewardManager> instance;
-    // Earnings stop growing after this long away.
-    static constexpr int kMaxMinutes = 270;
+    static constexpr int kMaxMinutes = PlayEnd::kMaxMinutes;
 
     // Whole minutes since the stored end time, truncated toward zero; negative when the clock was
     // set back, 0 when the stored time cannot be read.
@@ -43,7 +42,6 @@ public:
     void OnDestroy() override;
 
 private:
-    TimePoint Now() const;
     bool WindowShowing() const;
     void SetTimeScale(float scale);
     void ShowWindow();

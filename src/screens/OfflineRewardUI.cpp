@@ -10,6 +10,7 @@
 #include "platform/TweenService.h"
 #include "platform/UiButton.h"
 #include "platform/UiText.h"
+#include "play/PlayEnd.h"
 #include "presentation/AudioManager.h"
 #include "screens/OfflineRewardManager.h"
 #include "screens/UIManager.h"
@@ -120,15 +121,16 @@ void OfflineRewardUI::ButtonReward(bool bonus) {
         platform::Log::Info("OfflineRewardUI: collect ignored, these earnings are already paid");
         return;
     }
-    const double e = Earnings();
-    if (StatusManager::instance) StatusManager::instance->addPossessionCoin(bonus ? e * BonusRate() : e);
+    const OfflineRewardManager* away = OfflineRewardManager::instance;
+    PlayEnd* end = PlayEnd::instance;
+    if (end && away) end->CollectOffline(away->time, bonus);
     const platform::SceneNode* from = bonus ? tripleBt : collectBt;
     if (UIManager::instance)
         UIManager::instance->UIOnCoinFxActive(from ? from->position() : platform::Vec3{0.0f});
     if (AudioManager::instance)
         AudioManager::instance->PlaySE(AudioManager::SE::Button, AudioManager::SEPattern::Shot, 1.0f);
     if (platform::Time* t = services().time) t->SetTimeScale(1.0f);
-    if (StatusManager::instance) StatusManager::instance->levelUpCheck();
+    if (end) end->LevelUp();
     UIOfflineRewardChange(State::Out);
     if (UIManager::instance) UIManager::instance->StatusButtonCheck();
     if (OfflineRewardManager::instance) OfflineRewardManager::instance->SaveEndTime();

@@ -12,6 +12,7 @@
 #include "platform/UiButton.h"
 #include "platform/UiText.h"
 #include "play/GameManager.h"
+#include "play/PlayEnd.h"
 #include "play/StateManager.h"
 #include "presentation/AudioManager.h"
 #include "presentation/BackgroundManager.h"
@@ -86,12 +87,15 @@ void ResultUI::OnEnable() {
         [this](AdManager::RewardType type, bool success) { AdManager_RewardVideoComplete(type, success); });
     interToken_ = AdManager::InterAdClose.Subscribe(
         [this](AdManager::InterstitialType type) { AdManager_InterAdClose(type); });
+    levelToken_ = PlayEnd::LevelChanged.Subscribe(
+        [this](int before, int after) { PlayEnd_LevelChanged(before, after); });
 }
 
 void ResultUI::OnDisable() {
     videoToken_.Reset();
     interToken_.Reset();
     loadedToken_.Reset();
+    levelToken_.Reset();
     permanent_.clear();
 }
 
@@ -248,7 +252,7 @@ void ResultUI::SetGetCoin() {
     if (getCoin) getCoin->text = DoubleExtensions::ToReadableString(c);
     if (btGetCoin) btGetCoin->text = DoubleExtensions::ToReadableString(c);
     if (btDoubleGetCoin) btDoubleGetCoin->text = DoubleExtensions::ToReadableString(c * rate);
-    if (SavePrefs::instance && status) SavePrefs::instance->HighScoreSave(status->currentScore);
+    if (PlayEnd::instance) PlayEnd::instance->RecordHighScore();
 }
 
 void ResultUI::ButtonRewardMovie() {
@@ -265,22 +269,19 @@ void ResultUI::ButtonResult(bool bonus) {
         return;
     }
     collecting_ = true;
-    StatusManager* status = StatusManager::instance;
-    SavePrefs* save = SavePrefs::instance;
+    const StatusManager* status = StatusManager::instance;
+    const SavePrefs* save = SavePrefs::instance;
+    PlayEnd* end = PlayEnd::instance;
     UIManager* ui = Ui();
 
-    const double c = status ? status->resultGetCoinCalc() : 0.0;
     const platform::SceneNode* from = bonus ? tripleBt : collectBt;
-    if (status) status->addPossessionCoin(bonus ? c * status->GetMovieBonusRate() : c);
+    if (end) end->CollectResult(bonus);
     if (ui) ui->UIOnCoinFxActive(from ? from->position() : platform::Vec3{0.0f});
     if (AudioManager::instance)
         AudioManager::instance->PlaySE(AudioManager::SE::Button, AudioManager::SEPattern::Shot, 1.0f);
     // The panel still shows the level of the play; the level-ups come after it.
     if (ui && ui->LevelUI) ui->LevelUI->SetText();
-    const int levelPlayed = save ? save->level : 0;
-    if (status) status->levelUpCheck();
-    // The top bar shows the level the player has now, not the one they played at.
-    if (ui && ui->LevelUI && save && save->level != levelPlayed) ui->LevelUI->SetText();
+    if (end) end->LevelUp();
     if (rewards.CheckSkinGroups) rewards.CheckSkinGroups();
     if (ui && ui->TopUI) ui->TopUI->currentScoreUIReset();
     UIResultChange(State::Out);
@@ -296,7 +297,7 @@ void ResultUI::ButtonResult(bool bonus) {
         ui->TopUI->SetLevelUpScore();
         ui->TopUI->HighScoreWindowSet();
     }
-    if (save) save->addPlayCount();
+    if (end) end->CountPlay();
     if (ui) ui->SetRandomEnableMovie();
 
     if (AdManager::instance && AdManager::instance->CheckCanShowInster()) {
@@ -388,4 +389,10 @@ void ResultUI::AdManager_OnFinishLoadRewardVideo() {
         return;
     UIResultChange(State::Hold);
     loadedToken_.Reset();
+}
+
+void ResultUI::PlayEnd_LevelChanged(int, int) {
+    // The top bar shows the level the player has now, not the one they played at.
+    if (!collecting_) return;
+    if (UIManager* ui = Ui(); ui && ui->LevelUI) ui->LevelUI->SetText();
 }

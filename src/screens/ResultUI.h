@@ -64,6 +64,7 @@ public:
     void LuckyBoxWindow_OnLuckyBoxClose();
     void ChestRoomWindow_OnChestRoomClose();
     void AdManager_OnFinishLoadRewardVideo();
+    void PlayEnd_LevelChanged(int before, int after);
 
     UIResultState state() const { return state_; }
     // A collect is under way: paid, and the field not yet handed back to the title.
@@ -98,5 +99,6 @@ private:
     platform::Event<AdManager::RewardType, bool>::Token videoToken_;
     platform::Event<AdManager::InterstitialType>::Token interToken_;
     platform::Event<>::Token loadedToken_;
+    platform::Event<int, int>::Token levelToken_;
     platform::Tween hide_;
 };

@@ -6,6 +6,7 @@
 
 #include "RewardFixture.h"
 #include "economy/DoubleExtensions.h"
+#include "economy/RewardCoins.h"
 #include "economy/StatusManager.h"
 #include "platform/AnimatorHandle.h"
 #include "platform/AudioChannel.h"
@@ -15,7 +16,6 @@
 #include "presentation/AudioManager.h"
 #include "presentation/OutRenderManager.h"
 #include "screens/ResultUI.h"
-#include "screens/RewardCoins.h"
 #include "screens/SkinUI.h"
 
 namespace rewardtest {

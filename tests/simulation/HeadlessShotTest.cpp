@@ -2,8 +2,11 @@
 // fired and flown to its end, and everything a view would show arrives as events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "data/bonusPrice.h"
 #include "data/levelUpScore.h"
@@ -25,7 +28,9 @@
 #include "platform/SceneObject.h"
 #include "platform/TriggerVolume.h"
 #include "play/GameManager.h"
+#include "play/PlayEnd.h"
 #include "play/StateManager.h"
+#include "save/PrefKeys.h"
 #include "save/SavePrefs.h"
 #include "support/EngineFixture.h"
 
@@ -53,6 +58,7 @@ protected:
         platform::SceneObject& managers = root.CreateChild("GameManager");
         managers.AddComponent<StateManager>();
         gm = &managers.AddComponent<GameManager>();
+        managers.AddComponent<PlayEnd>();
         gm->planetCreate = ::planetCreate::Load(assets);
         gm->height = config->height;
         gm->depth = config->depth;
@@ -133,6 +139,16 @@ protected:
     double scoreShown = 0.0;
 };
 
+// Fires a perfect, full release and flies it until the play is over.
+void PlayToResult(testsupport::EngineFixture& f, GameManager& gm) {
+    StateManager::instance->ChangeState(StateManager::gameState::Charge);
+    gm.ShotBeam(0.96f, 0.999f);
+    for (int i = 0;
+         i < 60 * 120 && StateManager::instance->GetCurrentState() != StateManager::gameState::Result; ++i) {
+        f.Frames(1, kFrame);
+    }
+}
+
 TEST_F(HeadlessShot, AShotBreaksTargetsScoresAndEndsWithNothingToShowIt) {
     ASSERT_NE(gm->MoveManager->follower->path().anchors().size(), 0u) << "the track is laid";
     StateManager::instance->ChangeState(StateManager::gameState::Charge);
@@ -151,6 +167,78 @@ TEST_F(HeadlessShot, AShotBreaksTargetsScoresAndEndsWithNothingToShowIt) {
     EXPECT_GT(StatusManager::instance->currentScore, 0.0);
     EXPECT_DOUBLE_EQ(StatusManager::instance->currentScore, scoreShown)
         << "every point scored came with a break event";
+}
+
+// Two whole rounds with no screen built: each play is flown, collected (as it is, then tripled),
+// levelled up and counted through the round's rules, and every fact a screen would show arrives.
+TEST_F(HeadlessShot, ARoundIsCollectedLevelledAndCountedWithNoScreen) {
+    PlayEnd* end = PlayEnd::instance;
+    ASSERT_NE(end, nullptr);
+    SavePrefs* save = SavePrefs::instance;
+    StatusManager* status = StatusManager::instance;
+    std::vector<std::pair<PlayEnd::Prize, double>> paid;
+    std::vector<std::pair<int, int>> levels;
+    std::vector<int> counted;
+    std::vector<double> records;
+    auto t1 = PlayEnd::Paid.Subscribe([&](PlayEnd::Prize p, double c) { paid.emplace_back(p, c); });
+    auto t2 = PlayEnd::LevelChanged.Subscribe([&](int b, int a) { levels.emplace_back(b, a); });
+    auto t3 = PlayEnd::PlayCounted.Subscribe([&](int n) { counted.push_back(n); });
+    auto t4 = PlayEnd::HighScoreChanged.Subscribe([&](double s) { records.push_back(s); });
+
+    for (const bool bonus : {false, true}) {
+        SCOPED_TRACE(bonus ? "tripled" : "as it is");
+        paid.clear();
+        levels.clear();
+        records.clear();
+        if (bonus) {
+            gm->Reset();
+            f.Frames(1, kFrame);
+        }
+        PlayToResult(f, *gm);
+        ASSERT_EQ(StateManager::instance->GetCurrentState(), StateManager::gameState::Result);
+        const double score = status->currentScore;
+        ASSERT_GT(score, 0.0);
+
+        // The coins the result screen would show, and the level the score earns by the sheet.
+        const double shown = status->resultGetCoinCalc();
+        ASSERT_GE(shown, 1.0);
+        const double coinsBefore = save->coin;
+        const int levelBefore = save->level;
+        int earned = levelBefore;
+        while (score > status->levelUpScore->rows()[static_cast<size_t>(earned - 1)].score) ++earned;
+
+        const double highBefore = save->highScore;
+        end->RecordHighScore();
+        EXPECT_EQ(records.size(), score > highBefore ? 1u : 0u);
+        EXPECT_EQ(save->highScore, std::max(score, highBefore));
+
+        const double expected = bonus ? shown * 3.0 : shown;
+        EXPECT_DOUBLE_EQ(end->CollectResult(bonus), expected);
+        ASSERT_EQ(paid.size(), 1u);
+        EXPECT_EQ(paid[0].first, PlayEnd::Prize::Result);
+        EXPECT_DOUBLE_EQ(paid[0].second, expected);
+        EXPECT_DOUBLE_EQ(save->coin, coinsBefore + expected);
+
+        EXPECT_EQ(end->LevelUp(), earned - levelBefore);
+        EXPECT_EQ(save->level, earned);
+        if (earned > levelBefore) {
+            ASSERT_EQ(levels.size(), 1u) << "every level of the play in one fact";
+            EXPECT_EQ(levels[0], std::make_pair(levelBefore, earned));
+        } else {
+            EXPECT_TRUE(levels.empty());
+        }
+        EXPECT_EQ(end->LevelUp(), 0) << "the same score earns no level twice";
+
+        end->CountPlay();
+        ASSERT_FALSE(counted.empty());
+        EXPECT_EQ(counted.back(), save->playCount);
+        // Everything is in the store, as the next start reads it.
+        EXPECT_EQ(prefs.GetInt(prefkey::kPlayCount, -1), save->playCount);
+        EXPECT_EQ(prefs.GetInt(prefkey::kLevel, -1), earned);
+        status->ChangeCurrentScore(0.0);
+    }
+    EXPECT_EQ(counted, (std::vector<int>{1, 2}));
+    ASSERT_GT(save->level, 1) << "the first plays level up";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "screens/RewardCoins.h"
+#include "economy/RewardCoins.h"
 
 #include <cmath>
 #include <limits>

@@ -1,0 +1,156 @@
+#include "play/PlayEnd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "economy/RewardCoins.h"
+#include "economy/StatusManager.h"
+#include "platform/Clock.h"
+#include "platform/Culture.h"
+#include "platform/Log.h"
+#include "save/PrefText.h"
+#include "save/SavePrefs.h"
+
+void PlayEnd::Awake() {
+    instance = this;
+}
+
+void PlayEnd::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PlayEnd::PayCoins(Prize prize, double coins) {
+    StatusManager* status = StatusManager::instance;
+    if (!status) return;
+    status->addPossessionCoin(coins);
+    Paid.Raise(prize, coins);
+}
+
+// ---- The result ----
+
+double PlayEnd::CollectResult(bool bonus) {
+    const StatusManager* status = StatusManager::instance;
+    if (!status) return 0.0;
+    const double c = status->resultGetCoinCalc();
+    const double coins = bonus ? c * status->GetMovieBonusRate() : c;
+    PayCoins(Prize::Result, coins);
+    return coins;
+}
+
+void PlayEnd::RecordHighScore() {
+    SavePrefs* save = SavePrefs::instance;
+    const StatusManager* status = StatusManager::instance;
+    if (!save || !status) return;
+    const double before = save->highScore;
+    save->HighScoreSave(status->currentScore);
+    if (save->highScore != before) HighScoreChanged.Raise(save->highScore);
+}
+
+int PlayEnd::LevelUp() {
+    SavePrefs* save = SavePrefs::instance;
+    StatusManager* status = StatusManager::instance;
+    if (!save || !status) return 0;
+    const int before = save->level;
+    status->levelUpCheck();
+    if (save->level != before) LevelChanged.Raise(before, save->level);
+    return save->level - before;
+}
+
+void PlayEnd::CountPlay() {
+    SavePrefs* save = SavePrefs::instance;
+    if (!save) return;
+    save->addPlayCount();
+    PlayCounted.Raise(save->playCount);
+}
+
+// ---- Time away ----
+
+PlayEnd::TimePoint PlayEnd::Now() const {
+    const auto now = services().clock ? services().clock->UtcNow() : std::chrono::system_clock::now();
+    return std::chrono::floor<std::chrono::seconds>(now);
+}
+
+double PlayEnd::CalcSecond(TimePoint now, TimePoint prevTime) {
+    return std::chrono::duration<double>(now - prevTime).count();
+}
+
+int PlayEnd::CalcOfflineMinutes() const {
+    const SavePrefs* save = SavePrefs::instance;
+    if (!save) return 0;
+    const platform::Culture culture =
+        services().culture ? *services().culture : platform::Culture::Invariant();
+    const auto end = PrefText::ParseTime(save->endTime, culture);
+    if (!end) {
+        platform::Log::Error("PlayEnd: the end time \"" + save->endTime +
+                             "\" cannot be read; counting no time away");
+        return 0;
+    }
+    const double minutes = std::trunc(CalcSecond(Now(), *end) / 60.0);
+    // Decades either way still fit; anything beyond is a broken clock, not a time away.
+    return static_cast<int>(std::clamp(minutes, -1.0e9, 1.0e9));
+}
+
+double PlayEnd::CalcOfflineEarning(int minutes) const {
+    // A clock set back measures a negative time; it earns nothing rather than taking coins away.
+    const int m = std::clamp(minutes, 0, kMaxMinutes);
+    const float perMinute =
+        StatusManager::instance ? StatusManager::instance->GetStatus(StatusManager::Status::offline) : 0.0f;
+    return static_cast<double>(perMinute * static_cast<float>(m));
+}
+
+double PlayEnd::CollectOffline(int minutes, bool bonus) {
+    const StatusManager* status = StatusManager::instance;
+    if (!status) return 0.0;
+    const double e = CalcOfflineEarning(minutes);
+    const double coins = bonus ? e * status->GetMovieBonusRate() : e;
+    PayCoins(Prize::Offline, coins);
+    return coins;
+}
+
+void PlayEnd::SaveEndTime() {
+    if (!SavePrefs::instance) return;
+    SavePrefs::instance->EndTimeSave(PrefText::FormatTime(Now()));
+}
+
+void PlayEnd::SetAwayMinutes(int minutes) {
+    if (!SavePrefs::instance) return;
+    SavePrefs::instance->EndTimeSave(PrefText::FormatTime(Now() - std::chrono::minutes(minutes)));
+}
+
+// ---- Prizes ----
+
+int64_t PlayEnd::LuckyBoxCoins(float multiplier) const {
+    const StatusManager* status = StatusManager::instance;
+    const double price = status ? status->PriceCalculation(status->GetAvarageLevel()) : 0.0;
+    return RewardCoins::Round(RewardCoins::Truncate(price * static_cast<double>(multiplier)));
+}
+
+void PlayEnd::OweLuckyBoxCoins(int beforePercent, int nextPercent, double coins) {
+    if (SavePrefs* save = SavePrefs::instance) save->SaveLuckyCoinPrize(beforePercent, nextPercent, coins);
+}
+
+void PlayEnd::OweChestCoins(const SavePrefs::ChestRoomVisit& visit, double coins) {
+    if (SavePrefs* save = SavePrefs::instance) save->SaveChestRoomVisit(visit, coins);
+}
+
+void PlayEnd::GrantChestItem(const SavePrefs::ChestRoomVisit& visit, bool skin, int no) {
+    if (SavePrefs* save = SavePrefs::instance) save->GrantChestRoomItem(visit, skin, no);
+}
+
+void PlayEnd::PayPrize(Prize prize, double coins) {
+    SavePrefs* save = SavePrefs::instance;
+    if (!save) return;
+    // The owed coins and the player's coins change in one commit, so a crash pays them once.
+    const double before = save->coin;
+    save->PayOwedCoins(coins);
+    if (save->coin != before) Paid.Raise(prize, coins);
+}
+
+void PlayEnd::GrantItem(bool skin, int no) {
+    SavePrefs* save = SavePrefs::instance;
+    if (!save) return;
+    if (skin)
+        save->ChangeSkinFlg(no, true);
+    else
+        save->ChangeActionFlg(no, true);
+}
