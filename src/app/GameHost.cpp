@@ -17,6 +17,7 @@
 #include "platform/SqlitePrefStore.h"
 #include "platform/Time.h"
 #include "run/Bot.h"
+#include "run/GameStart.h"
 #include "run/ReplayRun.h"
 #include "save/PrefKeys.h"
 #include "save/SavePrefs.h"
@@ -98,32 +99,18 @@ bool GameHost::Build(const AppOptions& options, const std::string& assetRoot, co
         plugin.interstitialEvery = 1;
         o.plugin = plugin;
     }
-    // The save as the game will find it when it wakes: everything in the store before it is built.
-    std::map<std::string, platform::PrefStore::Value> startSave;
-    int64_t startMs = 0;
-    if (!options.recordPath.empty()) {
-        startMs = ReplayClock::NowMs();
-        clock_ = std::make_unique<ReplayClock>(startMs);
-        o.clock = clock_.get();
-        if (prefs_) startSave = prefs_->Snapshot();
+    run::GameStartRequest request;
+    request.recordPath = options.recordPath;
+    request.offlineMinutes = options.offlineMinutes;
+    std::string error;
+    std::optional<run::StartedGame> started = run::StartGame(o, request, error);
+    if (!started) {
+        platform::Log::Error(error);
+        return false;
     }
-    game_ = std::make_unique<scene::GameScene>(o);
-    // Before the first frame, where the offline earnings take their measure.
-    if (options.offlineMinutes && OfflineRewardManager::instance) {
-        OfflineRewardManager::instance->SetAwayMinutes(*options.offlineMinutes);
-    }
-    if (!options.recordPath.empty()) {
-        // The time away is part of the save the replay starts from.
-        if (options.offlineMinutes && SavePrefs::instance)
-            startSave["endTime"] = SavePrefs::instance->endTime;
-        recorder_ = std::make_unique<ReplayRecorder>();
-        std::string error;
-        if (!recorder_->Open(options.recordPath, o.randomSeed, startMs, o.devTools, startSave, error)) {
-            platform::Log::Error(error);
-            return false;
-        }
-        if (game_->services().input) recorder_->Attach(*game_->services().input, game_->services().device);
-    }
+    clock_ = std::move(started->replayClock);
+    game_ = std::move(started->game);
+    recorder_ = std::move(started->recorder);
     if (options.bot) {
         // The same seed mix as the headless runner, so a capture replays what a headless run played.
         bot_ = std::make_unique<run::Bot>(*game_, static_cast<uint32_t>(o.randomSeed) ^ 0x5eedu);

@@ -16,6 +16,7 @@
 #include "platform/SqlitePrefStore.h"
 #include "play/StateManager.h"
 #include "run/Bot.h"
+#include "run/GameStart.h"
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "screens/OfflineRewardManager.h"
@@ -83,38 +84,22 @@ int RunHeadless(const HeadlessOptions& options) {
 
     // A recording plays on a clock that moves with the frames by the very time each frame hands
     // on, so its replay sees the same time.
-    std::unique_ptr<ReplayClock> replayClock;
-    std::map<std::string, platform::PrefStore::Value> startSave;
-    int64_t startMs = 0;
-    if (!options.recordPath.empty()) {
-        startMs = options.clockMs.value_or(ReplayClock::NowMs());
-        replayClock = std::make_unique<ReplayClock>(startMs);
-        sceneOptions.clock = replayClock.get();
-        // The save as the game will find it when it wakes: everything in the store before it is built.
-        if (sceneOptions.prefs) startSave = sceneOptions.prefs->Snapshot();
+    GameStartRequest request;
+    request.recordPath = options.recordPath;
+    request.clockMs = options.clockMs;
+    request.offlineMinutes = options.offlineMinutes;
+    std::string error;
+    std::optional<StartedGame> started = StartGame(sceneOptions, request, error);
+    if (!started) {
+        platform::Log::Error("headless: " + error);
+        return 2;
     }
-
-    scene::GameScene game(sceneOptions);
+    scene::GameScene& game = *started->game;
+    ReplayClock* replayClock = started->replayClock.get();
+    ReplayRecorder* recorder = started->recorder.get();
     if (!game.services().input) {
         platform::Log::Error("headless: the game scene has no touch input; nothing can be played");
         return 2;
-    }
-    // Before the first frame, where the offline earnings take their measure.
-    if (options.offlineMinutes && OfflineRewardManager::instance) {
-        OfflineRewardManager::instance->SetAwayMinutes(*options.offlineMinutes);
-    }
-    std::unique_ptr<ReplayRecorder> recorder;
-    if (!options.recordPath.empty()) {
-        // The time away is part of the save the replay starts from.
-        if (options.offlineMinutes && SavePrefs::instance)
-            startSave["endTime"] = SavePrefs::instance->endTime;
-        recorder = std::make_unique<ReplayRecorder>();
-        std::string error;
-        if (!recorder->Open(options.recordPath, seed, startMs, options.devTools, startSave, error)) {
-            platform::Log::Error("headless: " + error);
-            return 2;
-        }
-        recorder->Attach(*game.services().input, game.services().device);
     }
     auto step = [&] {
         if (recorder) recorder->BeforeFrame(frameTime);
