@@ -335,7 +335,9 @@ TEST_F(ChestRoom, ACrashInsideTheRoomReopensWhatWasLeftAtTheNextStart) {
     ASSERT_TRUE(RunUntil([&] { return Bar() == UB::Keys; }, 1.5f));
     EXPECT_EQ(room().keyCount, 1);
     EXPECT_EQ(room().boxItems, left);
-    if (!item) EXPECT_EQ(std::make_pair(room().BestRewardItemType, room().BestRewardItemId), best);
+    if (!item) {
+        EXPECT_EQ(std::make_pair(room().BestRewardItemType, room().BestRewardItemId), best);
+    }
     EXPECT_EQ(save().keyCount, 0);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(room().ChestRoomItem[static_cast<size_t>(i)]->opened(), i < 2) << i;
     Tap(Chest(0));
