@@ -81,35 +81,26 @@ void CheckIcon(const nlohmann::json& descriptor) {
 // The states a controller must hold for what the game asks of it: the int parameter it writes and
 // every key it writes there. A controller without one would leave its object stuck.
 struct StatesNeeded {
-    const char* parameter;
-    int keys[16];
-    size_t count;
+    std::string parameter;
+    std::vector<int> keys;
 };
 
+// Every key of a screen's state enumeration, from 0 to its last.
 template <typename Enum>
-constexpr StatesNeeded UpTo(const char* parameter, Enum last) {
-    StatesNeeded n{parameter, {}, static_cast<size_t>(last) + 1};
-    for (size_t i = 0; i < n.count; ++i) n.keys[i] = static_cast<int>(i);
+StatesNeeded UpTo(const char* parameter, Enum last) {
+    StatesNeeded n{parameter, {}};
+    for (int k = 0; k <= static_cast<int>(last); ++k) n.keys.push_back(k);
     return n;
 }
 
-using Motion = PlayerAnimationManager::Animations;
-constexpr StatesNeeded kPlayerStates{
-    "ActionNo",
-    {static_cast<int>(Motion::Wait), static_cast<int>(Motion::AttackStart),
-     static_cast<int>(Motion::AttackAction), static_cast<int>(Motion::AttackToWait),
-     static_cast<int>(Motion::AttackSeries)},
-    5};
-
 void RequireStates(const platform::AnimController& c, const StatesNeeded& needs) {
     if (c.parameter != needs.parameter)
-        throw platform::DataAssetError(
-            "/parameter", std::string("expected \"") + needs.parameter + "\", which the game sets");
-    for (size_t i = 0; i < needs.count; ++i) {
-        if (!c.Find(needs.keys[i]))
+        throw platform::DataAssetError("/parameter",
+                                       "expected \"" + needs.parameter + "\", which the game sets");
+    for (int key : needs.keys) {
+        if (!c.Find(key))
             throw platform::DataAssetError(
-                "/states",
-                "no state with the key " + std::to_string(needs.keys[i]) + ", which the game asks for");
+                "/states", "no state with the key " + std::to_string(key) + ", which the game asks for");
     }
 }
 
@@ -208,6 +199,12 @@ std::optional<Fault> CheckData(const std::string& assetRoot, const std::string& 
     ContentBuilder::Context ctx;
     ctx.loader = &content;
     ctx.beamColor = beamColor;
+    using Motion = PlayerAnimationManager::Animations;
+    const StatesNeeded playerStates{
+        "ActionNo",
+        {static_cast<int>(Motion::Wait), static_cast<int>(Motion::AttackStart),
+         static_cast<int>(Motion::AttackAction), static_cast<int>(Motion::AttackToWait),
+         static_cast<int>(Motion::AttackSeries)}};
     const auto& skinRows = skins->rows();
     for (size_t i = 0; i < skinRows.size(); ++i) {
         const std::string row = "Sheets/skinList/sheets/0/list/" + std::to_string(i);
@@ -225,14 +222,14 @@ std::optional<Fault> CheckData(const std::string& assetRoot, const std::string& 
         const nlohmann::json& fx = content.LoadNow(fxAddress).descriptor;
         if (fx.contains("animator")) {
             if (auto f = CheckContent(content, fxAddress + "/animator", fx["animator"].get<std::string>(),
-                                      "animator", ctx, &kPlayerStates)) {
+                                      "animator", ctx, &playerStates)) {
                 return f;
             }
         }
     }
     for (size_t i = 0; i < animators->CharacterAnimator.size(); ++i) {
         if (auto f = CheckContent(content, paths.playerAnimator + "/CharacterAnimator/" + std::to_string(i),
-                                  animators->CharacterAnimator[i], "animator", ctx, &kPlayerStates)) {
+                                  animators->CharacterAnimator[i], "animator", ctx, &playerStates)) {
             return f;
         }
     }
