@@ -331,7 +331,7 @@ int App::RunWindow() {
         return 2;
     }
     StartEarlyWork(540, 960);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    if (!GlWindow::StartVideoOnDisplay()) {
         if (badData()) return kBadDataExit;
         // A display that is named but cannot be reached is no display either.
         std::fputs(kNoDisplay, stderr);

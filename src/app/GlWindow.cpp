@@ -2,6 +2,9 @@
 
 #include <stb_image.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "app/Gl.h"
 #include "platform/Log.h"
 
@@ -39,6 +42,31 @@ bool HasWindowManager(SDL_Window* window) {
 GlWindow::~GlWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+}
+
+bool GlWindow::StartVideoOnDisplay() {
+    // Left to itself SDL falls back from a display it cannot reach to its off-screen driver, and
+    // the game would then draw frames nobody sees at full speed.
+    const auto named = [](const char* variable) {
+        const char* v = std::getenv(variable);
+        return v && *v;
+    };
+    if (!named("SDL_VIDEODRIVER")) {
+        std::string drivers;
+        if (named("DISPLAY")) drivers = "x11";
+        if (named("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+        if (drivers.empty()) return false;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    for (const char* unseen : {"offscreen", "dummy", "evdev"}) {
+        if (driver && std::strcmp(driver, unseen) == 0) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool GlWindow::Open(const Settings& s) {

@@ -18,6 +18,12 @@ public:
         std::string iconPath;  // a PNG for the title bar and task switcher; empty: none
     };
 
+    // Starts SDL's video for a window someone can see: only the drivers of the displays the
+    // environment names (DISPLAY: X11, WAYLAND_DISPLAY: Wayland), unless SDL_VIDEODRIVER chooses.
+    // False when none of them can be reached, and when all SDL found was a driver that shows
+    // nothing (off-screen, dummy): a window there would run unseen, as fast as it can.
+    static bool StartVideoOnDisplay();
+
     GlWindow() = default;
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;

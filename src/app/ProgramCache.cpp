@@ -1,13 +1,15 @@
 #include "app/ProgramCache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace app {
@@ -20,6 +22,8 @@ constexpr char kMagic[4] = {'S', 'V', 'P', 'B'};
 constexpr uint32_t kVersion = 2;
 // Magic, version, format, payload length, the program's key, payload checksum.
 constexpr size_t kHeaderSize = 4 + 4 + 4 + 4 + 8 + 8;
+// Far above any program binary a driver hands out; a bigger file is not one of ours.
+constexpr off_t kMaxFileSize = off_t{64} << 20;
 
 uint64_t Fnv1a(const char* data, size_t size, uint64_t h = 14695981039346656037ull) {
     for (size_t i = 0; i < size; ++i) {
@@ -101,10 +105,28 @@ bool ProgramCache::Decode(const std::string& bytes, uint64_t key, uint32_t& form
 bool ProgramCache::Read(const char* vertexSource, const char* fragmentSource, uint32_t& format,
                         std::string& payload) const {
     if (!enabled()) return false;
-    std::ifstream in(PathFor(vertexSource, fragmentSource), std::ios::binary);
-    if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Decode(bytes, KeyFor(vertexSource, fragmentSource), format, payload);
+    // Whatever stands under the name, the start must go on: only a regular file is read, a FIFO
+    // must not wait for a writer, a link (to /dev/zero, say) is not followed, and a read error is
+    // a missing file. Each is compiled again, and the write that follows replaces it if it can.
+    const int fd =
+        ::open(PathFor(vertexSource, fragmentSource).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    std::string bytes;
+    bool whole = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxFileSize;
+    if (whole) {
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        whole = got == bytes.size();
+    }
+    ::close(fd);
+    return whole && Decode(bytes, KeyFor(vertexSource, fragmentSource), format, payload);
 }
 
 bool ProgramCache::Write(const char* vertexSource, const char* fragmentSource, uint32_t format,
@@ -126,6 +148,11 @@ bool ProgramCache::Write(const char* vertexSource, const char* fragmentSource, u
         }
     }
     fs::rename(temp, path, ec);
+    std::error_code probe;
+    if (ec && fs::is_directory(fs::symlink_status(path, probe))) {
+        // A file cannot replace a folder; an empty one (nothing of anyone's in it) can make way.
+        if (fs::remove(path, probe)) fs::rename(temp, path, ec);
+    }
     if (ec) {
         fs::remove(temp, ec);
         return false;

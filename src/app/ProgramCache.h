@@ -26,7 +26,8 @@ public:
     bool enabled() const { return !dir_.empty(); }
     uint64_t KeyFor(const char* vertexSource, const char* fragmentSource) const;
     std::string PathFor(const char* vertexSource, const char* fragmentSource) const;
-    // False when there is no file, or it is not whole.
+    // False when there is no file, it is not whole, or what has its name is no regular file or
+    // cannot be read (a folder, a FIFO, a device, a link, a disk error): never blocks, never throws.
     bool Read(const char* vertexSource, const char* fragmentSource, uint32_t& format,
               std::string& payload) const;
     // Written beside and renamed into place, so a reader never sees half a file.

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "devtools/ReplayClock.h"
+
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -220,7 +222,7 @@ std::optional<Replay> Replay::Parse(std::istream& in, std::string& error) {
                     throw Bad{"\"seed\" is not a whole number of 0 or more"};
                 }
                 r.seed = seed.get<uint64_t>();
-                r.clockMs = Integer(line, "clock", 0, std::numeric_limits<int64_t>::max() / 2);
+                r.clockMs = Integer(line, "clock", 0, ReplayClock::kMaxStartMs);
                 const json& dev = Need(line, "dev");
                 if (!dev.is_boolean()) throw Bad{"\"dev\" is not true or false"};
                 r.devTools = dev.get<bool>();
@@ -306,6 +308,14 @@ std::optional<Replay> Replay::Parse(std::istream& in, std::string& error) {
             if (m.frame > r.endFrame) throw Bad{"a hash past the end"};
         }
         if (!r.events.empty() && r.events.back().frame > r.endFrame) throw Bad{"an event past the end"};
+        // A recording writes a hash every kHashEvery frames, so the end frame is bounded by the file's
+        // own length: a damaged end could not otherwise be told from a very long run.
+        const size_t expected = static_cast<size_t>(r.endFrame / kHashEvery);
+        if (r.marks.size() != expected) {
+            throw Bad{"the end at frame " + std::to_string(r.endFrame) + " needs " +
+                      std::to_string(expected) + " hash lines, the file has " +
+                      std::to_string(r.marks.size())};
+        }
     } catch (const Bad& bad) {
         error = "line " + std::to_string(lineNo) + ": " + bad.what;
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -10,7 +11,14 @@
 // clock does while the replay runs.
 class ReplayClock : public platform::Clock {
 public:
-    explicit ReplayClock(int64_t startMs) : start_(TimePoint(std::chrono::milliseconds(startMs))) {}
+    // No run starts after 1 January 2200. The clock counts nanoseconds from 1970 in 64 bits, which
+    // ends in 2262: this leaves room on top for the frames' own time (some thirty years at most, for
+    // the longest replay the reader takes at its longest frame time).
+    static constexpr int64_t kMaxStartMs = 7258118400000;
+
+    // A start outside 1970 to 2200 is moved to the nearer end; a replay's reader refuses one first.
+    explicit ReplayClock(int64_t startMs)
+        : start_(TimePoint(std::chrono::milliseconds(std::clamp<int64_t>(startMs, 0, kMaxStartMs)))) {}
     TimePoint UtcNow() const override {
         return start_ +
                std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(seconds_));

@@ -1,7 +1,10 @@
 #include "platform/AnimController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 
 #include "platform/AddressLoader.h"
 #include "platform/Log.h"
@@ -38,123 +41,176 @@ float AnimController::State::CurveValue(const std::string& parameter, float t) c
 
 namespace {
 
-bool Fail(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
-    return false;
+using json = nlohmann::json;
+
+// A refused value: where it is (a JSON pointer) and the rule it broke.
+struct Refusal {
+    std::string pointer;
+    std::string what;
+};
+
+[[noreturn]] void Refuse(const std::string& pointer, std::string what) {
+    throw Refusal{pointer, std::move(what)};
 }
 
-bool ParseEvent(const nlohmann::json& j, const AnimController::State& state, AnimController::Event& e,
-                std::string* error) {
-    if (!j.is_object())
-        return Fail(error, "event of state " + std::to_string(state.key) + " is not an object");
-    const auto& time = j.contains("time") ? j["time"] : nlohmann::json(0);
-    if (time.is_string() && time.get<std::string>() == "end") {
-        e.time = state.duration;
-    } else if (time.is_number()) {
-        e.time = time.get<float>();
+// A whole number that an int holds. A larger one, a fraction or 1e308 would not survive the
+// conversion (that is undefined behaviour, not a clamp).
+int WholeNumber(const json& v, const std::string& pointer) {
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max()))
+            return static_cast<int>(v.get<uint64_t>());
+    } else if (v.is_number_integer()) {
+        const int64_t i = v.get<int64_t>();
+        if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
+            return static_cast<int>(i);
     } else {
-        return Fail(error,
-                    "event time of state " + std::to_string(state.key) + " must be a number or \"end\"");
+        Refuse(pointer, "expected a whole number");
     }
-    if (e.time < 0.0f) return Fail(error, "negative event time in state " + std::to_string(state.key));
-    e.call = j.value("call", std::string());
-    e.intParameter = j.value("int", 0);
-    e.floatParameter = j.value("float", 0.0f);
-    e.stringParameter = j.value("string", std::string());
-    e.deactivate = j.value("deactivate", false);
-    e.activate = j.value("activate", std::string());
-    return true;
+    Refuse(pointer, "out of range for a whole number (" + v.dump() + ")");
 }
 
-bool ParseState(const nlohmann::json& j, AnimController::State& s, std::string* error) {
-    if (!j.is_object() || !j.contains("key") || !j["key"].is_number_integer()) {
-        return Fail(error, "every state needs an integer \"key\"");
+// A number a float holds, at most `max` in size.
+float Number(const json& v, const std::string& pointer, float max = std::numeric_limits<float>::max()) {
+    if (!v.is_number()) Refuse(pointer, "expected a number");
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(max))
+        Refuse(pointer, "out of range (" + v.dump() + ")");
+    return static_cast<float>(d);
+}
+
+template <typename T, typename Read>
+T Optional(const json& object, const char* name, const std::string& pointer, T fallback, Read read) {
+    auto it = object.find(name);
+    return it == object.end() ? fallback : read(*it, pointer + "/" + name);
+}
+
+std::string Text(const json& object, const char* name, const std::string& pointer,
+                 std::string fallback = {}) {
+    return Optional(object, name, pointer, std::move(fallback), [](const json& v, const std::string& p) {
+        if (!v.is_string()) Refuse(p, "expected text");
+        return v.get<std::string>();
+    });
+}
+
+bool Flag(const json& object, const char* name, const std::string& pointer) {
+    return Optional(object, name, pointer, false, [](const json& v, const std::string& p) {
+        if (!v.is_boolean()) Refuse(p, "expected true or false");
+        return v.get<bool>();
+    });
+}
+
+// No state of ours lasts near this; a longer one is damage.
+constexpr float kMaxSeconds = 1.0e6f;
+
+AnimController::Event ParseEvent(const json& j, const AnimController::State& state, const std::string& at) {
+    if (!j.is_object()) Refuse(at, "event of state " + std::to_string(state.key) + " is not an object");
+    AnimController::Event e;
+    const auto time = j.find("time");
+    if (time != j.end() && time->is_string() && time->get<std::string>() == "end") {
+        e.time = state.duration;
+    } else if (time == j.end() || time->is_number()) {
+        e.time = time == j.end() ? 0.0f : Number(*time, at + "/time", kMaxSeconds);
+    } else {
+        Refuse(at + "/time",
+               "event time of state " + std::to_string(state.key) + " must be a number or \"end\"");
     }
-    s.key = j["key"].get<int>();
-    s.name = j.value("name", std::string());
-    s.duration = j.value("duration", 0.0f);
-    if (s.duration < 0.0f) return Fail(error, "negative duration in state " + std::to_string(s.key));
-    s.loop = j.value("loop", false);
-    s.speedParameter = j.value("speedParameter", std::string());
-    if (j.contains("next") && !j["next"].is_null()) {
-        if (!j["next"].is_number_integer())
-            return Fail(error, "\"next\" of state " + std::to_string(s.key) + " is not an int");
-        s.next = j["next"].get<int>();
-    }
+    if (e.time < 0.0f) Refuse(at + "/time", "negative event time in state " + std::to_string(state.key));
+    e.call = Text(j, "call", at);
+    e.intParameter = Optional(j, "int", at, 0, WholeNumber);
+    e.floatParameter =
+        Optional(j, "float", at, 0.0f, [](const json& v, const std::string& p) { return Number(v, p); });
+    e.stringParameter = Text(j, "string", at);
+    e.deactivate = Flag(j, "deactivate", at);
+    e.activate = Text(j, "activate", at);
+    return e;
+}
+
+AnimController::State ParseState(const json& j, const std::string& at) {
+    if (!j.is_object()) Refuse(at, "a state must be an object");
+    if (!j.contains("key")) Refuse(at + "/key", "every state needs an integer \"key\"");
+    AnimController::State s;
+    s.key = WholeNumber(j["key"], at + "/key");
+    s.name = Text(j, "name", at);
+    s.duration = Optional(j, "duration", at, 0.0f,
+                          [](const json& v, const std::string& p) { return Number(v, p, kMaxSeconds); });
+    if (s.duration < 0.0f) Refuse(at + "/duration", "negative duration in state " + std::to_string(s.key));
+    s.loop = Flag(j, "loop", at);
+    s.speedParameter = Text(j, "speedParameter", at);
+    if (j.contains("next") && !j["next"].is_null()) s.next = WholeNumber(j["next"], at + "/next");
     if (j.contains("events")) {
-        if (!j["events"].is_array())
-            return Fail(error, "\"events\" of state " + std::to_string(s.key) + " is not a list");
-        for (const auto& ej : j["events"]) {
-            AnimController::Event e;
-            if (!ParseEvent(ej, s, e, error)) return false;
-            s.events.push_back(std::move(e));
-        }
+        const json& events = j["events"];
+        if (!events.is_array())
+            Refuse(at + "/events", "\"events\" of state " + std::to_string(s.key) + " is not a list");
+        for (size_t i = 0; i < events.size(); ++i)
+            s.events.push_back(ParseEvent(events[i], s, at + "/events/" + std::to_string(i)));
         std::stable_sort(s.events.begin(), s.events.end(),
                          [](const auto& a, const auto& b) { return a.time < b.time; });
     }
     if (j.contains("curves")) {
         if (!j["curves"].is_object())
-            return Fail(error, "\"curves\" of state " + std::to_string(s.key) + " is not an object");
+            Refuse(at + "/curves", "\"curves\" of state " + std::to_string(s.key) + " is not an object");
         for (const auto& [param, keys] : j["curves"].items()) {
-            if (!keys.is_array()) return Fail(error, "curve " + param + " is not a list of [time, value]");
+            const std::string curve = at + "/curves/" + param;
+            if (!keys.is_array()) Refuse(curve, "curve " + param + " is not a list of [time, value]");
             auto& out = s.curves[param];
-            for (const auto& k : keys) {
-                if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number()) {
-                    return Fail(error, "curve " + param + " has a key that is not [time, value]");
-                }
-                out.emplace_back(k[0].get<float>(), k[1].get<float>());
+            for (size_t i = 0; i < keys.size(); ++i) {
+                const json& k = keys[i];
+                const std::string key = curve + "/" + std::to_string(i);
+                if (!k.is_array() || k.size() != 2)
+                    Refuse(key, "curve " + param + " has a key that is not [time, value]");
+                const float time = Number(k[0], key + "/0", kMaxSeconds);
+                if (time < 0.0f) Refuse(key + "/0", "negative key time in curve " + param);
+                out.emplace_back(time, Number(k[1], key + "/1"));
             }
             std::stable_sort(out.begin(), out.end(),
                              [](const auto& a, const auto& b) { return a.first < b.first; });
         }
     }
-    return true;
+    return s;
 }
 
 }  // namespace
 
-std::optional<AnimController> AnimController::FromJson(const nlohmann::json& json, std::string* error) {
-    if (!json.is_object()) {
-        Fail(error, "an animator controller must be a JSON object");
-        return std::nullopt;
-    }
-    AnimController c;
+std::optional<AnimController> AnimController::FromJson(const nlohmann::json& json, std::string* error,
+                                                       std::string* pointer) {
     try {
-        c.name = json.value("name", std::string());
-        c.parameter = json.value("parameter", std::string("No"));
-        c.trigger = json.value("trigger", std::string("Change"));
-        c.unscaledTime = json.value("unscaledTime", false);
+        if (!json.is_object()) Refuse("/", "an animator controller must be a JSON object");
+        AnimController c;
+        c.name = Text(json, "name", "");
+        c.parameter = Text(json, "parameter", "", "No");
+        c.trigger = Text(json, "trigger", "", "Change");
+        c.unscaledTime = Flag(json, "unscaledTime", "");
         if (json.contains("defaultState") && !json["defaultState"].is_null())
-            c.defaultState = json["defaultState"].get<int>();
-        if (!json.contains("states") || !json["states"].is_array()) {
-            Fail(error, "an animator controller needs a \"states\" list");
-            return std::nullopt;
-        }
-        for (const auto& sj : json["states"]) {
-            State s;
-            if (!ParseState(sj, s, error)) return std::nullopt;
-            if (c.Find(s.key)) {
-                Fail(error, "two states share the key " + std::to_string(s.key));
-                return std::nullopt;
-            }
+            c.defaultState = WholeNumber(json["defaultState"], "/defaultState");
+        if (!json.contains("states") || !json["states"].is_array())
+            Refuse("/states", "an animator controller needs a \"states\" list");
+        const auto& states = json["states"];
+        for (size_t i = 0; i < states.size(); ++i) {
+            const std::string at = "/states/" + std::to_string(i);
+            State s = ParseState(states[i], at);
+            if (c.Find(s.key)) Refuse(at + "/key", "two states share the key " + std::to_string(s.key));
             c.states.push_back(std::move(s));
         }
-        for (const auto& s : c.states) {
+        for (size_t i = 0; i < c.states.size(); ++i) {
+            const State& s = c.states[i];
             if (s.next && !c.Find(*s.next)) {
-                Fail(error, "state " + std::to_string(s.key) + " moves on to the unknown key " +
-                                std::to_string(*s.next));
-                return std::nullopt;
+                Refuse("/states/" + std::to_string(i) + "/next", "state " + std::to_string(s.key) +
+                                                                     " moves on to the unknown key " +
+                                                                     std::to_string(*s.next));
             }
         }
-        if (c.defaultState && !c.Find(*c.defaultState)) {
-            Fail(error, "the default state " + std::to_string(*c.defaultState) + " does not exist");
-            return std::nullopt;
-        }
+        if (c.defaultState && !c.Find(*c.defaultState))
+            Refuse("/defaultState",
+                   "the default state " + std::to_string(*c.defaultState) + " does not exist");
+        return c;
+    } catch (const Refusal& r) {
+        if (error) *error = r.pointer == "/" ? r.what : "field " + r.pointer + ": " + r.what;
+        if (pointer) *pointer = r.pointer;
     } catch (const nlohmann::json::exception& e) {
-        Fail(error, std::string("wrong value type: ") + e.what());
-        return std::nullopt;
+        if (error) *error = std::string("wrong value type: ") + e.what();
+        if (pointer) *pointer = "/";
     }
-    return c;
+    return std::nullopt;
 }
 
 std::shared_ptr<const AnimController> AnimController::LoadFile(const std::string& path) {

@@ -72,8 +72,11 @@ struct AnimController {
     const State* Find(int key) const;
     const State* Default() const;
 
-    // Refuses bad data with a reason (no partial controllers).
-    static std::optional<AnimController> FromJson(const nlohmann::json& json, std::string* error = nullptr);
+    // Refuses bad data with a reason (no partial controllers): `error` names the field and the rule,
+    // `pointer` is the field alone (a JSON pointer, "/" for the whole file). A number that its int
+    // or float would not hold is refused, never converted.
+    static std::optional<AnimController> FromJson(const nlohmann::json& json, std::string* error = nullptr,
+                                                  std::string* pointer = nullptr);
     // Reads and parses a file; logs one error line and returns null on failure.
     static std::shared_ptr<const AnimController> LoadFile(const std::string& path);
     // Resolves "Animator/<Name>" at once through the address loader (for the composition root,

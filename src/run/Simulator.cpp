@@ -107,8 +107,16 @@ bool CheckReplacements(const std::string& sheets, const std::string& assetRoot, 
     }
     int used = 0;
     for (const auto& entry : fs::directory_iterator(sheets, ec)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        if (entry.path().extension() != ".json") continue;
         const std::string name = entry.path().filename().string();
+        // The loader passes over anything but a regular file and takes the shipped one, so a FIFO,
+        // a link to a device or a folder with a sheet's name would compare the shipped data with
+        // itself. A link to a regular file is a file.
+        std::error_code kind;
+        if (!fs::is_regular_file(entry.path(), kind)) {
+            error = "--sheets: " + entry.path().string() + " is not a regular file";
+            return false;
+        }
         bool known = false;
         for (const char* folder : {"Sheets", "params", "scene"}) {
             known = known || fs::is_regular_file(fs::path(assetRoot) / folder / name, ec);

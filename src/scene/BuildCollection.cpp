@@ -43,7 +43,6 @@ using platform::Vec2;
 using platform::Vec3;
 
 const Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Rgba kShadow{0.0f, 0.0f, 0.0f, 0.85f};
 const Rgba kPanel{0.05f, 0.06f, 0.14f, 0.94f};
 const Rgba kAccent{1.0f, 0.86f, 0.3f, 1.0f};
 const Rgba kButton{0.22f, 0.5f, 0.95f, 1.0f};

@@ -16,29 +16,30 @@
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
+#include "scene/SceneValues.h"
 #include "screens/ActionButton.h"
 
 namespace scene {
+
+std::shared_ptr<const DevToolValues> LoadDevToolValues(platform::DataAssetLoader& assets,
+                                                       const std::string& path) {
+    return assets.Load<DevToolValues>(path, [](const nlohmann::json& doc) {
+        DevToolValues v;
+        // The save's own bound for an amount: a value the save would refuse is refused here first.
+        v.setHighScoreNum = JsonFields(doc, "").DoubleIn("setHighScoreNum", 0, 1e300);
+        return v;
+    });
+}
 
 namespace {
 
 using platform::SceneObject;
 using platform::UiText;
 
-struct DevToolValues {
-    double setHighScoreNum = 1000000;
-};
-
-DevToolValues LoadValues(GameScene& game) {
+double TunedHighScore(GameScene& game) {
     platform::DataAssetLoader* assets = game.services().assets;
-    if (!assets) return {};
-    const auto values = assets->Load<DevToolValues>("scene/devtools", [](const nlohmann::json& doc) {
-        DevToolValues v;
-        const JsonFields root(doc, "");
-        if (root.Has("setHighScoreNum")) v.setHighScoreNum = root.Double("setHighScoreNum");
-        return v;
-    });
-    return values ? *values : DevToolValues{};
+    const auto values = assets ? LoadDevToolValues(*assets) : nullptr;
+    return values ? values->setHighScoreNum : DevToolValues{}.setHighScoreNum;
 }
 
 // The panel's texts are read by the front end's developer window, not laid out on the game's
@@ -76,7 +77,7 @@ void BuildPreviewModels(GameScene& game, screenshot& shots) {
 void BuildDevTools(GameScene& game) {
     SceneObject& root = game.Root("DevTools");
     auto& debug = root.AddComponent<DebugManager>();
-    debug.setHighScoreNum = LoadValues(game).setHighScoreNum;
+    debug.setHighScoreNum = TunedHighScore(game);
 
     SceneObject& panel = root.CreateChild("DebugGrp");
     debug.debugGrp = &panel;

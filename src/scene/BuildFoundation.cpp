@@ -26,8 +26,9 @@ std::shared_ptr<const SaveValues> LoadSaveValues(platform::DataAssetLoader& asse
         SaveValues v;
         v.Debug = f.Bool("Debug");
         v.DebugLevel = f.IntIn("DebugLevel", 1);
-        v.DebugCoin = f.DoubleIn("DebugCoin", 0);
-        v.DebugHighScore = f.DoubleIn("DebugHighScore", 0);
+        // No more than the save itself holds for an amount.
+        v.DebugCoin = f.DoubleIn("DebugCoin", 0, 1e300);
+        v.DebugHighScore = f.DoubleIn("DebugHighScore", 0, 1e300);
         v.DebugStrengthLevel = f.IntIn("DebugStrengthLevel", 1);
         v.DebugSpeedLevel = f.IntIn("DebugSpeedLevel", 1);
         v.DebugStaminaLevel = f.IntIn("DebugStaminaLevel", 1);

@@ -43,7 +43,6 @@ using platform::Vec2;
 using platform::Vec3;
 
 const Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Rgba kShadow{0.0f, 0.0f, 0.0f, 0.85f};
 const Rgba kGold{1.0f, 0.82f, 0.25f, 1.0f};
 const Rgba kBackdrop{0.0f, 0.0f, 0.03f, 0.72f};
 const Rgba kGreen{0.2f, 0.78f, 0.4f, 1.0f};

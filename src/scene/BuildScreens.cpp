@@ -34,7 +34,6 @@ using platform::Vec2;
 using platform::Vec3;
 
 const Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Rgba kShadow{0.0f, 0.0f, 0.0f, 0.85f};
 const Rgba kCoin{1.0f, 0.8f, 0.2f, 1.0f};
 const Rgba kPanel{0.07f, 0.08f, 0.2f, 0.96f};
 const Rgba kPanelLine{0.45f, 0.6f, 1.0f, 1.0f};

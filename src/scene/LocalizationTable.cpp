@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridges/LocalizationUIText.h"
+#include "data/JsonFields.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 #include "platform/UiText.h"
@@ -50,6 +51,32 @@ std::shared_ptr<const LocalizationTable> LocalizationTable::Load(const std::stri
                                  " of 3 variants; it shows in English");
         }
         table->texts_[key] = std::move(variants);
+    }
+    return table;
+}
+
+LocalizationTable LocalizationTable::Parse(const nlohmann::json& doc) {
+    constexpr size_t kLanguages = 3;
+    LocalizationTable table;
+    const JsonFields root(doc, "");
+    auto three = [](const JsonFields& list, const char* what) {
+        if (list.Size() != kLanguages)
+            list.Fail("expected " + std::to_string(kLanguages) + " " + what +
+                      " (English, Japanese, Korean), found " + std::to_string(list.Size()));
+        std::vector<std::string> out;
+        for (size_t i = 0; i < kLanguages; ++i) out.push_back(list.At(i).AsString());
+        return out;
+    };
+    table.fonts_ = three(root.Field("fonts"), "font names");
+    const JsonFields texts = root.Field("texts");
+    if (!texts.json().is_object()) texts.Fail("expected an object of texts by key");
+    if (texts.json().size() > JsonFields::kMaxListEntries)
+        texts.Fail("more than " + std::to_string(JsonFields::kMaxListEntries) + " texts");
+    for (const auto& item : texts.json().items()) {
+        const std::string& key = item.key();
+        const JsonFields variants = texts.Field(key.c_str());
+        if (key.empty()) variants.Fail("an empty key");
+        table.texts_[key] = three(variants, "texts");
     }
     return table;
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ class LocalizationTable {
 public:
     // A missing or broken file logs one line and gives an empty table (the English templates show).
     static std::shared_ptr<const LocalizationTable> Load(const std::string& path);
+    // The file as the start checks it, before anything is written: three font names and, for each
+    // key, exactly three texts. Anything else throws platform::DataAssetError naming the field.
+    static LocalizationTable Parse(const nlohmann::json& doc);
 
     const std::vector<std::string>* Find(const std::string& key) const;
     // The variant of `language` (0 English, 1 Japanese, 2 Korean); English when it has none, and

@@ -32,6 +32,14 @@ struct SaveValues {
 std::shared_ptr<const SaveValues> LoadSaveValues(platform::DataAssetLoader& assets,
                                                  const std::string& path = "scene/foundation");
 
+// The developer panel's tuned values (scene/devtools): the high score its button submits, within
+// what the save itself takes.
+struct DevToolValues {
+    double setHighScoreNum = 1000000;
+};
+std::shared_ptr<const DevToolValues> LoadDevToolValues(platform::DataAssetLoader& assets,
+                                                       const std::string& path = "scene/devtools");
+
 // The interface's layout, colours and timings (scene/interface), by JSON pointer.
 class InterfaceValues {
 public:

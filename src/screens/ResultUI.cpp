@@ -39,9 +39,9 @@ constexpr float kCameraStart = 0.9f;
 constexpr float kFieldReset = 1.0f;
 constexpr float kPanelsBack = 1.2f;
 constexpr float kTitleState = 1.3f;
-// The same after an interstitial has closed: the field is reset at once.
+// The same after an interstitial has closed: the field is reset at once, and the title follows
+// the panels by the same 0.1 s (at 0.3 s).
 constexpr float kPanelsBackAfterAd = 0.2f;
-constexpr float kTitleStateAfterAd = 0.3f;
 
 bool CanShowVideo() {
     return AdManager::instance && AdManager::instance->CanShowVideoAd();

@@ -280,7 +280,7 @@ void SkinUI::SpawnGroup(TabState tab) {
 
             const std::string pattern = page->pagePattern;
             const std::string sheet = side.sheet;
-            auto arrive = [this, &itemObject, row, pattern, skins](const std::string& picture) {
+            auto arrive = [&itemObject, row, pattern, skins](const std::string& picture) {
                 if (skins) {
                     if (auto* g = itemObject.GetComponent<SkinGroup>())
                         g->setSkinGroup(picture, row.unlockLevel, row.no, pattern);

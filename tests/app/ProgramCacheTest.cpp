@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "app/ProgramCache.h"
@@ -109,6 +111,45 @@ TEST_F(ProgramCacheFolder, AProgramComesBackOnlyForTheSameSourcesAndDriver) {
     const app::ProgramCache blocked(dir_ + "/file/programs", "Mesa");
     EXPECT_FALSE(blocked.Write("v", "f", 1u, "binary"));
     EXPECT_FALSE(blocked.Read("v", "f", format, payload));
+}
+
+// Whatever stands under an entry's name, the start goes on: it reads as absent at once (a FIFO
+// with no writer must not wait, /dev/zero must not be read to the end, a folder must not throw),
+// and the program's next write takes the name back where a file can.
+TEST_F(ProgramCacheFolder, AnythingButARegularFileUnderTheNameIsSkippedAndReplaced) {
+    const app::ProgramCache cache(dir_, "Mesa");
+    ASSERT_TRUE(cache.Write("v", "f", 7u, "binary"));
+    const std::string path = cache.PathFor("v", "f");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool replaced;
+    } entries[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, true},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }, true},
+        {"an empty folder", [&] { fs::create_directory(path); }, true},
+        {"a folder with a file in it",
+         [&] {
+             fs::create_directory(path);
+             WriteAll(path + "/someone's", "x");
+         },
+         false},
+    };
+    for (const auto& e : entries) {
+        SCOPED_TRACE(e.what);
+        fs::remove_all(path);
+        e.make();
+        uint32_t format = 0;
+        std::string payload;
+        EXPECT_FALSE(cache.Read("v", "f", format, payload));
+        EXPECT_EQ(cache.Write("v", "f", 7u, "binary"), e.replaced);
+        EXPECT_EQ(fs::is_regular_file(fs::symlink_status(path)), e.replaced);
+        EXPECT_EQ(cache.Read("v", "f", format, payload), e.replaced);
+        if (e.replaced) {
+            EXPECT_EQ(payload, "binary");
+        }
+    }
+    fs::remove_all(path);
 }
 
 TEST(ProgramCacheFile, TheFolderFollowsTheUsersCacheSetting) {

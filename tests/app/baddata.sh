@@ -34,4 +34,16 @@ set -e
 grep -q 'Sheets/skinList.*/sheets/0/list/0/unlockLevel' "$work/window.txt" || fail "the window run named no field"
 after=$(cd "$work/save" && ls -l --time-style=+ && cat ./* | cksum)
 [ "$before" = "$after" ] || fail "the window run changed the save"
+
+# The interface texts are data too: a table cut short once only logged, and the play was saved.
+rm -rf "$work/assets" && cp -r "$assets" "$work/assets"
+head -c 2000 "$assets/scene/localization.json" >"$work/assets/scene/localization.json"
+set +e
+"$game" --headless --bot --seed 2 --plays 1 --assets "$work/assets" --data-dir "$work/save" >"$work/texts.txt" 2>&1
+rc=$?
+set -e
+[ "$rc" -eq 3 ] || fail "a cut-short localization table exited $rc: $(cat "$work/texts.txt")"
+grep -q 'scene/localization.*malformed JSON' "$work/texts.txt" || fail "no line names the table: $(cat "$work/texts.txt")"
+after=$(cd "$work/save" && ls -l --time-style=+ && cat ./* | cksum)
+[ "$before" = "$after" ] || fail "the save changed on a cut-short localization table"
 echo "baddata: ok"

@@ -1,10 +1,11 @@
 #!/bin/sh
 # A small balance run through the real program: plays.csv holds its columns and one row per play,
 # the same rows whatever the number of workers, no player's level ever falls, the progress bar
-# reaches the end; bad or misnamed sheets stop the run before any player starts.
-# usage: simulate.sh STARVANE WORK_DIR
+# reaches the end; bad or misnamed sheets stop the run before any player starts, and so does
+# anything under a sheet's name that is not a regular file.
+# usage: simulate.sh STARVANE WORK_DIR ASSET_DIR
 set -eu
-game="$1" work="$2"
+game="$1" work="$2" assets="$3"
 rm -rf "$work"
 mkdir -p "$work"
 fail() { echo "simulate: $*"; exit 1; }
@@ -49,4 +50,22 @@ code=0
   code=$?
 [ "$code" -eq 2 ] || fail "a misnamed sheet exits $code: $(cat "$work/misnamed.txt")"
 grep -q "levelUpScores.json has the name of no data file" "$work/misnamed.txt" || fail "$(cat "$work/misnamed.txt")"
+# Beside a good sheet, a FIFO, a link to /dev/zero and a folder with a sheet's name: each is refused,
+# none is passed over for the shipped sheet (and the FIFO is never waited on).
+for kind in fifo zero folder; do
+  dir="$work/$kind"
+  mkdir "$dir"
+  cp "$assets/Sheets/levelUpScore.json" "$dir/"
+  case $kind in
+    fifo) mkfifo "$dir/bonusPrice.json" ;;
+    zero) ln -s /dev/zero "$dir/bonusPrice.json" ;;
+    folder) mkdir "$dir/bonusPrice.json" ;;
+  esac
+  code=0
+  timeout 60 "$game" --simulate --players 2 --plays 2 --out "$work/$kind-run" --sheets "$dir" 2>"$work/$kind.txt" ||
+    code=$?
+  [ "$code" -eq 2 ] || fail "a $kind named like a sheet exits $code: $(cat "$work/$kind.txt")"
+  grep -q "bonusPrice.json is not a regular file" "$work/$kind.txt" || fail "$kind: $(cat "$work/$kind.txt")"
+  [ ! -e "$work/$kind-run" ] || fail "a refused run made $work/$kind-run"
+done
 echo "simulate: ok"

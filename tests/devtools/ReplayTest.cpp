@@ -103,7 +103,9 @@ TEST(Replay, BotPlaysReplayToTheSameHashes) {
         store.Save();
         const BotRecording rec = RecordBotPlay(store, 3, "bot", c.plays);
         EXPECT_NE(rec.line.find("play " + std::to_string(c.plays) + ":"), std::string::npos) << rec.line;
-        if (c.tripled) EXPECT_NE(rec.line.find("(x3)"), std::string::npos) << rec.line;
+        if (c.tripled) {
+            EXPECT_NE(rec.line.find("(x3)"), std::string::npos) << rec.line;
+        }
         if (c.throughABoss) {
             EXPECT_EQ(rec.line.find("bosses 0"), std::string::npos) << rec.line;
         }
@@ -245,6 +247,14 @@ TEST(Replay, DamagedOrForeignFilesGiveOneClearError) {
              end,
          "without the developer tools"},
         {good + "{\"t\":\"dt\",\"f\":1,\"s\":0.01}\n", "after the end"},
+        // A start the clock cannot hold (2^53 ms is some 285,000 years on).
+        {"{\"starvane-replay\":1,\"seed\":1,\"clock\":9007199254740992,\"dev\":false}\n" + end,
+         "\"clock\" out of range"},
+        // An end frame beyond the hashes the file holds: hours of stepping for a few lines.
+        {good.substr(0, good.size() - end.size()) + "{\"t\":\"end\",\"f\":100000000" +
+             end.substr(end.find(",\"hash\"")),
+         "the end at frame 100000000 needs 1666666 hash lines, the file has 2"},
+        {header + end, "needs 2 hash lines, the file has 0"},
     };
     for (const Case& c : cases) {
         std::istringstream in(c.text);
@@ -262,6 +272,12 @@ TEST(Replay, DamagedOrForeignFilesGiveOneClearError) {
     EXPECT_TRUE(log.Contains(platform::Log::Level::Error, file.string()));
     EXPECT_EQ(run::RunReplayFile(TempFile("absent.jsonl").string(), out), run::kReplayUnreadable);
     fs::remove(file);
+}
+
+// Whatever start a caller hands the clock, it reads a time the clock can hold.
+TEST(Replay, AStartBeyondTheClocksRangeIsHeldAtItsEnd) {
+    EXPECT_EQ(ReplayClock(9007199254740992).UtcNow(), ReplayClock(ReplayClock::kMaxStartMs).UtcNow());
+    EXPECT_EQ(ReplayClock(-5).UtcNow(), ReplayClock(0).UtcNow());
 }
 
 // Bytes flipped, dropped, doubled and lines cut: the reader answers with an error or a replay,

@@ -152,7 +152,21 @@ TEST(AnimController, RefusesBadDataWithAReason) {
         {R"({"states": [{"key": 1, "duration": -1}]})", "negative duration"},
         {R"({"states": [{"key": 1, "events": [{"time": "later"}]}]})", "event time"},
         {R"({"defaultState": 3, "states": [{"key": 1}]})", "default state 3"},
-        {R"({"states": [{"key": 1, "duration": "long"}]})", "wrong value type"},
+        {R"({"states": [{"key": 1, "duration": "long"}]})", "field /states/0/duration: expected a number"},
+        // Numbers their int or float cannot hold: refused by field, never converted.
+        {R"({"defaultState": 1e308, "states": [{"key": 1}]})",
+         "field /defaultState: expected a whole number"},
+        {R"({"defaultState": 4294967297, "states": [{"key": 1}]})", "field /defaultState: out of range"},
+        {R"({"states": [{"key": 1}, {"key": -3000000000}]})", "field /states/1/key: out of range"},
+        {R"({"states": [{"key": 1, "next": 1.5}]})", "field /states/0/next: expected a whole number"},
+        {R"({"states": [{"key": 1, "duration": 1e308}]})", "field /states/0/duration: out of range"},
+        {R"({"states": [{"key": 1, "events": [{"time": 1e39}]}]})",
+         "field /states/0/events/0/time: out of range"},
+        {R"({"states": [{"key": 1, "events": [{"int": 1e308}]}]})", "field /states/0/events/0/int"},
+        {R"({"states": [{"key": 1, "events": [{"float": -1e308}]}]})", "field /states/0/events/0/float"},
+        {R"({"states": [{"key": 1, "curves": {"lift": [[0, 1e308]]}}]})", "field /states/0/curves/lift/0/1"},
+        {R"({"states": [{"key": 1, "curves": {"lift": [[0, 0], [-1, 2]]}}]})",
+         "field /states/0/curves/lift/1/0: negative"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -27,6 +27,7 @@ struct File {
     const char* list = nullptr;
     int extra = 0;
     const char* required = nullptr;
+    const char* address = nullptr;  // content: the address the refusal names instead of the path
 };
 const File kFiles[] = {
     // The runaway export that once wrote a flag list of 200,001 entries into the save.
@@ -41,6 +42,7 @@ const File kFiles[] = {
     {"params/PlayerAnimator", "/CharacterAnimator/0"},
     {"params/AudioList", "/clip/0/layers/0/startHz", nullptr, 0, "/clip/0/loopable"},
     {"scene/foundation", "/save/DebugLevel"},
+    {"scene/foundation", "/save/DebugCoin"},
     // Lists that once made a play or the start hang.
     {"scene/field", "/height", "/setEnd/planets", 1100, "/track/start"},
     {"scene/presentation", "/beam/moveLimitX", "/stages/ChestRoom/children", 1100},
@@ -48,6 +50,14 @@ const File kFiles[] = {
     {"scene/interface", "/circleGauge/mainSweepSeconds"},
     {"scene/rewards", "/luckyBox/spawnCount", "/chestRoom/coinPercent", 1},
     {"scene/plugin", "/interstitialFirstPlay"},
+    {"scene/devtools", "/setHighScoreNum"},
+    // Three texts per key, one per language.
+    {"scene/localization", "/texts/Interface~1TopUI~1NextCaption/1", "/fonts", 1, "/fonts"},
+    // Content the sheets and the reward screens name: 1e308 in an int or float was undefined
+    // behaviour, and none of these were read at the start.
+    {"content/animators/LuckyBox", "/defaultState", nullptr, 0, "/states", "Animator/LuckyBox"},
+    {"content/animators/Fx_Action", "/states/2/duration", nullptr, 0, "/states/2/key", "Animator/Fx_Action"},
+    {"content/icons/Skin_07", "/shapes/0/radius", "/shapes", 256, nullptr, "Icon/Skin_07"},
 };
 
 std::string Read(const fs::path& p) {
@@ -138,13 +148,47 @@ TEST_F(DataMutation, EveryDamagedFileIsRefusedNamingFileAndField) {
         for (const Damage& damage : damages) {
             const auto fault = CheckWith(f.path, damage.text);
             ASSERT_TRUE(fault) << f.path << ", " << damage.name << ": accepted";
-            EXPECT_EQ(fault->path, f.path) << damage.name << ": " << fault->line;
+            EXPECT_EQ(fault->path, f.address ? f.address : f.path) << damage.name << ": " << fault->line;
             EXPECT_NE(fault->line.find(f.path), std::string::npos) << fault->line;
             if (!damage.pointer.empty()) {
                 EXPECT_EQ(fault->pointer, damage.pointer)
                     << f.path << ", " << damage.name << ": " << fault->line;
             }
         }
+    }
+}
+
+// What the game asks of a controller or names as one: each mistake refuses the file it is in.
+TEST_F(DataMutation, ControllersMustHoldTheStatesTheGameAsksFor) {
+    auto edited = [](const std::string& path, const char* pointer, Json value) {
+        Json doc = Json::parse(Read(root_ / (path + ".json")));
+        doc[Json::json_pointer(pointer)] = std::move(value);
+        return doc.dump();
+    };
+    const struct {
+        std::string path;
+        std::string text;
+        const char* address;
+        const char* pointer;
+        const char* says;
+    } cases[] = {
+        // The attack state's key moved: the beam effect would never play its attack.
+        {"content/animators/Fx_Action", edited("content/animators/Fx_Action", "/states/2/key", 99),
+         "Animator/Fx_Action", "/states", "no state with the key 21"},
+        {"content/animators/Player_03", edited("content/animators/Player_03", "/parameter", "No"),
+         "Animator/Player_03", "/parameter", "ActionNo"},
+        {"content/animators/LuckyBoxWindow", edited("content/animators/LuckyBoxWindow", "/states/8/key", 9),
+         "Animator/LuckyBoxWindow", "/states", "no state with the key 8"},
+        // A beam effect that names a model as its animator's controller.
+        {"content/fx/Action_04", edited("content/fx/Action_04", "/animator", "Model/Skin_00"),
+         "Model/Skin_00", "/", "expected the address of animator content"},
+    };
+    for (const auto& c : cases) {
+        const auto fault = CheckWith(c.path, c.text);
+        ASSERT_TRUE(fault) << c.path << ": accepted";
+        EXPECT_EQ(fault->path, c.address) << fault->line;
+        EXPECT_EQ(fault->pointer, c.pointer) << fault->line;
+        EXPECT_NE(fault->line.find(c.says), std::string::npos) << fault->line;
     }
 }
 
