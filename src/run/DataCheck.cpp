@@ -174,8 +174,8 @@ std::optional<Fault> CheckData(const std::string& assetRoot, const std::string& 
     scene::LoadInterfaceValues(loader);
     scene::LoadRewardValues(loader);
     DesktopCommonPlugin::LoadSettings(loader);
-    LoadDevToolValues(loader);
-    loader.Load<LocalizationTable>("scene/localization", LocalizationTable::Parse);
+    scene::LoadDevToolValues(loader);
+    loader.Load<scene::LocalizationTable>("scene/localization", scene::LocalizationTable::Parse);
     if (auto f = first()) return f;
 
     // Rules between files.
