@@ -68,6 +68,8 @@ public:
     void StopBot();
 
     scene::GameScene* game() const { return game_.get(); }
+    // The bot playing this run, if any (its last play's report is what a front end prints).
+    const scene::Bot* bot() const { return bot_.get(); }
     const platform::Scene* scene() const;
     platform::Input* input() const;
     platform::AudioSystem* audio() const;

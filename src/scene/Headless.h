@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/DeviceServices.h"
+#include "scene/Bot.h"
 
 namespace platform {
 class PrefStore;
@@ -44,5 +45,16 @@ struct HeadlessOptions {
 // Builds the game scene, runs it and returns the process exit code: 0 when every play ended and no
 // error line was logged, 1 when an error was logged or a play hung, 2 when the scene could not run.
 int RunHeadless(const HeadlessOptions& options);
+
+// The line a bot's play is reported by: what the flight made first (comparable across versions),
+// then what the player holds after collecting it. Every front end that runs the bot prints it.
+std::string PlayLine(int play, const Bot::PlayReport& report);
+
+// The rewards of a run of plays, and the summary line that ends the run.
+struct RewardTally {
+    int keys = 0, boxes = 0, boxesOpened = 0, rooms = 0, chests = 0;
+    void Add(const Bot::PlayReport& report);
+    std::string Line() const;
+};
 
 }  // namespace scene
