@@ -104,6 +104,9 @@ bool GameHost::Build(const AppOptions& options, const std::string& assetRoot, co
         clock_ = std::make_unique<ReplayClock>(startMs);
         o.clock = clock_.get();
         if (prefs_) startSave = prefs_->Snapshot();
+    } else if (frameClock_) {
+        clock_ = std::make_unique<ReplayClock>(ReplayClock::NowMs());
+        o.clock = clock_.get();
     }
     game_ = std::make_unique<scene::GameScene>(o);
     // Before the first frame, where the offline earnings take their measure.

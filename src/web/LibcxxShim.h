@@ -24,7 +24,9 @@ namespace std {
 namespace web_shim {
 
 inline to_chars_result Print(char* first, char* last, chars_format fmt, int precision, double value) {
-    const char* format = fmt == chars_format::scientific ? "%.*e" : fmt == chars_format::fixed ? "%.*f" : "%.*g";
+    const char* format = fmt == chars_format::scientific ? "%.*e"
+                         : fmt == chars_format::fixed    ? "%.*f"
+                                                         : "%.*g";
     const int n = std::snprintf(nullptr, 0, format, precision, value);
     if (n < 0 || n > last - first) return {last, errc::value_too_large};
     std::string text(static_cast<size_t>(n) + 1, '\0');

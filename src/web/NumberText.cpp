@@ -1,14 +1,17 @@
 // Prints the game's number text for a table of cases: the readable numbers, the save's number text
-// read and written, and the library conversions under them. The desktop and browser builds must
-// print the same bytes (tests/web/numbertext.sh compares them).
+// read and written, and the library conversions under them; then the library behaviour the game's
+// events lean on. The desktop and browser builds must print the same bytes (tests/web/run.sh
+// compares them).
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "economy/DoubleExtensions.h"
 #include "platform/Culture.h"
+#include "platform/Event.h"
 #include "save/PrefText.h"
 
 namespace {
@@ -60,12 +63,45 @@ int main() {
     const auto small = std::to_chars(tiny, tiny + sizeof tiny, 12345.5, std::chars_format::general, 15);
     std::printf("small buffer: %s\n", small.ec == std::errc::value_too_large ? "too large" : "written");
 
-    const char* texts[] = {"0",      "-0",      "+1",     " 1",       "1e-400",  "1e-310", "4.9e-324", "2.4e-324",
-                           "1e400",  "-1e400",  "0x10",   "inf",      "-INF",    "infinity", "infx",   "nan",
-                           "nan(1)", "nan(",    ".5",     "5.",       "1e",      "1e+",    "1e+5x",   ".",
-                           "-",      ".e5",     "1.7976931348623157e308", "1.7976931348623159e308",
-                           "123456789012345678901234567890", "0.1e-5", "00012",  "1E5",     "-.5e-3", "",
-                           "3.4028235e38", "3.4028236e38", "1e-45",   "1e-46",   "0.30000000000000004"};
+    const char* texts[] = {"0",
+                           "-0",
+                           "+1",
+                           " 1",
+                           "1e-400",
+                           "1e-310",
+                           "4.9e-324",
+                           "2.4e-324",
+                           "1e400",
+                           "-1e400",
+                           "0x10",
+                           "inf",
+                           "-INF",
+                           "infinity",
+                           "infx",
+                           "nan",
+                           "nan(1)",
+                           "nan(",
+                           ".5",
+                           "5.",
+                           "1e",
+                           "1e+",
+                           "1e+5x",
+                           ".",
+                           "-",
+                           ".e5",
+                           "1.7976931348623157e308",
+                           "1.7976931348623159e308",
+                           "123456789012345678901234567890",
+                           "0.1e-5",
+                           "00012",
+                           "1E5",
+                           "-.5e-3",
+                           "",
+                           "3.4028235e38",
+                           "3.4028236e38",
+                           "1e-45",
+                           "1e-46",
+                           "0.30000000000000004"};
     const std::chars_format formats[] = {std::chars_format::general, std::chars_format::fixed,
                                          std::chars_format::scientific};
     for (const char* t : texts) {
@@ -74,8 +110,8 @@ int main() {
         for (const auto f : formats) {
             double d = -99.0;
             const auto r = std::from_chars(t, t + n, d, f);
-            std::printf(" d%d:%s/%d/%.17g", static_cast<int>(f), Verdict(r.ec),
-                        static_cast<int>(r.ptr - t), d);
+            std::printf(" d%d:%s/%d/%.17g", static_cast<int>(f), Verdict(r.ec), static_cast<int>(r.ptr - t),
+                        d);
         }
         float x = -99.0f;
         const auto r = std::from_chars(t, t + n, x);
@@ -83,5 +119,17 @@ int main() {
         const auto pref = PrefText::ParseNumber(t, platform::Culture::Invariant());
         std::printf(" pref:%s\n", pref ? PrefText::FormatNumber(*pref).c_str() : "none");
     }
+    // Tokens kept in a vector that grows (as every screen keeps its subscriptions) must stay
+    // subscribed through the moves: each handler hears the raise.
+    platform::Event<int> event;
+    int heard = 0;
+    {
+        std::vector<platform::Event<int>::Token> tokens;
+        for (int i = 0; i < 20; ++i) tokens.push_back(event.Subscribe([&heard](int) { ++heard; }));
+        event.Raise(1);
+    }
+    event.Raise(2);
+    std::printf("event: %d of 20 handlers heard the raise; %zu left after their tokens\n", heard,
+                event.HandlerCount() - 1);
     return 0;
 }

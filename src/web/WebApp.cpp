@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
 #include <nlohmann/json.hpp>
 
 #include "app/DataDir.h"
 #include "app/SdlAudioOutput.h"
 #include "bridges/DesktopCommonPlugin.h"
+#include "economy/DoubleExtensions.h"
 #include "platform/AudioSystem.h"
 #include "platform/DeviceServices.h"
 #include "platform/Log.h"
@@ -22,7 +22,6 @@
 #include "platform/UiButton.h"
 #include "platform/UiRect.h"
 #include "play/StateManager.h"
-#include "economy/DoubleExtensions.h"
 #include "save/SavePrefs.h"
 #include "save/SaveTransfer.h"
 #include "scene/Bot.h"
@@ -74,8 +73,8 @@ bool WebApp::Start() {
         std::error_code ec;
         if (std::filesystem::exists(kPendingImport, ec)) {
             std::string message;
-            const bool ok = SaveTransfer::ImportFile(saveDir, kPendingImport,
-                                                     std::chrono::system_clock::now(), message);
+            const bool ok =
+                SaveTransfer::ImportFile(saveDir, kPendingImport, std::chrono::system_clock::now(), message);
             (ok ? platform::Log::Info : platform::Log::Error)("import: " + message);
             std::filesystem::remove(kPendingImport, ec);
         }
@@ -89,6 +88,7 @@ bool WebApp::Start() {
         return false;
     }
     sdlUp_ = true;
+    if (options_.bot) game_.UseFrameClock();
     if (!game_.Build(options_, assetRoot_, saveDir) || !OpenGraphics(false, 540, 960)) return false;
     InstallDevice(mapper_);
     if (PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr) {
@@ -105,7 +105,8 @@ void WebApp::StartSound() {
     soundStarted_ = true;
     // The page resumes the audio context from within the same touch (browsers start sound only
     // from one); the device opened here plays once it runs.
-    if (platform::AudioSystem* audio = game_.audio()) audio->SetOutput(std::make_unique<app::SdlAudioOutput>());
+    if (platform::AudioSystem* audio = game_.audio())
+        audio->SetOutput(std::make_unique<app::SdlAudioOutput>());
 }
 
 void WebApp::PageHidden(bool hidden) {
@@ -150,6 +151,10 @@ std::string WebApp::Status() const {
     j["drawable"] = {dw, dh};
     j["box"] = {box.x * toCss, box.y * toCss, box.w * toCss, box.h * toCss};
     const UIManager* ui = UIManager::instance;
+    if (ui) {
+        j["shot"] = static_cast<int>(ui->UIMainStateSet);
+        j["circle"] = ui->GetCirclePoint();
+    }
     const ResultUI* result = ui ? ui->ResultUI : nullptr;
     if (result && result->btCollect && result->btCollect->gameObject().activeInHierarchy() &&
         result->btCollect->IsInteractable()) {
@@ -158,8 +163,9 @@ std::string WebApp::Status() const {
             j["collect"] = {c.x, c.y};
         }
     }
-    const PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr;
-    j["menu"] = menu && menu->isOpen();
+    const app::InputMapper::View view = ViewForInput();
+    if (view.actionButton) j["action"] = {view.actionButton->x, view.actionButton->y};
+    j["menu"] = view.menuOpen;
     return j.dump();
 }
 
@@ -208,7 +214,8 @@ void WebApp::Frame() {
         if (options_.bot) continue;  // the bot's touches are the only ones in a bot run
         if (DesktopCommonPlugin* plugin = game_.plugin(); app::AdOverlay::Showing(plugin) && !view.menuOpen) {
             if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT) {
-                const bool video = plugin->overlay().kind == DesktopCommonPlugin::Overlay::Kind::RewardedVideo;
+                const bool video =
+                    plugin->overlay().kind == DesktopCommonPlugin::Overlay::Kind::RewardedVideo;
                 if (app::AdOverlay::PressClose(
                         *plugin, g.box.ToCanvas(static_cast<float>(e.button.x) * g.windowToPixels,
                                                 static_cast<float>(e.button.y) * g.windowToPixels))) {

@@ -53,6 +53,8 @@ mergeInto(LibraryManager.library, {
   web_show_menu_extras: function(open) {
     if (Module.showMenuExtras) Module.showMenuExtras(open !== 0);
   },
+  // SDL's audio back end calls two helpers of emscripten's own library that nothing else pulls in.
+  web_first_frame__deps: ['$autoResumeAudioContext', '$dynCall'],
   web_first_frame: function() {
     if (Module.onFirstFrame) Module.onFirstFrame();
   },
