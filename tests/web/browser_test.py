@@ -131,7 +131,7 @@ class Page:
         self.b = browser
         target = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         self.s = browser.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        for domain in ("Runtime", "Log", "Page"):
+        for domain in ("Runtime", "Log", "Page", "DOM"):
             self.call(domain + ".enable")
         self.call("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": scale > 1})
@@ -280,6 +280,13 @@ def main():
         for name in os.listdir(folder):
             os.symlink(os.path.join(os.path.abspath(folder), name), os.path.join(served, name))
     server = Server(served)
+    # What the first start fetches, as a server compressing with gzip would send it.
+    first = ["index.html", "starvane.js", "starvane.wasm", "starvane.data", "manifest.webmanifest", "sw.js", "icon.png"]
+    raw = {n: open(os.path.join(web_dir, n), "rb").read() for n in first}
+    packed = {n: len(zlib.compress(b, 9)) for n, b in raw.items()}
+    print("measure: first fetch %.2f MB raw, %.2f MB compressed (%s)"
+          % (sum(map(len, raw.values())) / 1e6, sum(packed.values()) / 1e6,
+             ", ".join("%s %.0f kB" % (n, v / 1e3) for n, v in packed.items())))
     profile = tempfile.mkdtemp(prefix="starvane-chromium-")
     browser = Browser(profile)
     try:
@@ -383,6 +390,41 @@ def main():
         st = page.wait_state(("Title",), 30)
         after = (st.get("coins"), st.get("plays"), st.get("level"))
         c.check(after == before, "reload: coins, plays and level kept %s -> %s" % (before, after))
+
+        # Export and import through the pause menu (Escape opens it, as on the desktop).
+        exported = json.loads(page.eval("Module.ccall('web_export_save', 'string', [], [])"))
+        c.check(exported.get("game") == "starvane" and exported["keys"].get("coin") is not None,
+                "export: the save file holds the coins (%s)" % exported["keys"].get("coin"))
+        for kind in ("keyDown", "keyUp"):
+            page.call("Input.dispatchKeyEvent", {"type": kind, "key": "Escape", "code": "Escape",
+                                                  "windowsVirtualKeyCode": 27, "nativeVirtualKeyCode": 27})
+        page.wait("document.getElementById('extras').style.display === 'block'", 10, "the pause menu's save buttons")
+        picker = page.call("DOM.querySelector", {"nodeId": page.call("DOM.getDocument")["root"]["nodeId"],
+                                                 "selector": "#importFile"})["nodeId"]
+        files = tempfile.mkdtemp(prefix="starvane-import-")
+        bad = os.path.join(files, "bad.json")
+        with open(bad, "w") as f:
+            json.dump({"game": "starvane", "saveFormat": 1, "keys": {"coin": "plenty"}}, f)
+        page.call("DOM.setFileInputFiles", {"files": [bad], "nodeId": picker})
+        refused = page.wait("(() => { const s = document.getElementById('status');"
+                            " return s.style.display === 'block' ? s.textContent : null; })()", 10, "the refusal")
+        c.check("coin" in refused and page.status().get("coins") == before[0],
+                "import: a bad file is refused naming the key, the save unchanged (%s)" % refused)
+        imported = dict(exported)
+        imported["keys"] = dict(exported["keys"], coin="123456")
+        good = os.path.join(files, "good.json")
+        with open(good, "w") as f:
+            json.dump(imported, f)
+        page.eval("window.beforeImport = true")
+        page.call("DOM.setFileInputFiles", {"files": [good], "nodeId": picker})
+        page.wait("!window.beforeImport && window.starvane && window.starvane.firstFrameMs !== null", 60,
+                  "the reload with the imported save")
+        st = page.wait_state(("Title",), 30)
+        c.check((st.get("coins"), st.get("plays")) == ("123456", before[1]),
+                "import: after the reload the imported coins are held (%s, %s plays)" % (st.get("coins"), st.get("plays")))
+        errors = console_errors(page)
+        c.check(not errors, "export/import: no console error %s" % errors[:3])
+        shutil.rmtree(files, ignore_errors=True)
         page.call("Page.close")
 
         # The bot in the page, against the native headless bot with the same seed.
@@ -392,11 +434,14 @@ def main():
                   "the bot's summary line")
         lines = page.eval("window.starvane.lines")
         page_lines = [l for l in lines if l.startswith("play ") or l.startswith("rewards:")]
-        t0 = time.time()
-        native_out = subprocess.run([native, "--headless", "--bot", "--plays", str(BOT_PLAYS), "--seed",
-                                     str(BOT_SEED)], capture_output=True, text=True, timeout=600)
-        native_s = time.time() - t0
-        native_lines = [l for l in native_out.stdout.splitlines() if l.startswith("play ") or l.startswith("rewards:")]
+        def native_run(plays):
+            t0 = time.time()
+            out = subprocess.run([native, "--headless", "--bot", "--plays", str(plays), "--seed", str(BOT_SEED)],
+                                 capture_output=True, text=True, timeout=600)
+            return time.time() - t0, [l for l in out.stdout.splitlines() if l.startswith(("play ", "rewards:"))]
+
+        native_s, native_lines = native_run(BOT_PLAYS)
+        native_s1, native_lines1 = native_run(1)
         c.check(len(page_lines) == BOT_PLAYS + 1 and page_lines[-1].startswith("rewards:"),
                 "bot: %d play lines and the summary" % BOT_PLAYS)
         # The same lines, field for field, as the headless bot's.
@@ -407,27 +452,44 @@ def main():
                                                               else "differ"))
         for l in page_lines + native_lines:
             print("      " + l)
+        # The step's cost, frames per second of simulation: the page times its steps alone; the native
+        # run's start-up is taken out by timing one play and all of them.
+        frames = lambda ls: sum(int(re.search(r"frames ([0-9]+)", l).group(1)) for l in ls if l.startswith("play "))
         speed = [l for l in lines if l.startswith("web bot:")]
-        if speed:
-            page_rate = float(speed[0].split(",")[-1].split()[0])
-            native_rate = BOT_PLAYS / native_s
-            print("measure: bot plays/s page %.3f, native headless %.3f (whole process), ratio %.2f"
-                  % (page_rate, native_rate, native_rate / page_rate if page_rate else float("inf")))
+        if speed and frames(native_lines) > frames(native_lines1):
+            page_s = float(re.search(r"in ([0-9.]+) s of steps", speed[0]).group(1))
+            page_fps = frames(page_lines) / page_s
+            native_fps = (frames(native_lines) - frames(native_lines1)) / max(native_s - native_s1, 1e-6)
+            print("measure: simulated frames/s page %.0f (%d frames in %.3f s), native headless %.0f, "
+                  "native/page %.2f; plays/s page %.2f" % (page_fps, frames(page_lines), page_s, native_fps,
+                                                          native_fps / page_fps, BOT_PLAYS / page_s))
         errors = console_errors(page)
         c.check(not errors, "bot: no console error %s" % errors[:3])
         page.call("Page.close")
 
-        # First frame against the baseline page that clears once, both from a cold cache.
-        for name in ("baseline.html", "index.html"):
-            page = Page(browser, 540, 960, 1)
-            page.call("Network.enable")
-            page.call("Network.setCacheDisabled", {"cacheDisabled": True})
-            page.go(server.url(name))
-            ms = page.wait("window.starvane && window.starvane.firstFrameMs", 60, "first frame of " + name)
-            print("measure: first frame of %s at %.0f ms after navigation start" % (name, ms))
-            page.call("Page.close")
     finally:
         browser.close()
+    try:
+        # First frame against the baseline page that clears once: each load in a browser of its
+        # own with a fresh profile (no cache, no service worker), alternating, three times.
+        times = {"baseline.html": [], "index.html": []}
+        for _ in range(3):
+            for name in times:
+                fresh = tempfile.mkdtemp(prefix="starvane-chromium-")
+                b = Browser(fresh)
+                try:
+                    page = Page(b, 540, 960, 1)
+                    page.go(server.url(name))
+                    times[name].append(page.wait("window.starvane && window.starvane.firstFrameMs", 60,
+                                                 "first frame of " + name))
+                finally:
+                    b.close()
+                    shutil.rmtree(fresh, ignore_errors=True)
+        med = {n: sorted(t)[1] for n, t in times.items()}
+        print("measure: first frame (median of 3, ms after navigation start): game %.0f, WebGL2 clear-once page "
+              "%.0f, ratio %.2f; runs %s" % (med["index.html"], med["baseline.html"],
+                                             med["index.html"] / med["baseline.html"], times))
+    finally:
         server.close()
         shutil.rmtree(profile, ignore_errors=True)
         shutil.rmtree(served, ignore_errors=True)
