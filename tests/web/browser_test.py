@@ -427,6 +427,42 @@ def main():
         shutil.rmtree(files, ignore_errors=True)
         page.call("Page.close")
 
+        # A damaged save in the browser's database, written while no game page is open (from the
+        # baseline page of the same origin, into the records the page's file system keeps): the
+        # game moves it aside with one line, as on the desktop, and starts afresh.
+        page = Page(browser, 540, 960, 1)
+        page.go(server.url("baseline.html"))
+        page.wait("document.readyState === 'complete'", 20, "the other page")
+        page.eval("""new Promise((done, fail) => {
+            const open = indexedDB.open('/save');
+            open.onerror = () => fail('no save database');
+            open.onsuccess = () => {
+              const db = open.result;
+              const tx = db.transaction(['FILE_DATA'], 'readwrite');
+              const files = tx.objectStore('FILE_DATA');
+              files.get('/save/prefs.sqlite').onsuccess = (e) => {
+                const entry = e.target.result;
+                entry.contents = new TextEncoder().encode('these bytes are no database at all '.repeat(200));
+                entry.timestamp = new Date();
+                files.put(entry, '/save/prefs.sqlite');
+                files.delete('/save/prefs.sqlite-wal');
+              };
+              tx.oncomplete = () => { db.close(); done(true); };
+              tx.onerror = () => fail('cannot write');
+            };
+          })""")
+        page.go(server.url("index.html"))
+        page.wait("window.starvane && window.starvane.firstFrameMs !== null", 60, "the first frame over a damaged save")
+        st = page.wait_state(("Title",), 30)
+        errors = console_errors(page)
+        moved = [e for e in errors if "moved it to" in e]
+        kept = page.eval("FS.readdir('/save').filter(n => n.startsWith('prefs.sqlite.'))")
+        c.check(len(errors) == 1 and len(moved) == 1 and kept,
+                "damaged save: moved aside with one line (%s), kept as %s" % (errors, kept))
+        c.check((st.get("coins"), st.get("plays")) == ("100", 0),
+                "damaged save: the game starts afresh (%s coins, %s plays)" % (st.get("coins"), st.get("plays")))
+        page.call("Page.close")
+
         # The bot in the page, against the native headless bot with the same seed.
         page = Page(browser, 540, 960, 1)
         page.go(server.url("index.html?bot=1&plays=%d&seed=%d" % (BOT_PLAYS, BOT_SEED)))
