@@ -169,7 +169,12 @@ std::string WebApp::Status() const {
     return j.dump();
 }
 
-void WebApp::BotSteps() {
+void WebApp::BotSteps(double dt) {
+    // Once the run is over the game goes on at the page's own pace, the bot's hands off it.
+    if (botDone_) {
+        game_.Step(dt);
+        return;
+    }
     const double t0 = NowMs();
     while (!botDone_ && NowMs() - t0 < kBotBudgetMs) {
         const int before = game_.playsEnded();
@@ -235,7 +240,7 @@ void WebApp::Frame() {
     const double dt = std::min((now - lastNow_) / 1000.0, 1.0 / 3.0);
     lastNow_ = now;
     if (options_.bot) {
-        BotSteps();
+        BotSteps(dt);
     } else {
         mapper_.Tick(static_cast<float>(dt), game_.input(), view);
         game_.Step(dt);

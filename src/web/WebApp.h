@@ -37,7 +37,7 @@ public:
     std::string Status() const;
 
 private:
-    void BotSteps();
+    void BotSteps(double dt);
     void StartSound();
 
     app::InputMapper mapper_;

@@ -28,6 +28,7 @@ import zlib
 
 BOT_SEED = 5
 BOT_PLAYS = 3
+MEASURE_PLAYS = 40  # long enough that the native run's start-up is small beside its steps
 
 
 class Server:
@@ -424,6 +425,27 @@ def main():
                 "import: after the reload the imported coins are held (%s, %s plays)" % (st.get("coins"), st.get("plays")))
         errors = console_errors(page)
         c.check(not errors, "export/import: no console error %s" % errors[:3])
+
+        # The page hidden is the desktop's focus loss: the game pauses, stores the end time and
+        # commits, and the commit reaches the browser's database at once.
+        end_before = json.loads(page.eval("Module.ccall('web_export_save', 'string', [], [])"))["keys"].get("endTime")
+        hidden_at = page.eval("""(() => {
+            Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+            Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+            document.dispatchEvent(new Event('visibilitychange'));
+            return Date.now(); })()""")
+        end_after = json.loads(page.eval("Module.ccall('web_export_save', 'string', [], [])"))["keys"].get("endTime")
+        stored = page.wait("""new Promise((done) => {
+            const open = indexedDB.open('/save');
+            open.onsuccess = () => {
+              const files = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA');
+              const all = files.getAll();
+              all.onsuccess = () => done(all.result.filter(f => f.contents && f.timestamp >= %d).length > 0);
+            };
+          })""" % (hidden_at - 1000), 10, "the commit in the database")
+        st = page.status()
+        c.check(end_after and end_after != end_before and st["menu"] and stored,
+                "hidden: paused, end time stored (%s -> %s) and in the database" % (end_before, end_after))
         shutil.rmtree(files, ignore_errors=True)
         page.call("Page.close")
 
@@ -461,6 +483,7 @@ def main():
                 "damaged save: moved aside with one line (%s), kept as %s" % (errors, kept))
         c.check((st.get("coins"), st.get("plays")) == ("100", 0),
                 "damaged save: the game starts afresh (%s coins, %s plays)" % (st.get("coins"), st.get("plays")))
+
         page.call("Page.close")
 
         # The bot in the page, against the native headless bot with the same seed.
@@ -477,9 +500,9 @@ def main():
             return time.time() - t0, [l for l in out.stdout.splitlines() if l.startswith(("play ", "rewards:"))]
 
         native_s, native_lines = native_run(BOT_PLAYS)
-        native_s1, native_lines1 = native_run(1)
         c.check(len(page_lines) == BOT_PLAYS + 1 and page_lines[-1].startswith("rewards:"),
-                "bot: %d play lines and the summary" % BOT_PLAYS)
+                "bot: %d play lines and the summary %s" % (BOT_PLAYS, "" if len(page_lines) == BOT_PLAYS + 1
+                                                           else page_lines))
         # The same lines, field for field, as the headless bot's.
         shape = lambda line: re.sub(r"[0-9]+", "N", re.sub(r" \(x3\)|, rewards.*", "", line))
         c.check([shape(l) for l in page_lines] == [shape(l) for l in native_lines],
@@ -488,20 +511,31 @@ def main():
                                                               else "differ"))
         for l in page_lines + native_lines:
             print("      " + l)
-        # The step's cost, frames per second of simulation: the page times its steps alone; the native
-        # run's start-up is taken out by timing one play and all of them.
-        frames = lambda ls: sum(int(re.search(r"frames ([0-9]+)", l).group(1)) for l in ls if l.startswith("play "))
-        speed = [l for l in lines if l.startswith("web bot:")]
-        if speed and frames(native_lines) > frames(native_lines1):
-            page_s = float(re.search(r"in ([0-9.]+) s of steps", speed[0]).group(1))
-            page_fps = frames(page_lines) / page_s
-            native_fps = (frames(native_lines) - frames(native_lines1)) / max(native_s - native_s1, 1e-6)
-            print("measure: simulated frames/s page %.0f (%d frames in %.3f s), native headless %.0f, "
-                  "native/page %.2f; plays/s page %.2f" % (page_fps, frames(page_lines), page_s, native_fps,
-                                                          native_fps / page_fps, BOT_PLAYS / page_s))
         errors = console_errors(page)
         c.check(not errors, "bot: no console error %s" % errors[:3])
         page.call("Page.close")
+
+        # The step's cost as simulated frames per second, over a longer run: the page times its
+        # steps alone; the native run's start-up is taken out by timing one play and all of them.
+        page = Page(browser, 540, 960, 1)
+        page.go(server.url("index.html?bot=1&plays=%d&seed=%d" % (MEASURE_PLAYS, BOT_SEED)))
+        page.wait("window.starvane && window.starvane.lines.some(l => l.startsWith('web bot:'))", 900,
+                  "the long bot run")
+        lines = page.eval("window.starvane.lines")
+        page.call("Page.close")
+        frames = lambda ls: sum(int(re.search(r"frames ([0-9]+)", l).group(1)) for l in ls if l.startswith("play "))
+        speed = [l for l in lines if l.startswith("web bot:")][0]
+        page_s = float(re.search(r"in ([0-9.]+) s of steps", speed).group(1))
+        page_fps = frames(lines) / page_s
+        native_all, native_lines = native_run(MEASURE_PLAYS)
+        native_one, native_lines1 = native_run(1)
+        native_fps = (frames(native_lines) - frames(native_lines1)) / max(native_all - native_one, 1e-6)
+        print("measure: simulated frames/s, %d plays of seed %d: page %.0f (%d frames in %.2f s of steps), "
+              "native headless %.0f (%d frames in %.2f s, start-up taken out), native/page %.2f; "
+              "plays/s page %.1f, native %.1f" % (MEASURE_PLAYS, BOT_SEED, page_fps, frames(lines), page_s,
+                                                  native_fps, frames(native_lines), native_all - native_one,
+                                                  native_fps / page_fps, MEASURE_PLAYS / page_s,
+                                                  (MEASURE_PLAYS - 1) / max(native_all - native_one, 1e-6)))
 
     finally:
         browser.close()
