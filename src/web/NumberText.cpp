@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "economy/DoubleExtensions.h"
 #include "platform/Culture.h"
+#include "platform/Distributions.h"
 #include "platform/Event.h"
 #include "save/PrefText.h"
 
@@ -119,6 +121,21 @@ int main() {
         const auto pref = PrefText::ParseNumber(t, platform::Culture::Invariant());
         std::printf(" pref:%s\n", pref ? PrefText::FormatNumber(*pref).c_str() : "none");
     }
+    // The random draws of a seed: the browser's library maps an engine to a range its own way, so
+    // the game draws through platform/Distributions.h.
+    std::mt19937_64 wide(5);
+    std::mt19937 narrow(5);
+    // Drawn one by one: the order a call's arguments are worked out in differs between compilers.
+    for (const uint64_t hi : {uint64_t{1}, uint64_t{6}, uint64_t{1} << 24, uint64_t{4000000000}}) {
+        unsigned long long d[4];
+        for (int i = 0; i < 4; ++i)
+            d[i] = i < 2 ? platform::UniformUint(wide, 0, hi) : platform::UniformUint(narrow, 0, hi);
+        std::printf("draws [0, %llu]: %llu %llu / %llu %llu\n", static_cast<unsigned long long>(hi), d[0],
+                    d[1], d[2], d[3]);
+    }
+    const float f1 = platform::UniformFloat(wide, -120.0f, 120.0f);
+    const float f2 = platform::UniformFloat(narrow, -120.0f, 120.0f);
+    std::printf("draws [-120, 120): %.9g %.9g\n", static_cast<double>(f1), static_cast<double>(f2));
     // Tokens kept in a vector that grows (as every screen keeps its subscriptions) must stay
     // subscribed through the moves: each handler hears the raise.
     platform::Event<int> event;

@@ -503,13 +503,9 @@ def main():
         c.check(len(page_lines) == BOT_PLAYS + 1 and page_lines[-1].startswith("rewards:"),
                 "bot: %d play lines and the summary %s" % (BOT_PLAYS, "" if len(page_lines) == BOT_PLAYS + 1
                                                            else page_lines))
-        # The same lines, field for field, as the headless bot's.
-        shape = lambda line: re.sub(r"[0-9]+", "N", re.sub(r" \(x3\)|, rewards.*", "", line))
-        c.check([shape(l) for l in page_lines] == [shape(l) for l in native_lines],
-                "bot: the page's lines read as the native bot's")
-        print("      page / native (seed %d), values %s:" % (BOT_SEED, "the same" if page_lines == native_lines
-                                                              else "differ"))
-        for l in page_lines + native_lines:
+        # The same game: the same seed plays the same plays as the headless bot, line for line.
+        c.check(page_lines == native_lines, "bot: the page's lines are the headless bot's for seed %d" % BOT_SEED)
+        for l in page_lines if page_lines == native_lines else ["page:"] + page_lines + ["native:"] + native_lines:
             print("      " + l)
         errors = console_errors(page)
         c.check(not errors, "bot: no console error %s" % errors[:3])
