@@ -310,6 +310,26 @@ def main():
             c.check(not errors, "%dx%d: no console error %s" % (w, h, errors[:3]))
             page.call("Page.close")
 
+        # Once opened, the page starts with no network: its service worker has kept the files.
+        page = Page(browser, 540, 960, 1)
+        page.go(server.url("index.html"))
+        page.wait("window.starvane && window.starvane.firstFrameMs !== null", 60, "the first frame")
+        page.wait("navigator.serviceWorker.ready.then(r => !!r.active).then(async (ok) => ok &&"
+                  " (await caches.keys()).length > 0)", 30, "the service worker")
+        page.call("Network.enable")
+        page.call("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
+                                                       "uploadThroughput": -1})
+        page.go(server.url("index.html"))
+        try:
+            page.wait("window.starvane && window.starvane.firstFrameMs !== null", 60, "the first frame offline")
+            offline = page.status().get("state")
+        except AssertionError:
+            offline = None
+        c.check(offline is not None and offline != "none", "offline: the page starts from its cache (%s)" % offline)
+        page.call("Network.emulateNetworkConditions", {"offline": False, "latency": 0, "downloadThroughput": -1,
+                                                       "uploadThroughput": -1})
+        page.call("Page.close")
+
         # A play by touch on a phone-sized page, then a reload.
         page = Page(browser, 390, 844, 2)
         page.go(server.url("index.html"))
