@@ -21,6 +21,7 @@
 #include "platform/SceneObject.h"
 #include "platform/UiButton.h"
 #include "platform/UiRect.h"
+#include "platform/UiToggle.h"
 #include "play/StateManager.h"
 #include "save/SavePrefs.h"
 #include "save/SaveTransfer.h"
@@ -29,6 +30,7 @@
 #include "scene/GameScene.h"
 #include "screens/PauseMenu.h"
 #include "screens/ResultUI.h"
+#include "screens/SkinUI.h"
 #include "screens/UIManager.h"
 
 extern "C" {
@@ -161,6 +163,14 @@ std::string WebApp::Status() const {
         if (const auto* rect = result->btCollect->gameObject().GetComponent<platform::UiRect>()) {
             const platform::Vec2 c = rect->canvasCenter();
             j["collect"] = {c.x, c.y};
+        }
+    }
+    // The collection screen a level gained opens after the result, and the toggle that closes it.
+    const platform::UiToggle* close = ui && ui->SkinUI ? ui->SkinUI->SkinUIButton : nullptr;
+    if (close && close->gameObject().activeInHierarchy()) {
+        if (const auto* rect = close->gameObject().GetComponent<platform::UiRect>()) {
+            const platform::Vec2 c = rect->canvasCenter();
+            j["closeCollection"] = {c.x, c.y};
         }
     }
     const app::InputMapper::View view = ViewForInput();

@@ -397,6 +397,13 @@ def main():
             st = page.status()
             if st["state"] == "Title" and not st.get("collect"):
                 break
+            if st["state"] == "Skin" and st.get("closeCollection"):
+                time.sleep(1.0)  # a person looks at it for a moment
+                x, y = css(*st["closeCollection"])
+                page.touch("touchStart", x, y)
+                time.sleep(0.1)
+                page.touch("touchEnd", x, y)
+                time.sleep(1.0)
             time.sleep(0.2)
         c.check(st["state"] == "Title", "touch: collected and back at the title (%s)" % st["state"])
         time.sleep(1.0)
