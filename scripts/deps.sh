@@ -3,6 +3,9 @@
 STARVANE_PACKAGES=(g++ cmake make pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libsdl2-dev libx11-dev libgl1-mesa-dev libimgui-dev
   libfreetype-dev fonts-dejavu-core fonts-ipafont-gothic fonts-nanum xvfb xauth xdotool clang libclang-rt-dev clang-format)
+# The browser build (scripts/web) and its test: the compiler, its JavaScript optimiser's parser, the
+# tools that fetch and generate the libraries' sources, and the browser the test drives.
+STARVANE_WEB_PACKAGES=(emscripten node-acorn dpkg-dev tcl python3 python3-fonttools fonts-ipafont-gothic fonts-nanum chromium)
 
 install_deps() {
   local wanted=("${STARVANE_PACKAGES[@]}" "$@") missing=()

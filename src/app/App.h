@@ -39,7 +39,7 @@ public:
 
     int Run();
 
-private:
+protected:  // the browser front end (src/web) drives the same pieces from its own loop
     int RunWindow();
     int RunOffscreen();  // --capture and --stats
     int RunHeadless();

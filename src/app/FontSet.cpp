@@ -18,6 +18,7 @@
 #include <set>
 
 #include "platform/Log.h"
+#include "platform/WorkerLaunch.h"
 
 namespace app {
 
@@ -151,6 +152,11 @@ FontSet::~FontSet() {
 
 void FontSet::Start(const std::string& assetDir, float scale) {
     if (worker_.joinable()) return;
+    if constexpr (!platform::kHasWorkerThreads) {
+        CollectGlyphs(assetDir);
+        BuildAtlas(scale);
+        return;
+    }
     worker_ = std::thread([this, assetDir, scale] {
         CollectGlyphs(assetDir);
         BuildAtlas(scale);
@@ -162,7 +168,9 @@ void FontSet::Finish(const std::string& assetDir) {
         worker_.join();
         // The worker rasterised in an arena of its own; what it freed goes back to the system
         // instead of staying resident beside what the first frame needs.
+#ifndef __EMSCRIPTEN__  // no threads there, nor their arenas
         malloc_trim(0);
+#endif
     }
     if (!collected_) CollectGlyphs(assetDir);
     for (const auto& [level, text] : notes_) platform::Log::Write(level, text);

@@ -102,6 +102,7 @@ bool GameHost::Build(const AppOptions& options, const std::string& assetRoot, co
     run::GameStartRequest request;
     request.recordPath = options.recordPath;
     request.offlineMinutes = options.offlineMinutes;
+    request.frameClock = frameClock_;
     std::string error;
     std::optional<run::StartedGame> started = run::StartGame(o, request, error);
     if (!started) {

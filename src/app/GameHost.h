@@ -68,10 +68,15 @@ public:
     int targetFrameRate() const;
     double elapsed() const { return elapsed_; }
     int playsEnded() const { return playsEnded_; }
+    // Before Build: the game's clock moves with the frames' time instead of the wall clock's, as in
+    // a headless run, so a bot run in the page plays what the headless bot plays.
+    void UseFrameClock() { frameClock_ = true; }
     // Hands the game back from the bot (a capture that has seen what it needed from the bot's plays).
     void StopBot();
 
     scene::GameScene* game() const { return game_.get(); }
+    // The bot playing this run, if any (its last play's report is what a front end prints).
+    const run::Bot* bot() const { return bot_.get(); }
     const platform::Scene* scene() const;
     platform::Input* input() const;
     platform::AudioSystem* audio() const;
@@ -87,6 +92,7 @@ private:
     std::unique_ptr<Replay> replay_;
     std::unique_ptr<ReplayDriver> driver_;
     bool replayDiffers_ = false;
+    bool frameClock_ = false;
     int playsEnded_ = 0;
     double elapsed_ = 0.0;
     StepCost lastCost_;

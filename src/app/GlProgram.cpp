@@ -1,5 +1,6 @@
 #include "app/GlProgram.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/Log.h"
@@ -10,9 +11,28 @@ namespace {
 
 const ProgramCache* cache = nullptr;
 
+// The shaders are written for OpenGL 3.3 core. The browser's WebGL2 takes the same text as GLSL ES
+// 3.00 once its first line says so and a precision is given for every stage.
+std::string ForTarget(const char* source) {
+#ifdef __EMSCRIPTEN__
+    static constexpr char kDesktop[] = "#version 330 core\n";
+    std::string text = source;
+    if (text.rfind(kDesktop, 0) == 0) {
+        text.replace(0, sizeof kDesktop - 1,
+                     "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                     "precision highp sampler2D;\n");
+    }
+    return text;
+#else
+    return source;
+#endif
+}
+
 GLuint Compile(const char* name, GLenum type, const char* source) {
     const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    const std::string text = ForTarget(source);
+    const char* target = text.c_str();
+    glShaderSource(s, 1, &target, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

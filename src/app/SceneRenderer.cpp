@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/Shaders.h"
+#include "platform/WorkerLaunch.h"
 
 namespace app {
 
@@ -113,7 +114,7 @@ bool SceneRenderer::Init() {
 }
 
 void SceneRenderer::PrepareMeshes() {
-    if (!meshData_.valid()) meshData_ = std::async(std::launch::async, &BuildMeshes);
+    if (!meshData_.valid()) meshData_ = std::async(platform::kWorkerLaunch, &BuildMeshes);
 }
 
 GlProgram& SceneRenderer::Waiting(int slot) {

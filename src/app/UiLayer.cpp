@@ -34,7 +34,9 @@ bool UiLayer::Init(SDL_Window* window, void* glContext, const std::string& asset
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) return false;
     io.BackendRendererName = "starvane";
     // Lists of more than 64K vertices draw with a base vertex instead of being split.
+#ifndef __EMSCRIPTEN__
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+#endif
     initialised_ = true;
     return CreateDeviceObjects();
 }
@@ -114,7 +116,12 @@ void UiLayer::UploadFonts() {
     fontsUploaded_ = true;
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+    // WebGL2 has no texture swizzle: there the texels go up as white with the coverage as alpha.
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+#else
     io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+#endif
     if (!fontTexture_) glGenTextures(1, &fontTexture_);
     GLint lastTexture = 0, lastAlignment = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
@@ -123,10 +130,14 @@ void UiLayer::UploadFonts() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Sampled as white with the coverage as alpha: the texel the back end's own texture would hold.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+#else
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+#endif
     glPixelStorei(GL_UNPACK_ALIGNMENT, lastAlignment);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
     io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture_)));
@@ -193,9 +204,15 @@ void UiLayer::Render(ImDrawData* data) {
             glScissor(static_cast<int>(lo.x), static_cast<int>(static_cast<float>(height) - hi.y),
                       static_cast<int>(hi.x - lo.x), static_cast<int>(hi.y - lo.y));
             glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
+#ifdef __EMSCRIPTEN__
+            // WebGL2 draws without a base vertex; ImGui splits long lists for it instead.
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
+                           reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)));
+#else
             glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
                                      reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)),
                                      static_cast<GLint>(cmd.VtxOffset));
+#endif
         }
     }
     // Back to what the scene's drawing starts from.

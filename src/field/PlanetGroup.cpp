@@ -7,6 +7,7 @@
 #include "field/FlightControl.h"
 #include "field/Planet.h"
 #include "platform/Clock.h"
+#include "platform/Distributions.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
 
@@ -22,8 +23,8 @@ void PlanetGroup::RandomMeteoriteShuffle() {
     std::mt19937_64 generator(seed);
     for (size_t i = 0; i < GoldMeteorite.size(); ++i) GoldMeteorite[i] = static_cast<int32_t>(i);
     for (size_t n = GoldMeteorite.size(); n-- > 1;) {
-        std::uniform_int_distribution<size_t> pick(0, n);
-        std::swap(GoldMeteorite[n], GoldMeteorite[pick(generator)]);
+        std::swap(GoldMeteorite[n],
+                  GoldMeteorite[static_cast<size_t>(platform::UniformUint(generator, 0, n))]);
     }
 }
 

@@ -19,10 +19,13 @@ public:
     class Token {
     public:
         Token() = default;
-        Token(Token&&) noexcept = default;
+        // The moved-from token is emptied by hand: a moved-from std::function is only "valid but
+        // unspecified", and libc++ (the browser build's) leaves a small one callable, so the old
+        // token would still unsubscribe when it dies, e.g. as a vector of tokens grows.
+        Token(Token&& other) noexcept : unsubscribe_(std::exchange(other.unsubscribe_, nullptr)) {}
         Token& operator=(Token&& other) noexcept {
             Reset();
-            unsubscribe_ = std::move(other.unsubscribe_);
+            unsubscribe_ = std::exchange(other.unsubscribe_, nullptr);
             return *this;
         }
         Token(const Token&) = delete;

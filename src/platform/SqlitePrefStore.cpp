@@ -19,6 +19,7 @@
 
 #include "platform/FileAccess.h"
 #include "platform/Log.h"
+#include "platform/WorkerLaunch.h"
 
 namespace platform {
 namespace {
@@ -236,6 +237,8 @@ SqlitePrefStore::SqlitePrefStore(std::string dataDirectory, std::string fileName
 }
 
 void SqlitePrefStore::StartCheckpoints() {
+    // Without threads SQLite checkpoints within the commits, as it does without a second connection.
+    if constexpr (!kHasWorkerThreads) return;
     checkpointer_ = Checkpointer::Open(path_);
     // Without a second connection SQLite's own checkpoints in the commit stay on.
     if (!checkpointer_) return;

@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/SoundClip.h"
 #include "platform/TweenService.h"
+#include "platform/WorkerLaunch.h"
 #include "play/GameManager.h"
 
 void AudioManager::Awake() {
@@ -76,7 +77,7 @@ void AudioManager::LoadClips() {
 void AudioManager::StartMakingClips() {
     if (making_.valid() || !AudioList) return;
     // Clips are made once per process and shared, so a later scene finds them at once.
-    making_ = std::async(std::launch::async, [list = AudioList] {
+    making_ = std::async(platform::kWorkerLaunch, [list = AudioList] {
         std::vector<std::shared_ptr<const platform::SoundClip>> made;
         made.reserve(list->clip.size());
         for (const auto& def : list->clip) made.push_back(platform::SoundClip::Shared(def));
@@ -91,7 +92,7 @@ void AudioManager::WaitForClips() {
 
 void AudioManager::CollectClips(bool wait) {
     if (!making_.valid()) return;
-    if (!wait && making_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (!wait && !platform::WorkerReady(making_)) return;
     std::vector<std::shared_ptr<const platform::SoundClip>> made = making_.get();
     for (size_t i = 0; i < made.size() && i < clips_.size(); ++i) {
         if (!clips_[i]) clips_[i] = std::move(made[i]);

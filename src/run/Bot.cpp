@@ -10,6 +10,7 @@
 #include "field/PlanetGroup.h"
 #include "field/PlanetStatus.h"
 #include "platform/AnimatorHandle.h"
+#include "platform/Distributions.h"
 #include "platform/HitTest.h"
 #include "platform/Input.h"
 #include "platform/SceneNode.h"
@@ -72,10 +73,10 @@ Bot::Bot(scene::GameScene& game, uint32_t seed, Style style) : game_(game), rng_
 }
 
 bool Bot::ChanceOf(float p) {
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng_) < p;
+    return platform::UniformFloat(rng_, 0.0f, 1.0f) < p;
 }
 float Bot::Uniform(float lo, float hi) {
-    return std::uniform_real_distribution<float>(lo, hi)(rng_);
+    return platform::UniformFloat(rng_, lo, hi);
 }
 
 void Bot::Down(Vec2 at) {
@@ -471,7 +472,8 @@ bool Bot::RewardWindows() {
                     closed.push_back(chest->openButton);
             }
             if (!closed.empty()) {
-                choices.push_back(closed[std::uniform_int_distribution<size_t>(0, closed.size() - 1)(rng_)]);
+                choices.push_back(
+                    closed[static_cast<size_t>(platform::UniformUint(rng_, 0, closed.size() - 1))]);
             }
         }
         platform::UiButton* more = ButtonNamed(room, "MovieButton");

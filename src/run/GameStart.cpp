@@ -27,6 +27,9 @@ std::optional<StartedGame> StartGame(scene::GameSceneOptions options, const Game
         started.replayClock = std::make_unique<ReplayClock>(startMs);
         options.clock = started.replayClock.get();
         if (options.prefs) startSave = options.prefs->Snapshot();
+    } else if (request.frameClock) {
+        started.replayClock = std::make_unique<ReplayClock>(ReplayClock::NowMs());
+        options.clock = started.replayClock.get();
     }
     started.game = std::make_unique<scene::GameScene>(options);
     // Before the first frame, where the offline earnings take their measure.

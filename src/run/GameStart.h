@@ -17,10 +17,13 @@ struct GameStartRequest {
     std::string recordPath;             // record the run to this file; empty: no recording
     std::optional<int64_t> clockMs;     // the recording's start time; none: now
     std::optional<int> offlineMinutes;  // start as if away this many minutes
+    // The clock moves with the frames' time instead of the wall clock's even without a recording,
+    // as in a headless run (the browser page's bot plays what the headless bot plays).
+    bool frameClock = false;
 };
 
-// A game as a run starts it: the scene, and when recording, the clock that moves with the frames
-// and the recorder listening to the input.
+// A game as a run starts it: the scene, the clock that moves with the frames when recording (or
+// asked for), and when recording the recorder listening to the input.
 struct StartedGame {
     std::unique_ptr<ReplayClock> replayClock;
     std::unique_ptr<scene::GameScene> game;

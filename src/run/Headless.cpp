@@ -31,8 +31,8 @@ const char* StateName(StateManager::gameState s) {
     return i >= 0 && i < 5 ? names[i] : "?";
 }
 
-// The play line: what the flight made first (comparable across versions), then what the player
-// holds after collecting it.
+}  // namespace
+
 std::string PlayLine(int play, const Bot::PlayReport& r) {
     std::ostringstream line;
     line << "play " << play << ": score " << DoubleExtensions::ToReadableString(r.score) << ", sets "
@@ -54,7 +54,20 @@ std::string PlayLine(int play, const Bot::PlayReport& r) {
     return line.str();
 }
 
-}  // namespace
+void RewardTally::Add(const Bot::PlayReport& r) {
+    keys += r.key ? 1 : 0;
+    boxes += r.luckyBox ? 1 : 0;
+    boxesOpened += r.boxOpened ? 1 : 0;
+    rooms += r.chestRoom ? 1 : 0;
+    chests += r.chestsOpened;
+}
+
+std::string RewardTally::Line() const {
+    std::ostringstream line;
+    line << "rewards: " << keys << " keys, " << boxes << " lucky boxes (" << boxesOpened << " opened), "
+         << rooms << " chest rooms (" << chests << " chests)";
+    return line.str();
+}
 
 int RunHeadless(const HeadlessOptions& options) {
     std::ostream& out = options.out ? *options.out : std::cout;
@@ -138,7 +151,7 @@ int RunHeadless(const HeadlessOptions& options) {
 
     Bot bot(game, seed ^ 0x5eedu);
     int hung = 0;
-    int keys = 0, boxes = 0, boxesOpened = 0, rooms = 0, chests = 0;
+    RewardTally tally;
     for (int play = 1; play <= options.plays; ++play) {
         bool ended = false;
         for (int frame = 0; frame < options.maxFramesPerPlay && !ended; ++frame) {
@@ -157,14 +170,9 @@ int RunHeadless(const HeadlessOptions& options) {
         }
         const Bot::PlayReport& r = bot.lastPlay();
         out << PlayLine(play, r) << "\n";
-        keys += r.key ? 1 : 0;
-        boxes += r.luckyBox ? 1 : 0;
-        boxesOpened += r.boxOpened ? 1 : 0;
-        rooms += r.chestRoom ? 1 : 0;
-        chests += r.chestsOpened;
+        tally.Add(r);
     }
-    out << "rewards: " << keys << " keys, " << boxes << " lucky boxes (" << boxesOpened << " opened), "
-        << rooms << " chest rooms (" << chests << " chests)\n";
+    out << tally.Line() << "\n";
     return finish(counter.errors() > 0 || hung > 0 ? 1 : 0);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/DeviceServices.h"
+#include "run/Bot.h"
 
 namespace platform {
 class PrefStore;
@@ -49,5 +50,16 @@ struct HeadlessOptions {
 // error line was logged, 1 when an error was logged or a play hung, 2 when the scene could not run.
 // Every way out of a run that played leaves the game as a player leaves it (the device's quit).
 int RunHeadless(const HeadlessOptions& options);
+
+// The line a bot's play is reported by: what the flight made first (comparable across versions),
+// then what the player holds after collecting it. Every front end that runs the bot prints it.
+std::string PlayLine(int play, const Bot::PlayReport& report);
+
+// The rewards of a run of plays, and the summary line that ends the run.
+struct RewardTally {
+    int keys = 0, boxes = 0, boxesOpened = 0, rooms = 0, chests = 0;
+    void Add(const Bot::PlayReport& report);
+    std::string Line() const;
+};
 
 }  // namespace run

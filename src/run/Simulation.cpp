@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/Clock.h"
+#include "platform/Distributions.h"
 #include "platform/Log.h"
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
@@ -54,8 +55,8 @@ SimulatedPlayer DrawPlayer(uint32_t runSeed, int index) {
     SimulatedPlayer p;
     p.index = index;
     p.seed = static_cast<uint32_t>(rng());
-    p.style.skill = std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
-    p.style.policy = static_cast<Bot::Policy>(std::uniform_int_distribution<int>(0, 2)(rng));
+    p.style.skill = platform::UniformFloat(rng, 0.0f, 1.0f);
+    p.style.policy = static_cast<Bot::Policy>(platform::UniformUint(rng, 0, 2));
     return p;
 }
 

@@ -1,0 +1,64 @@
+// The page's side of the browser front end (see src/web/WebApp.cpp), linked into starvane.js.
+mergeInto(LibraryManager.library, {
+  // The save's folder is IndexedDB through emscripten's IDBFS: a change in its files (a commit of
+  // the store) is copied to the database once the frame is done. One copy at a time; a change made
+  // meanwhile is copied by the next.
+  $starvaneSave: {
+    signature: '',
+    busy: false,
+    again: false,
+    waiters: [],
+    sign: function() {
+      var out = [];
+      var walk = function(dir) {
+        var names;
+        try { names = FS.readdir(dir); } catch (e) { return; }
+        names.forEach(function(n) {
+          if (n === '.' || n === '..') return;
+          var path = dir + '/' + n;
+          var st = FS.stat(path);
+          if (FS.isDir(st.mode)) walk(path);
+          else out.push(path + ':' + st.size + ':' + st.mtime.getTime());
+        });
+      };
+      walk('/save');
+      return out.join('|');
+    },
+    sync: function(done) {
+      if (done) starvaneSave.waiters.push(done);
+      if (starvaneSave.busy) { starvaneSave.again = true; return; }
+      starvaneSave.busy = true;
+      starvaneSave.signature = starvaneSave.sign();
+      FS.syncfs(false, function(err) {
+        starvaneSave.busy = false;
+        if (err) console.error('save: cannot store the save in the browser: ' + err);
+        if (starvaneSave.again) { starvaneSave.again = false; starvaneSave.sync(); return; }
+        var waiters = starvaneSave.waiters;
+        starvaneSave.waiters = [];
+        waiters.forEach(function(w) { w(); });
+      });
+    },
+  },
+  web_sync_save_if_changed__deps: ['$starvaneSave'],
+  web_sync_save_if_changed: function() {
+    if (starvaneSave.sign() !== starvaneSave.signature) starvaneSave.sync();
+  },
+  web_flush_save__deps: ['$starvaneSave'],
+  web_flush_save: function() {
+    starvaneSave.sync(function() { if (Module.onSaveFlushed) Module.onSaveFlushed(); });
+  },
+  web_request_fullscreen: function() {
+    if (Module.requestGameFullscreen) Module.requestGameFullscreen();
+  },
+  web_show_menu_extras: function(open) {
+    if (Module.showMenuExtras) Module.showMenuExtras(open !== 0);
+  },
+  // SDL's audio back end calls two helpers of emscripten's own library that nothing else pulls in.
+  web_first_frame__deps: ['$autoResumeAudioContext', '$dynCall'],
+  web_first_frame: function() {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+  },
+  web_stopped: function(why) {
+    if (Module.onStopped) Module.onStopped(UTF8ToString(why));
+  },
+});
