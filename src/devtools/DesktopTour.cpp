@@ -17,7 +17,8 @@ DesktopTour::DesktopTour(PauseMenu& menu) : ScriptedTour(Drawing::AtShots) {
     // Hold on until the count-up has carried the marker right beside BEST.
     Until(
         [best] {
-            if (!StateManager::instance || StateManager::instance->GetCurrentState() != StateManager::gameState::Main)
+            if (!StateManager::instance ||
+                StateManager::instance->GetCurrentState() != StateManager::gameState::Main)
                 return false;
             const double score = StatusManager::instance ? StatusManager::instance->GetCurrentScore() : 0.0;
             return score >= *best * 0.6 && score <= *best * 1.4;

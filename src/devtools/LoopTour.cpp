@@ -30,8 +30,8 @@ bool Collecting() {
 }
 
 bool BackAtTitle() {
-    return StateManager::instance && StateManager::instance->GetCurrentState() == StateManager::gameState::Title &&
-           !Collecting();
+    return StateManager::instance &&
+           StateManager::instance->GetCurrentState() == StateManager::gameState::Title && !Collecting();
 }
 
 }  // namespace

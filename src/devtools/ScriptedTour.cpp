@@ -106,7 +106,8 @@ std::string ScriptedTour::Advance(double dt) {
                 // Counted in the frames' own float time, as a view's fade counts it.
                 if (!inStep_) {
                     inStep_ = true;
-                    waiting_ = s.seconds > 0.0 ? static_cast<float>(s.seconds) : static_cast<float>(dt) * 0.5f;
+                    waiting_ =
+                        s.seconds > 0.0 ? static_cast<float>(s.seconds) : static_cast<float>(dt) * 0.5f;
                     return {};
                 }
                 waiting_ -= static_cast<float>(dt);

@@ -1,9 +1,8 @@
-#include "devtools/ScriptedTour.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "devtools/ScriptedTour.h"
 #include "support/LogCapture.h"
 
 namespace {
