@@ -25,11 +25,12 @@
 #include "bridges/DesktopCommonPlugin.h"
 #include "devtools/CollectionTour.h"
 #include "devtools/DebugManager.h"
+#include "devtools/DesktopTour.h"
 #include "devtools/Gallery.h"
+#include "devtools/LoopTour.h"
 #include "devtools/Replay.h"
 #include "devtools/RewardTour.h"
 #include "devtools/ShotTour.h"
-#include "economy/StatusManager.h"
 #include "platform/AudioSystem.h"
 #include "platform/DeviceServices.h"
 #include "platform/GameContext.h"
@@ -47,12 +48,10 @@
 #include "run/Headless.h"
 #include "run/ReplayRun.h"
 #include "run/Simulator.h"
-#include "save/SavePrefs.h"
 #include "save/SaveTransfer.h"
 #include "scene/GameScene.h"
 #include "scene/LocalizationTable.h"
 #include "screens/ActionButton.h"
-#include "screens/OfflineRewardManager.h"
 #include "screens/OfflineRewardUI.h"
 #include "screens/PauseMenu.h"
 #include "screens/ResultUI.h"
@@ -727,10 +726,9 @@ int App::RunOffscreen() {
         return 0;
     }
     if (options_.shots == "tour" || options_.shots == "seasoned") return RunTour(target, box, step);
-    if (options_.shots == "desktop") return RunDesktopShots(target, box, step);
-    if (options_.shots == "rewards") return RunScriptedTour<devtools::RewardTour>(target, box, step);
-    if (options_.shots == "loop") return RunLoopShots(target, box, step);
-    if (options_.shots == "collection") return RunScriptedTour<devtools::CollectionTour>(target, box, step);
+    if (std::unique_ptr<devtools::ScriptedTour> tour = ScriptedTourFor(options_.shots))
+        return RunScriptedTour(*tour, target, box, step);
+    if (options_.shots == "desktop" || options_.shots == "loop") return 1;
     devtools::FrameStats stats;
     int written = 0, bad = 0;
     FrameImage first;  // --check-frames: a play must move, so later frames must differ from it
@@ -790,92 +788,58 @@ int App::RunOffscreen() {
     return 0;
 }
 
-// A scripted tour: the game plays on while the tour says which frames to keep, each drawn whole
-// (the reward stages' views are rendered as the frames go).
-template <class Tour>
-int App::RunScriptedTour(OffscreenTarget& target, const Letterbox& box, double step) {
-    Tour tour;
+// A scripted tour: the game plays on while the tour says what to do and which frames to keep. A tour
+// drawn every frame keeps the frame as drawn (the reward stages' views are rendered as the frames
+// go); one drawn only at its pictures draws each twice, the first may add glyphs to the atlas that
+// the second then has.
+std::unique_ptr<devtools::ScriptedTour> App::ScriptedTourFor(const std::string& set) {
+    if (set == "rewards") return std::make_unique<devtools::RewardTour>();
+    if (set == "collection") return std::make_unique<devtools::CollectionTour>();
+    if (set == "loop")
+        return std::make_unique<devtools::LoopTour>(options_.offlineMinutes.has_value(),
+                                                    [this] { game_.StopBot(); });
+    // The pause menu is the scene's; a game built without one has no desktop screens to show.
+    PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr;
+    if (set == "desktop" && menu) return std::make_unique<devtools::DesktopTour>(*menu);
+    return nullptr;
+}
+
+int App::RunScriptedTour(devtools::ScriptedTour& tour, OffscreenTarget& target, const Letterbox& box,
+                         double step) {
+    const bool everyFrame = tour.drawing() == devtools::ScriptedTour::Drawing::EveryFrame;
+    auto draw = [&] { DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f); };
     int taken = 0;
-    for (int i = 0; i < 60 * 120 && !tour.done(); ++i) {
+    tour.Start();
+    // Up to ten minutes of play; each wait of the tour has a shorter limit of its own.
+    for (int i = 0; i < 60 * 60 * 10 && !tour.done(); ++i) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
         game_.Step(step);
-        const std::string shot = tour.Advance(static_cast<float>(step));
-        target.Bind();
-        DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
-        if (shot.empty()) continue;
-        char name[96];
-        std::snprintf(name, sizeof name, "%02d_%s.png", ++taken, shot.c_str());
-        if (!WritePng(options_.captureDir + "/" + name,
-                      ReadFramebuffer(0, 0, target.width(), target.height()))) {
-            return 1;
-        }
-        std::printf("%s at %.1f s\n", name, game_.elapsed());
+        bool drawn = false;
+        do {
+            const std::string shot = tour.Advance(step);
+            if (everyFrame && !drawn) {
+                target.Bind();
+                draw();
+                drawn = true;
+            }
+            if (shot.empty()) continue;
+            if (!everyFrame) {
+                target.Bind();
+                draw();
+                draw();
+            }
+            char name[96];
+            std::snprintf(name, sizeof name, "%02d_%s.png", ++taken, shot.c_str());
+            if (!WritePng(options_.captureDir + "/" + name,
+                          ReadFramebuffer(0, 0, target.width(), target.height()))) {
+                return 1;
+            }
+            std::printf("%s at %.1f s\n", name, game_.elapsed());
+        } while (tour.again());
     }
-    return tour.done() ? 0 : 1;
-}
-
-int App::RunLoopShots(OffscreenTarget& target, const Letterbox& box, double step) {
-    // Between plays, as the bot goes through them: the earnings of a time away, a result, and the
-    // title's upgrade buttons with one offered for a video. The game is left to the bot except for
-    // the first window, which needs a time away, and the offer, which needs a button out of reach.
-    UIManager* ui = UIManager::instance;
-    if (!ui || !ui->ResultUI || !ui->OfflineRewardUI || !OfflineRewardManager::instance) return 1;
-    if (!options_.offlineMinutes) OfflineRewardManager::instance->SetAwayMinutes(95);
-    auto shot = [&](const char* name) {
-        target.Bind();
-        for (int pass = 0; pass < 2; ++pass)
-            DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
-        const bool ok = WritePng(options_.captureDir + "/" + name,
-                                 ReadFramebuffer(0, 0, target.width(), target.height()));
-        if (ok) std::printf("%s at %.1f s\n", name, game_.elapsed());
-        return ok;
-    };
-    auto runUntil = [&](const std::function<bool()>& done, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / step) && !done(); ++i) game_.Step(step);
-        return done();
-    };
-    auto title = [] {
-        return StateManager::instance &&
-               StateManager::instance->GetCurrentState() == StateManager::gameState::Title;
-    };
-    using Offline = OfflineRewardUI::UIOfflineRewardState;
-    using Result = ResultUI::UIResultState;
-    // Before the bot's settle time runs out, once the window has slid into place.
-    if (!runUntil([&] { return ui->OfflineRewardUI->active && ui->OfflineRewardUI->state() == Offline::In; },
-                  3.0)) {
-        platform::Log::Error("loop shots: the earnings window never came in");
-        return 1;
-    }
-    runUntil([] { return false; }, 0.5);
-    if (!shot("01_offline_earnings.png")) return 1;
-    // The second play: the first is the guided one.
-    for (int play = 0; play < 2; ++play) {
-        if (!runUntil(
-                [&] { return ui->ResultUI->state() == Result::In || ui->ResultUI->state() == Result::Hold; },
-                120.0)) {
-            platform::Log::Error("loop shots: no result came in");
-            return 1;
-        }
-        if (play == 1) {
-            runUntil([] { return false; }, 0.4);
-            if (!shot("02_result.png")) return 1;
-        }
-        if (!runUntil([&] { return ui->ResultUI->collecting(); }, 30.0) ||
-            !runUntil([&] { return title() && !ui->ResultUI->collecting(); }, 30.0)) {
-            platform::Log::Error("loop shots: the result never went back to the title");
-            return 1;
-        }
-    }
-    // The bot would go on to the next play; the title stays for the picture. Spend down to a few
-    // coins so every button is out of reach, then let the offer rotate on.
-    game_.StopBot();
-    if (SavePrefs* save = SavePrefs::instance) save->ChangeCoin(-(save->coin - 37.0));
-    ui->SetRandomEnableMovie();
-    runUntil([] { return false; }, 1.0);
-    if (!shot("03_title_upgrades_video_offer.png")) return 1;
-    return 0;
+    return tour.done() && !tour.failed() ? 0 : 1;
 }
 
 int App::RunTour(OffscreenTarget& target, const Letterbox& box, double step) {
@@ -919,54 +883,6 @@ int App::RunTour(OffscreenTarget& target, const Letterbox& box, double step) {
     for (const auto& m : missing) list += " " + m;
     platform::Log::Error("The tour never saw:" + list);
     return 1;
-}
-
-int App::RunDesktopShots(OffscreenTarget& target, const Letterbox& box, double step) {
-    // The desktop's own screens over a returning player's play: the title with the game's name, the
-    // HUD with the play's score marker passing BEST, the pause menu and its controls help.
-    PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr;
-    if (!menu) return 1;
-    auto shot = [&](const char* name) {
-        target.Bind();
-        // Twice: the first frame may add glyphs to the atlas that the second then has.
-        for (int pass = 0; pass < 2; ++pass)
-            DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f);
-        const bool ok = WritePng(options_.captureDir + "/" + name,
-                                 ReadFramebuffer(0, 0, target.width(), target.height()));
-        if (ok) std::printf("%s at %.1f s\n", name, game_.elapsed());
-        return ok;
-    };
-    auto state = [] {
-        return StateManager::instance ? StateManager::instance->GetCurrentState()
-                                      : StateManager::gameState::Title;
-    };
-    game_.Step(step);
-    if (!shot("01_title_name.png")) return 1;
-    const double best = SavePrefs::instance ? SavePrefs::instance->highScore : 0.0;
-    bool markers = false, paused = false;
-    for (int i = 0; i < 60 * 120 && !paused; ++i) {
-        game_.Step(step);
-        if (state() != StateManager::gameState::Main) continue;
-        const double score = StatusManager::instance ? StatusManager::instance->GetCurrentScore() : 0.0;
-        // Hold on until the count-up has carried the marker right beside BEST.
-        if (!markers && score >= best * 0.6 && score <= best * 1.4) {
-            for (int k = 0; k < 50; ++k) game_.Step(step);
-            if (!shot("02_hud_close_markers.png")) return 1;
-            markers = true;
-        }
-        if (markers) {
-            menu->Open(PauseMenu::Reason::Player);
-            if (!shot("03_pause_menu.png")) return 1;
-            menu->Move(2);
-            if (!shot("04_pause_menu_volume.png")) return 1;
-            menu->Move(2);
-            menu->Activate();
-            if (!shot("05_controls_help.png")) return 1;
-            paused = true;
-        }
-    }
-    if (!markers) platform::Log::Error("The play never brought its score near BEST");
-    return paused ? 0 : 1;
 }
 
 int App::RunHeadless() {

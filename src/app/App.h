@@ -21,6 +21,9 @@
 namespace platform {
 class UiEventSystem;
 }
+namespace devtools {
+class ScriptedTour;
+}
 
 namespace app {
 
@@ -45,10 +48,10 @@ protected:  // the browser front end (src/web) drives the same pieces from its o
     int RunHeadless();
     int RunSaveCommand();  // --export-save, --import-save, --list-backups, --restore-backup
     int RunTour(OffscreenTarget& target, const Letterbox& box, double step);
-    int RunDesktopShots(OffscreenTarget& target, const Letterbox& box, double step);
-    template <class Tour>
-    int RunScriptedTour(OffscreenTarget& target, const Letterbox& box, double step);
-    int RunLoopShots(OffscreenTarget& target, const Letterbox& box, double step);
+    // The scripted tour of a --shots set, or nothing when the set is not a scripted one.
+    std::unique_ptr<devtools::ScriptedTour> ScriptedTourFor(const std::string& set);
+    int RunScriptedTour(devtools::ScriptedTour& tour, OffscreenTarget& target, const Letterbox& box,
+                        double step);
 
     // Rasterises the interface fonts and builds the meshes on threads of their own while the
     // window comes up.

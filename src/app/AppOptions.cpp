@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <initializer_list>
 #include <set>
 
 namespace app {
@@ -63,46 +64,133 @@ const char* ModeName(AppOptions::Mode m) {
     return "this mode";
 }
 
-// An option the chosen mode would ignore is refused, so nobody waits on a setting that does nothing.
-std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std::string>& given) {
-    std::set<std::string> allowed;
-    switch (m) {
-        case AppOptions::Mode::Window:
-            allowed = {"--bot",    "--plays", "--data-dir", "--seed",   "--assets", "--offline-minutes",
-                       "--frames", "--dev",   "--record",   "--replay", "--lang",   "--consent-region"};
-            break;
-        case AppOptions::Mode::Headless:
-            allowed = {"--bot", "--plays",  "--seed",   "--data-dir", "--assets",        "--offline-minutes",
-                       "--dev", "--record", "--replay", "--lang",     "--consent-region"};
-            break;
-        case AppOptions::Mode::Capture:
-            allowed = {"--frames", "--every",  "--bot",
-                       "--seed",   "--size",   "--check-frames",
-                       "--shots",  "--assets", "--offline-minutes",
-                       "--dev",    "--lang",   "--consent-region"};
-            break;
-        case AppOptions::Mode::Stats:
-            allowed = {"--frames", "--seed", "--size", "--assets"};
-            break;
-        case AppOptions::Mode::CheckData:
-            allowed = {"--assets"};
-            break;
-        case AppOptions::Mode::Simulate:
-            allowed = {"--players", "--plays", "--seed", "--out", "--sheets", "--workers", "--assets"};
-            break;
-        case AppOptions::Mode::Help:
-            break;
-        case AppOptions::Mode::ExportSave:
-        case AppOptions::Mode::ImportSave:
-        case AppOptions::Mode::ListBackups:
-        case AppOptions::Mode::RestoreBackup:
-            allowed = {"--data-dir"};
-            break;
+using Mode = AppOptions::Mode;
+
+constexpr unsigned Modes(std::initializer_list<Mode> modes) {
+    unsigned bits = 0;
+    for (const Mode m : modes) bits |= 1u << static_cast<int>(m);
+    return bits;
+}
+constexpr unsigned kSaveModes =
+    Modes({Mode::ExportSave, Mode::ImportSave, Mode::ListBackups, Mode::RestoreBackup});
+
+// One command-line option: what it is called, whether it takes a value (and what the user is told
+// to give it), the mode it chooses or the modes that accept it, and where it goes. An option the
+// chosen mode would ignore is refused, so nobody waits on a setting that does nothing.
+struct Option {
+    const char* name;
+    const char* value = nullptr;  // what the value is, "needs a file"; nullptr: a switch
+    std::optional<Mode> chooses;  // a mode's own option: it picks the mode and applies to it alone
+    unsigned modes = 0;           // the modes that accept the option
+    bool AppOptions::*flag = nullptr;
+    std::string AppOptions::*text = nullptr;
+    int AppOptions::*count = nullptr;  // a number from 1 to ten million
+    // Anything else: stores the value or says what is wrong with it.
+    bool (*store)(const std::string& value, AppOptions& o, std::string& error) = nullptr;
+};
+
+bool StoreSeed(const std::string& v, AppOptions& o, std::string& error) {
+    long long n = 0;
+    if (!ParseInt(v, 0, 0xFFFFFFFFLL, n)) {
+        error = "--seed: not a number in range: " + v;
+        return false;
     }
-    for (const auto& g : given) {
-        if (!allowed.count(g)) return g;
+    o.seed = static_cast<uint32_t>(n);
+    return true;
+}
+
+bool StoreOfflineMinutes(const std::string& v, AppOptions& o, std::string& error) {
+    long long n = 0;
+    // Up to ten years back; beyond that no clock is plausible.
+    if (!ParseInt(v, 0, 10LL * 366 * 24 * 60, n)) {
+        error = "--offline-minutes: not a number of minutes in range: " + v;
+        return false;
     }
-    return std::nullopt;
+    o.offlineMinutes = static_cast<int>(n);
+    return true;
+}
+
+bool StoreSize(const std::string& v, AppOptions& o, std::string& error) {
+    if (ParseSize(v, o.width, o.height)) return true;
+    error = "--size: expected WIDTHxHEIGHT, e.g. 540x960: " + v;
+    return false;
+}
+
+bool StoreLang(const std::string& v, AppOptions& o, std::string& error) {
+    // Any language may be asked for, as any may be the system's; those without their own texts show
+    // English.
+    if (!IsLanguageCode(v)) {
+        error = "--lang: expected a language code such as en, ja, ko or fr: " + v;
+        return false;
+    }
+    o.lang = v;
+    return true;
+}
+
+constexpr unsigned W = Modes({Mode::Window}), H = Modes({Mode::Headless}), C = Modes({Mode::Capture}),
+                   S = Modes({Mode::Stats}), D = Modes({Mode::CheckData}), M = Modes({Mode::Simulate});
+
+const Option kOptions[] = {
+    {"--headless", nullptr, Mode::Headless},
+    {"--stats", nullptr, Mode::Stats},
+    {"--help", nullptr, Mode::Help},
+    {"-h", nullptr, Mode::Help},
+    {"--list-backups", nullptr, Mode::ListBackups},
+    {"--check-data", nullptr, Mode::CheckData},
+    {"--simulate", nullptr, Mode::Simulate},
+    {"--export-save", "a file", Mode::ExportSave, 0, nullptr, &AppOptions::saveFile},
+    {"--import-save", "a file", Mode::ImportSave, 0, nullptr, &AppOptions::saveFile},
+    {"--restore-backup", "a backup name", Mode::RestoreBackup, 0, nullptr, &AppOptions::backupName},
+    {"--capture", "a directory", Mode::Capture, 0, nullptr, &AppOptions::captureDir},
+    {"--out", "a directory", {}, M, nullptr, &AppOptions::outDir},
+    {"--sheets", "a directory", {}, M, nullptr, &AppOptions::sheets},
+    {"--assets", "a directory", {}, W | H | C | S | D | M, nullptr, &AppOptions::assets},
+    {"--lang", "a language code such as en, ja or ko", {}, W | H | C, nullptr, nullptr, nullptr, StoreLang},
+    {"--consent-region", nullptr, {}, W | H | C, &AppOptions::consentRegion},
+    {"--bot", nullptr, {}, W | H | C, &AppOptions::bot},
+    {"--dev", nullptr, {}, W | H | C, &AppOptions::dev},
+    {"--record", "a file", {}, W | H, nullptr, &AppOptions::recordPath},
+    {"--replay", "a file", {}, W | H, nullptr, &AppOptions::replayPath},
+    {"--check-frames", nullptr, {}, C, &AppOptions::checkFrames},
+    {"--data-dir", "a directory", {}, W | H | kSaveModes, nullptr, &AppOptions::dataDir},
+    {"--shots", "a set name", {}, C, nullptr, &AppOptions::shots},
+    {"--plays", "a number", {}, W | H | M, nullptr, nullptr, &AppOptions::plays},
+    {"--frames", "a number", {}, W | C | S, nullptr, nullptr, &AppOptions::frames},
+    {"--every", "a number", {}, C, nullptr, nullptr, &AppOptions::every},
+    {"--seed", "a number", {}, W | H | C | S | M, nullptr, nullptr, nullptr, StoreSeed},
+    {"--players", "a number", {}, M, nullptr, nullptr, &AppOptions::players},
+    {"--workers", "a number", {}, M, nullptr, nullptr, &AppOptions::workers},
+    {"--offline-minutes",
+     "a number of minutes",
+     {},
+     W | H | C,
+     nullptr,
+     nullptr,
+     nullptr,
+     StoreOfflineMinutes},
+    {"--size", "WIDTHxHEIGHT", {}, C | S, nullptr, nullptr, nullptr, StoreSize},
+};
+
+const Option* FindOption(const std::string& name) {
+    for (const Option& o : kOptions) {
+        if (name == o.name) return &o;
+    }
+    return nullptr;
+}
+
+// Stores one option's value; false with `error` filled when the value is not one it takes.
+bool Store(const Option& opt, const std::string& v, AppOptions& o, std::string& error) {
+    if (opt.flag) o.*opt.flag = true;
+    if (opt.text) o.*opt.text = v;
+    if (opt.count) {
+        long long n = 0;
+        if (!ParseInt(v, 1, 10000000LL, n)) {
+            error = std::string(opt.name) + ": not a number in range: " + v;
+            return false;
+        }
+        o.*opt.count = static_cast<int>(n);
+    }
+    return !opt.store || opt.store(v, o, error);
 }
 
 }  // namespace
@@ -141,123 +229,26 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     AppOptions o;
     std::set<std::string> given;  // options other than the mode, to refuse those the mode ignores
     int modes = 0;
-    auto setMode = [&](AppOptions::Mode m) {
-        o.mode = m;
-        ++modes;
-    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = a + " needs " + what;
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        long long n = 0;
-        if (a == "--headless") {
-            setMode(AppOptions::Mode::Headless);
-        } else if (a == "--stats") {
-            setMode(AppOptions::Mode::Stats);
-        } else if (a == "--help" || a == "-h") {
-            setMode(AppOptions::Mode::Help);
-        } else if (a == "--list-backups") {
-            setMode(AppOptions::Mode::ListBackups);
-        } else if (a == "--export-save" || a == "--import-save") {
-            const auto* v = value("a file");
-            if (!v) return std::nullopt;
-            setMode(a == "--export-save" ? AppOptions::Mode::ExportSave : AppOptions::Mode::ImportSave);
-            o.saveFile = *v;
-        } else if (a == "--restore-backup") {
-            const auto* v = value("a backup name");
-            if (!v) return std::nullopt;
-            setMode(AppOptions::Mode::RestoreBackup);
-            o.backupName = *v;
-        } else if (a == "--check-data") {
-            setMode(AppOptions::Mode::CheckData);
-        } else if (a == "--simulate") {
-            setMode(AppOptions::Mode::Simulate);
-        } else if (a == "--out" || a == "--sheets") {
-            const auto* v = value("a directory");
-            if (!v) return std::nullopt;
-            (a == "--out" ? o.outDir : o.sheets) = *v;
-        } else if (a == "--assets") {
-            const auto* v = value("a directory");
-            if (!v) return std::nullopt;
-            o.assets = *v;
-        } else if (a == "--lang") {
-            const auto* v = value("a language code such as en, ja or ko");
-            if (!v) return std::nullopt;
-            // Any language may be asked for, as any may be the system's; those without their own
-            // texts show English.
-            if (!IsLanguageCode(*v)) {
-                error = "--lang: expected a language code such as en, ja, ko or fr: " + *v;
-                return std::nullopt;
-            }
-            o.lang = *v;
-        } else if (a == "--consent-region") {
-            o.consentRegion = true;
-        } else if (a == "--bot") {
-            o.bot = true;
-        } else if (a == "--dev") {
-            o.dev = true;
-        } else if (a == "--record" || a == "--replay") {
-            const auto* v = value("a file");
-            if (!v) return std::nullopt;
-            (a == "--record" ? o.recordPath : o.replayPath) = *v;
-        } else if (a == "--check-frames") {
-            o.checkFrames = true;
-        } else if (a == "--capture") {
-            const auto* v = value("a directory");
-            if (!v) return std::nullopt;
-            setMode(AppOptions::Mode::Capture);
-            o.captureDir = *v;
-        } else if (a == "--data-dir") {
-            const auto* v = value("a directory");
-            if (!v) return std::nullopt;
-            o.dataDir = *v;
-        } else if (a == "--shots") {
-            const auto* v = value("a set name");
-            if (!v) return std::nullopt;
-            o.shots = *v;
-        } else if (a == "--plays" || a == "--frames" || a == "--every" || a == "--seed" || a == "--players" ||
-                   a == "--workers") {
-            const auto* v = value("a number");
-            if (!v) return std::nullopt;
-            const long long hi = a == "--seed" ? 0xFFFFFFFFLL : 10000000LL;
-            if (!ParseInt(*v, a == "--seed" ? 0 : 1, hi, n)) {
-                error = a + ": not a number in range: " + *v;
-                return std::nullopt;
-            }
-            if (a == "--plays") o.plays = static_cast<int>(n);
-            if (a == "--frames") o.frames = static_cast<int>(n);
-            if (a == "--every") o.every = static_cast<int>(n);
-            if (a == "--seed") o.seed = static_cast<uint32_t>(n);
-            if (a == "--players") o.players = static_cast<int>(n);
-            if (a == "--workers") o.workers = static_cast<int>(n);
-        } else if (a == "--offline-minutes") {
-            const auto* v = value("a number of minutes");
-            if (!v) return std::nullopt;
-            // Up to ten years back; beyond that no clock is plausible.
-            if (!ParseInt(*v, 0, 10LL * 366 * 24 * 60, n)) {
-                error = a + ": not a number of minutes in range: " + *v;
-                return std::nullopt;
-            }
-            o.offlineMinutes = static_cast<int>(n);
-        } else if (a == "--size") {
-            const auto* v = value("WIDTHxHEIGHT");
-            if (!v) return std::nullopt;
-            if (!ParseSize(*v, o.width, o.height)) {
-                error = "--size: expected WIDTHxHEIGHT, e.g. 540x960: " + *v;
-                return std::nullopt;
-            }
-        } else {
+        const Option* opt = FindOption(a);
+        if (!opt) {
             error = "unknown option: " + a;
             return std::nullopt;
         }
-        if (a != "--headless" && a != "--stats" && a != "--help" && a != "-h" && a != "--capture" &&
-            a.rfind("--export", 0) != 0 && a.rfind("--import", 0) != 0 && a != "--list-backups" &&
-            a != "--restore-backup" && a != "--check-data" && a != "--simulate") {
+        std::string value;
+        if (opt->value) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + opt->value;
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (!Store(*opt, value, o, error)) return std::nullopt;
+        if (opt->chooses) {
+            o.mode = *opt->chooses;
+            ++modes;
+        } else {
             given.insert(a);
         }
     }
@@ -267,9 +258,11 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             "options";
         return std::nullopt;
     }
-    if (const auto refused = RefusedOption(o.mode, given)) {
-        error = *refused + " does not apply to " + ModeName(o.mode);
-        return std::nullopt;
+    for (const std::string& g : given) {
+        if (!(FindOption(g)->modes & Modes({o.mode}))) {
+            error = g + " does not apply to " + ModeName(o.mode);
+            return std::nullopt;
+        }
     }
     if (o.mode == AppOptions::Mode::Window && given.count("--frames")) o.windowFrames = o.frames;
     // Only the bot counts its plays; a player's run ends when the player quits.

@@ -74,63 +74,44 @@ RewardTour::RewardTour() {
         if (LuckyBoxWindow* b = Box()) b->ContinueButton();
     };
     // The windows come between a play and its result, so the game stands at the result meanwhile.
-    steps_.push_back({"", 1.0f, [] {
-                          if (StateManager::instance)
-                              StateManager::instance->ChangeState(StateManager::gameState::Result);
-                      }});
-    steps_.push_back({"luckybox_closed", 2.6f, open});
-    steps_.push_back({"luckybox_shaking", 1.2f, [lists] { OpenBoxFor(0, *lists); }});
-    steps_.push_back({"luckybox_coins", 1.6f, nullptr});
-    steps_.push_back({"", 0.2f, leave});
-    steps_.push_back({"", 1.2f, ClearResult});
-    steps_.push_back({"", 1.0f, open});
-    steps_.push_back({"luckybox_skin", 2.8f, [lists] { OpenBoxFor(1, *lists); }});
-    steps_.push_back({"", 0.2f, leave});
-    steps_.push_back({"", 1.2f, ClearResult});
-    steps_.push_back({"", 1.0f, open});
-    steps_.push_back({"luckybox_action", 2.8f, [lists] { OpenBoxFor(2, *lists); }});
-    steps_.push_back({"", 0.2f, leave});
-    steps_.push_back({"", 1.2f, ClearResult});
-    steps_.push_back({"key_flying", 1.15f, [] {
-                          if (SavePrefs::instance) SavePrefs::instance->SetKeyCount(1);
-                          if (ChestRoomWindow* r = Room()) r->ActiveKeyGetAnimation(0);
-                      }});
-    steps_.push_back({"", 0.6f, nullptr});
-    steps_.push_back({"", 1.2f, ClearResult});
-    steps_.push_back({"entry_window", 3.4f, [] {
-                          if (SavePrefs::instance) SavePrefs::instance->SetKeyCount(3);
-                          if (ChestRoomWindow* r = Room()) r->ActiveKeyGetAnimation(2);
-                      }});
-    steps_.push_back({"chestroom_before", 2.6f, [] {
-                          if (ChestRoomWindow* r = Room(); r && r->GoChestRoomWindow)
-                              r->GoChestRoomWindow->ChestRoomButton();
-                      }});
+    Beat("", 1.0f, [] {
+        if (StateManager::instance) StateManager::instance->ChangeState(StateManager::gameState::Result);
+    });
+    Beat("luckybox_closed", 2.6f, open);
+    Beat("luckybox_shaking", 1.2f, [lists] { OpenBoxFor(0, *lists); });
+    Beat("luckybox_coins", 1.6f, nullptr);
+    Beat("", 0.2f, leave);
+    Beat("", 1.2f, ClearResult);
+    Beat("", 1.0f, open);
+    Beat("luckybox_skin", 2.8f, [lists] { OpenBoxFor(1, *lists); });
+    Beat("", 0.2f, leave);
+    Beat("", 1.2f, ClearResult);
+    Beat("", 1.0f, open);
+    Beat("luckybox_action", 2.8f, [lists] { OpenBoxFor(2, *lists); });
+    Beat("", 0.2f, leave);
+    Beat("", 1.2f, ClearResult);
+    Beat("key_flying", 1.15f, [] {
+        if (SavePrefs::instance) SavePrefs::instance->SetKeyCount(1);
+        if (ChestRoomWindow* r = Room()) r->ActiveKeyGetAnimation(0);
+    });
+    Beat("", 0.6f, nullptr);
+    Beat("", 1.2f, ClearResult);
+    Beat("entry_window", 3.4f, [] {
+        if (SavePrefs::instance) SavePrefs::instance->SetKeyCount(3);
+        if (ChestRoomWindow* r = Room()) r->ActiveKeyGetAnimation(2);
+    });
+    Beat("chestroom_before", 2.6f, [] {
+        if (ChestRoomWindow* r = Room(); r && r->GoChestRoomWindow) r->GoChestRoomWindow->ChestRoomButton();
+    });
     for (int i : {0, 4, 8}) {
-        steps_.push_back({i == 8 ? "chestroom_opening" : "", i == 8 ? 0.5f : 1.4f, [i] {
-                              if (ChestRoomWindow* r = Room()) r->OpenButton(i);
-                          }});
+        Beat(i == 8 ? "chestroom_opening" : "", i == 8 ? 0.5f : 1.4f, [i] {
+            if (ChestRoomWindow* r = Room()) r->OpenButton(i);
+        });
     }
-    steps_.push_back({"", 1.5f, nullptr});
-    steps_.push_back({"chestroom_after", 0.6f, [] {
-                          if (ChestRoomWindow* r = Room(); r && r->BestItemGetWindow)
-                              r->BestItemGetWindow->OKButton();
-                      }});
-}
-
-std::string RewardTour::Advance(float dt) {
-    if (waiting_ > 0.0f) {
-        waiting_ -= dt;
-        if (waiting_ > 0.0f) return {};
-        std::string shot = std::move(pending_);
-        pending_.clear();
-        return shot;
-    }
-    if (next_ >= steps_.size()) return {};
-    Step& step = steps_[next_++];
-    if (step.action) step.action();
-    pending_ = step.shot;
-    waiting_ = step.wait > 0.0f ? step.wait : dt * 0.5f;
-    return {};
+    Beat("", 1.5f, nullptr);
+    Beat("chestroom_after", 0.6f, [] {
+        if (ChestRoomWindow* r = Room(); r && r->BestItemGetWindow) r->BestItemGetWindow->OKButton();
+    });
 }
 
 }  // namespace devtools
