@@ -35,10 +35,11 @@ std::optional<StartedGame> StartGame(scene::GameSceneOptions options, const Game
     }
     if (recording) {
         // The time away is part of the save the replay starts from.
-        if (request.offlineMinutes && SavePrefs::instance) startSave["endTime"] = SavePrefs::instance->endTime;
+        if (request.offlineMinutes && SavePrefs::instance)
+            startSave["endTime"] = SavePrefs::instance->endTime;
         started.recorder = std::make_unique<ReplayRecorder>();
-        if (!started.recorder->Open(request.recordPath, options.randomSeed, startMs, options.devTools, startSave,
-                                    error)) {
+        if (!started.recorder->Open(request.recordPath, options.randomSeed, startMs, options.devTools,
+                                    startSave, error)) {
             return std::nullopt;
         }
         scene::GameScene& game = *started.game;
