@@ -11,7 +11,7 @@ inline constexpr platform::Rgba kShadow{0.0f, 0.0f, 0.0f, 0.85f};  // drop shado
 // The navy behind windows, the collection's lower half and the pause menu.
 inline constexpr platform::Rgba kPanel{0.07f, 0.08f, 0.2f, 0.96f};
 inline constexpr platform::Rgba kPanelLine{0.45f, 0.6f, 1.0f, 1.0f};
-inline constexpr platform::Rgba kDim{0.0f, 0.0f, 0.04f, 0.6f};       // behind a window
+inline constexpr platform::Rgba kDim{0.0f, 0.0f, 0.04f, 0.6f};        // behind a window
 inline constexpr platform::Rgba kBackdrop{0.0f, 0.0f, 0.03f, 0.72f};  // behind a prize window
 
 inline constexpr platform::Rgba kCoin{1.0f, 0.8f, 0.2f, 1.0f};     // the coin icon
