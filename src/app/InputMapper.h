@@ -88,7 +88,6 @@ public:
     void ReleaseAll();
     // Off in tests: synthetic device events name no real pad.
     bool openControllers = true;
-    int controllersOpen() const { return static_cast<int>(pads_.size()); }
 
 private:
     enum class Finger : int { Up = 0, Pressed, Stick, Action };

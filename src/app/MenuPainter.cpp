@@ -7,6 +7,7 @@
 
 #include "app/FontSet.h"
 #include "app/HudPainter.h"
+#include "presentation/Palette.h"
 #include "scene/LocalizationTable.h"
 #include "scene/TextKeys.h"
 #include "screens/PauseMenu.h"
@@ -17,12 +18,17 @@ namespace {
 
 // Colours picked for contrast: white and gold on the navy panel are above 10 : 1, white on the
 // selected row's blue above 7 : 1.
+constexpr ImU32 Packed(platform::Rgba c) {
+    return IM_COL32(static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f),
+                    static_cast<int>(c.b * 255.0f + 0.5f), static_cast<int>(c.a * 255.0f + 0.5f));
+}
+
 constexpr ImU32 kShade = IM_COL32(0, 0, 0, 150);
-constexpr ImU32 kPanel = IM_COL32(14, 20, 44, 245);
+constexpr ImU32 kPanel = Packed(palette::kPanel);
 constexpr ImU32 kPanelEdge = IM_COL32(120, 170, 255, 255);
 constexpr ImU32 kRow = IM_COL32(30, 42, 80, 255);
 constexpr ImU32 kRowSelected = IM_COL32(38, 78, 160, 255);
-constexpr ImU32 kWhite = IM_COL32(255, 255, 255, 255);
+constexpr ImU32 kWhite = Packed(palette::kWhite);
 constexpr ImU32 kGold = IM_COL32(255, 214, 90, 255);
 constexpr ImU32 kOutline = IM_COL32(0, 0, 0, 255);
 constexpr ImU32 kBarEmpty = IM_COL32(70, 84, 120, 255);

@@ -83,13 +83,6 @@ bool UiLayer::ProcessEvent(const SDL_Event& e) {
     }
 }
 
-bool UiLayer::wantsMouse() const {
-    return ImGui::GetIO().WantCaptureMouse;
-}
-bool UiLayer::wantsKeyboard() const {
-    return ImGui::GetIO().WantCaptureKeyboard;
-}
-
 void UiLayer::BeginFrame(int targetW, int targetH, const Letterbox& box, float windowToPixels) {
     // A rebuild costs a few milliseconds; only a real change of size is worth it.
     const float scale = box.Scale();

@@ -36,8 +36,6 @@ public:
     static int CountDrawCalls(const ImDrawData* data);
 
     FontSet& fonts() { return *fonts_; }
-    bool wantsMouse() const;
-    bool wantsKeyboard() const;
 
 private:
     void UploadFonts();

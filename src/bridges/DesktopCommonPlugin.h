@@ -92,7 +92,6 @@ public:
 
     Overlay overlay() const;
     bool videoReady() const;
-    bool indicatorVisible() const { return indicatorVisible_; }
     // Ends the running video now, unrewarded, as closing it early would.
     void CancelVideo();
     // Ends the running interstitial now.

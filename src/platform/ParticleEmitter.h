@@ -54,7 +54,6 @@ public:
     // Room for maxParticles now, so emitting never grows the list mid-play.
     void ReserveParticles() { particles_.reserve(static_cast<size_t>(std::max(0, maxParticles))); }
     bool isPlaying() const { return playing_; }
-    bool isAlive() const { return playing_ || !particles_.empty(); }
     const std::vector<Particle>& particles() const { return particles_; }
 
     // Advances the simulation by dt (Update uses the game frame time).

@@ -23,7 +23,6 @@ public:
 
     explicit SaveBackups(std::string dataDirectory, std::string fileName = "prefs.sqlite");
 
-    const std::string& savePath() const { return save_; }
     const std::string& folder() const { return folder_; }
 
     // Today's daily copy, unless there is one already or there is no save yet. Returns the name of

@@ -18,10 +18,8 @@ public:
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
     // Real time since start (sum of the clamped real frame times).
     double unscaledTime() const { return unscaledTime_; }
-    double realtimeSinceStartup() const { return unscaledTime_; }
     double fixedTime() const { return fixedTime_; }
     int64_t frameCount() const { return frameCount_; }
-    bool inFixedStep() const { return inFixedStep_; }
 
     float timeScale() const { return timeScale_; }
     // Negative scales are taken as 0: time never runs backwards.

@@ -22,7 +22,6 @@ public:
 
     void AddListener(Handler handler) { onClick_.push_back(std::move(handler)); }
     void RemoveAllListeners() { onClick_.clear(); }
-    size_t listenerCount() const { return onClick_.size(); }
 
     // Runs the click handlers when the button may be pressed now; returns whether it did. The bot
     // and tests press buttons this way; the event system does too.

@@ -221,10 +221,6 @@ UiElement* UiEventSystem::Get(const Slot& slot) {
     return e->isActiveAndEnabled() ? e : nullptr;
 }
 
-UiElement* UiEventSystem::pressTarget() const {
-    return Get(press_);
-}
-
 void UiEventSystem::Process(const Input& input) {
     UpdateFocus(input);
     const Input::Touch* touch = input.firstTouch();

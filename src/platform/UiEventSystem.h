@@ -37,7 +37,6 @@ public:
     void Process(const Input& input);
 
     // The element held by the current press, or nullptr.
-    UiElement* pressTarget() const;
     // The element the keys press, or nullptr when there is no focus.
     UiElement* focused() const;
     // What the focus moves among now, in the order it moves: every button a tap could reach.

@@ -15,6 +15,7 @@
 #include "platform/UiToggle.h"
 #include "platform/UiToggleGroup.h"
 #include "play/StateManager.h"
+#include "presentation/Palette.h"
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "scene/LocalizationTable.h"
@@ -35,19 +36,20 @@ namespace scene {
 
 namespace {
 
+using palette::kAccent;
+using palette::kButton;
+using palette::kButtonDim;
+using palette::kNew;
+using palette::kPanel;
+using palette::kShadow;
+using palette::kWhite;
+
 using platform::Rgba;
 using platform::SceneObject;
 using platform::UiImage;
 using platform::UiText;
 using platform::Vec2;
 using platform::Vec3;
-
-const Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Rgba kPanel{0.05f, 0.06f, 0.14f, 0.94f};
-const Rgba kAccent{1.0f, 0.86f, 0.3f, 1.0f};
-const Rgba kButton{0.22f, 0.5f, 0.95f, 1.0f};
-const Rgba kButtonDim{0.25f, 0.28f, 0.4f, 1.0f};
-const Rgba kNew{0.95f, 0.25f, 0.3f, 1.0f};
 
 UiImage& Box(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, Rgba color,
              float radius = 0.0f) {

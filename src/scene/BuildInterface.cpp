@@ -15,6 +15,7 @@
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
 #include "presentation/AudioManager.h"
+#include "presentation/Palette.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
 #include "scene/SceneValues.h"
@@ -36,6 +37,9 @@
 namespace scene {
 
 namespace {
+
+using palette::kShadow;
+using palette::kWhite;
 
 using platform::Rgba;
 using platform::SceneObject;
@@ -64,9 +68,6 @@ public:
 private:
     std::shared_ptr<const InterfaceValues> values_;
 };
-
-const Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Rgba kShadow{0.0f, 0.0f, 0.0f, 0.85f};
 
 // Decorations let taps through: only buttons, the HUD strip and the stick may stop a title tap.
 UiImage& Box(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, Rgba color,

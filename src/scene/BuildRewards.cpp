@@ -14,6 +14,7 @@
 #include "platform/UiText.h"
 #include "platform/UiToggle.h"
 #include "presentation/OutRenderManager.h"
+#include "presentation/Palette.h"
 #include "presentation/RewardStagePoser.h"
 #include "scene/GameScene.h"
 #include "scene/SceneParts.h"
@@ -35,18 +36,19 @@ namespace scene {
 
 namespace {
 
+using palette::kBackdrop;
+using palette::kGold;
+using palette::kGreen;
+using palette::kGrey;
+using palette::kShadow;
+using palette::kWhite;
+
 using platform::Rgba;
 using platform::SceneObject;
 using platform::UiImage;
 using platform::UiText;
 using platform::Vec2;
 using platform::Vec3;
-
-const Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Rgba kGold{1.0f, 0.82f, 0.25f, 1.0f};
-const Rgba kBackdrop{0.0f, 0.0f, 0.03f, 0.72f};
-const Rgba kGreen{0.2f, 0.78f, 0.4f, 1.0f};
-const Rgba kGrey{0.35f, 0.37f, 0.45f, 1.0f};
 
 UiImage& Box(SceneObject& parent, const std::string& name, Vec2 at, Vec2 size, Rgba color,
              float radius = 0.0f, std::string picture = {}) {

@@ -7,6 +7,7 @@
 #include "platform/UiImage.h"
 #include "platform/UiRect.h"
 #include "platform/UiText.h"
+#include "presentation/Palette.h"
 #include "scene/GameScene.h"
 #include "scene/LocalizationTable.h"
 #include "scene/SceneParts.h"
@@ -26,20 +27,21 @@ namespace scene {
 
 namespace {
 
+using palette::kCoin;
+using palette::kCollect;
+using palette::kDim;
+using palette::kPanel;
+using palette::kPanelLine;
+using palette::kShadow;
+using palette::kTriple;
+using palette::kWhite;
+
 using platform::Rgba;
 using platform::SceneObject;
 using platform::UiImage;
 using platform::UiText;
 using platform::Vec2;
 using platform::Vec3;
-
-const Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Rgba kCoin{1.0f, 0.8f, 0.2f, 1.0f};
-const Rgba kPanel{0.07f, 0.08f, 0.2f, 0.96f};
-const Rgba kPanelLine{0.45f, 0.6f, 1.0f, 1.0f};
-const Rgba kDim{0.0f, 0.0f, 0.04f, 0.6f};
-const Rgba kCollect{0.2f, 0.72f, 0.38f, 1.0f};
-const Rgba kTriple{0.72f, 0.3f, 0.95f, 1.0f};
 
 SceneObject& CoinIcon(SceneObject& parent, const std::string& name, Vec2 at, float size) {
     SceneObject& icon = Node(parent, name, at, {size, size});

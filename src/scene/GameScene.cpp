@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "bridges/LocalizationManager.h"
-#include "field/MoveManager.h"
-#include "field/StagePool.h"
 #include "platform/AudioSystem.h"
 #include "platform/Clock.h"
 #include "platform/DataAssetLoader.h"
@@ -142,12 +140,6 @@ GameManager* GameScene::gameManager() const {
 }
 StateManager* GameScene::stateManager() const {
     return Find<StateManager>();
-}
-MoveManager* GameScene::moveManager() const {
-    return nullptr;
-}
-StagePool* GameScene::stagePool() const {
-    return nullptr;
 }
 
 }  // namespace scene

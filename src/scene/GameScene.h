@@ -14,8 +14,6 @@
 
 class GameManager;
 class StateManager;
-class MoveManager;
-class StagePool;
 class PauseMenu;
 
 namespace platform {
@@ -101,8 +99,6 @@ public:
 
     GameManager* gameManager() const;
     StateManager* stateManager() const;
-    MoveManager* moveManager() const;
-    StagePool* stagePool() const;
     // The interface texts, read on first use (LocalizationTable.h).
     const std::shared_ptr<const LocalizationTable>& localization();
     // Those texts in the language the language manager chose (English before it exists).

@@ -38,7 +38,6 @@ public:
 
     GDPRUIState currentState() const { return _currentState; }
     int settingA() const { return _settingA; }
-    int settingB() const { return _settingB; }
 
     void Awake() override;
     void OnDestroy() override;

@@ -179,12 +179,12 @@ struct SkinUI::ListSide {
     std::vector<int>* luckyList;
     std::vector<int>* chestList;
     PageStatus::TabGroup tab;
+    bool skins;
 };
 
-void SkinUI::SpawnGroup(TabState tab) {
-    const bool skins = tab == TabState::Skin;
+SkinUI::ListSide SkinUI::SideOf(TabState tab) {
     ListSide side{};
-    if (skins) {
+    if (tab == TabState::Skin) {
         side = {{},
                 "skinList",
                 &skinPage,
@@ -196,7 +196,8 @@ void SkinUI::SpawnGroup(TabState tab) {
                 &skinPageStatus,
                 &LuckyBoxSkinList,
                 &ChestRoomSkinList,
-                PageStatus::TabGroup::Skin};
+                PageStatus::TabGroup::Skin,
+                true};
         if (skinList) {
             for (const auto& r : skinList->rows())
                 side.rows.push_back({r.no, r.page, r.unlockLevel, r.unlockPattern, r.imageName});
@@ -213,15 +214,18 @@ void SkinUI::SpawnGroup(TabState tab) {
                 &actionPageStatus,
                 &LuckyBoxActionList,
                 &ChestRoomActionList,
-                PageStatus::TabGroup::Action};
+                PageStatus::TabGroup::Action,
+                false};
         if (actionList) {
             for (const auto& r : actionList->rows())
                 side.rows.push_back({r.no, r.page, r.unlockLevel, r.unlockPattern, r.imageName});
         }
     }
-    SavePrefs* save = SavePrefs::instance;
-    auto owned = [&](int no) { return save && (skins ? save->GetSkinFlg(no) : save->GetActionFlg(no)); };
-    const platform::Vec3 screenPos = gameObject().node().position();
+    return side;
+}
+
+void SkinUI::SpawnGroup(TabState tab) {
+    ListSide side = SideOf(tab);
 
     // Rows are sheet-ordered by page; one that names a page outside 1..N is never placed.
     *side.pageCount = std::max(*side.pageCount, LargestPage(side.rows));
@@ -233,92 +237,15 @@ void SkinUI::SpawnGroup(TabState tab) {
         }
     }
 
-    auto addIndicator = [&] {
-        if (!toggle || !side.pagination) return;
-        platform::SceneObject& t = toggle(*side.pagination);
-        t.node().SetPosition(screenPos);
-        t.node().localEulerAngles = platform::Vec3(0.0f);
-        if (auto* ind = t.GetComponentInChildren<platform::UiToggle>(true); ind && side.pager)
-            side.pager->AddIndicator(*ind);
-    };
-    auto addPage = [&](const platform::Template& prefab) -> PageStatus* {
-        if (!prefab || !side.spawnPoint) return nullptr;
-        platform::SceneObject& page = prefab(side.spawnPoint->gameObject());
-        page.node().localPosition = platform::Vec3(0.0f);
-        page.node().localEulerAngles = platform::Vec3(0.0f);
-        PageStatus* status = page.GetComponentInChildren<PageStatus>(true);
-        if (side.pager) side.pager->AddPage(page);
-        if (status) side.pages->push_back(status);
-        return status;
-    };
-
     for (int p = 1; p <= *side.pageCount; ++p) {
-        addIndicator();
-        PageStatus* page = addPage(pagePrefab);
+        AddIndicator(side);
+        PageStatus* page = AddPage(side, pagePrefab);
         if (!page) continue;
         page->pageNo = p;
-        page->pageTab = skins ? PageStatus::PageTab::Skin : PageStatus::PageTab::Action;
+        page->pageTab = side.skins ? PageStatus::PageTab::Skin : PageStatus::PageTab::Action;
         page->ChangePageBG(side.tab);
         for (size_t r = 0; r < side.rows.size(); ++r) {
-            const ListSide::Row& row = side.rows[r];
-            if (row.page != p) continue;
-            if (page->pagePattern.empty()) {
-                page->pagePattern = row.unlockPattern;
-                if (!IsPagePatternName(row.unlockPattern)) {
-                    platform::Log::Error(std::string("SkinUI: ") + side.sheet + " row " + std::to_string(r) +
-                                         ": unknown unlockPattern \"" + row.unlockPattern + "\" (page " +
-                                         std::to_string(p) + " keeps its own under-text)");
-                }
-            }
-            if (!*side.item || !page->spawnPoint) continue;
-            platform::SceneObject& itemObject = (*side.item)(page->spawnPoint->gameObject());
-            itemObject.node().localPosition = platform::Vec3(0.0f);
-            itemObject.node().localEulerAngles = platform::Vec3(0.0f);
-            page->pageObject.push_back(&itemObject);
-            if (page->pagePattern == "LuckyBox" && !owned(row.no)) side.luckyList->push_back(row.no);
-            if (page->pagePattern == "ChestRoom" && !owned(row.no)) side.chestList->push_back(row.no);
-
-            const std::string pattern = page->pagePattern;
-            const std::string sheet = side.sheet;
-            auto arrive = [&itemObject, row, pattern, skins](const std::string& picture) {
-                if (skins) {
-                    if (auto* g = itemObject.GetComponent<SkinGroup>())
-                        g->setSkinGroup(picture, row.unlockLevel, row.no, pattern);
-                } else if (auto* g = itemObject.GetComponent<ActionGroup>()) {
-                    g->setActionGroup(picture, row.unlockLevel, row.no, pattern);
-                }
-            };
-            if (skins) {
-                if (auto* g = itemObject.GetComponent<SkinGroup>()) {
-                    skinGroup.push_back(g);
-                    g->setToggleGrp(side.toggleGroup);
-                    g->setSkinUI(this);
-                }
-            } else if (auto* g = itemObject.GetComponent<ActionGroup>()) {
-                actionGroup.push_back(g);
-                g->setToggleGrp(side.toggleGroup);
-                g->setSkinUI(this);
-            }
-            platform::AddressLoader* loader = services().addressLoader;
-            if (!loader) continue;
-            const size_t index = r;
-            const std::weak_ptr<const void> alive = itemObject.lifetime();
-            pictureRequests_.push_back(loader->LoadAsync(
-                row.imageName,
-                [this, arrive, alive, sheet, index](const platform::LoadedAsset& asset) {
-                    if (alive.expired()) return;
-                    if (asset.ok && asset.kind == "icon") {
-                        arrive(asset.address);
-                        return;
-                    }
-                    // Without its picture the item would stay locked for good; it gets a stand-in.
-                    platform::Log::Error("SkinUI: " + sheet + " row " + std::to_string(index) +
-                                         ": no picture at \"" + asset.address + "\"" +
-                                         (asset.error.empty() ? "" : " (" + asset.error + ")") +
-                                         "; showing a placeholder");
-                    arrive(placeholderPicture);
-                },
-                /*logFailure=*/false));
+            if (side.rows[r].page == p) PlaceItem(side, *page, r);
         }
         if (page->pagePattern == "Level")
             page->setUnderText(LevelPageText);
@@ -328,20 +255,110 @@ void SkinUI::SpawnGroup(TabState tab) {
             page->setUnderText(ChestRoomPageText);
     }
 
-    addIndicator();
-    if (PageStatus* last = addPage(pageComingSoonPrefab)) {
+    AddIndicator(side);
+    if (PageStatus* last = AddPage(side, pageComingSoonPrefab)) {
         last->pagePattern = "ComingSoon";
-        last->pageTab = skins ? PageStatus::PageTab::Skin : PageStatus::PageTab::Action;
+        last->pageTab = side.skins ? PageStatus::PageTab::Skin : PageStatus::PageTab::Action;
         last->ChangePageBG(side.tab);
     }
-    // The indicators sit in a centred row, one per page.
-    if (side.pagination) {
-        const auto& row = side.pagination->children();
-        const float first = -0.5f * indicatorSpacing * static_cast<float>(row.empty() ? 0 : row.size() - 1);
-        for (size_t i = 0; i < row.size(); ++i) {
-            row[i]->node().localPosition =
-                platform::Vec3{first + indicatorSpacing * static_cast<float>(i), 0.0f, 0.0f};
+    LineUpIndicators(side);
+}
+
+void SkinUI::AddIndicator(const ListSide& side) {
+    if (!toggle || !side.pagination) return;
+    platform::SceneObject& t = toggle(*side.pagination);
+    t.node().SetPosition(gameObject().node().position());
+    t.node().localEulerAngles = platform::Vec3(0.0f);
+    if (auto* ind = t.GetComponentInChildren<platform::UiToggle>(true); ind && side.pager)
+        side.pager->AddIndicator(*ind);
+}
+
+PageStatus* SkinUI::AddPage(const ListSide& side, const platform::Template& prefab) {
+    if (!prefab || !side.spawnPoint) return nullptr;
+    platform::SceneObject& page = prefab(side.spawnPoint->gameObject());
+    page.node().localPosition = platform::Vec3(0.0f);
+    page.node().localEulerAngles = platform::Vec3(0.0f);
+    PageStatus* status = page.GetComponentInChildren<PageStatus>(true);
+    if (side.pager) side.pager->AddPage(page);
+    if (status) side.pages->push_back(status);
+    return status;
+}
+
+// Row `r` of the sheet on `page`: the first row of a page names its pattern; the item joins the
+// lucky box or chest room pool while not owned, and its picture is asked for.
+void SkinUI::PlaceItem(const ListSide& side, PageStatus& page, size_t r) {
+    const ListSide::Row& row = side.rows[r];
+    if (page.pagePattern.empty()) {
+        page.pagePattern = row.unlockPattern;
+        if (!IsPagePatternName(row.unlockPattern)) {
+            platform::Log::Error(std::string("SkinUI: ") + side.sheet + " row " + std::to_string(r) +
+                                 ": unknown unlockPattern \"" + row.unlockPattern + "\" (page " +
+                                 std::to_string(page.pageNo) + " keeps its own under-text)");
         }
+    }
+    if (!*side.item || !page.spawnPoint) return;
+    platform::SceneObject& itemObject = (*side.item)(page.spawnPoint->gameObject());
+    itemObject.node().localPosition = platform::Vec3(0.0f);
+    itemObject.node().localEulerAngles = platform::Vec3(0.0f);
+    page.pageObject.push_back(&itemObject);
+    SavePrefs* save = SavePrefs::instance;
+    const bool owned = save && (side.skins ? save->GetSkinFlg(row.no) : save->GetActionFlg(row.no));
+    if (page.pagePattern == "LuckyBox" && !owned) side.luckyList->push_back(row.no);
+    if (page.pagePattern == "ChestRoom" && !owned) side.chestList->push_back(row.no);
+
+    if (side.skins) {
+        if (auto* g = itemObject.GetComponent<SkinGroup>()) skinGroup.push_back(g);
+    } else if (auto* g = itemObject.GetComponent<ActionGroup>()) {
+        actionGroup.push_back(g);
+    }
+    if (auto* g = itemObject.GetComponent<ItemGroup>()) {
+        g->setToggleGrp(side.toggleGroup);
+        g->setSkinUI(this);
+    }
+    RequestPicture(side, itemObject, r, page.pagePattern);
+}
+
+void SkinUI::RequestPicture(const ListSide& side, platform::SceneObject& itemObject, size_t index,
+                            const std::string& pattern) {
+    platform::AddressLoader* loader = services().addressLoader;
+    if (!loader) return;
+    const ListSide::Row row = side.rows[index];
+    const bool skins = side.skins;
+    auto arrive = [&itemObject, row, pattern, skins](const std::string& picture) {
+        if (skins) {
+            if (auto* g = itemObject.GetComponent<SkinGroup>())
+                g->setSkinGroup(picture, row.unlockLevel, row.no, pattern);
+        } else if (auto* g = itemObject.GetComponent<ActionGroup>()) {
+            g->setActionGroup(picture, row.unlockLevel, row.no, pattern);
+        }
+    };
+    const std::string sheet = side.sheet;
+    const std::weak_ptr<const void> alive = itemObject.lifetime();
+    pictureRequests_.push_back(loader->LoadAsync(
+        row.imageName,
+        [this, arrive, alive, sheet, index](const platform::LoadedAsset& asset) {
+            if (alive.expired()) return;
+            if (asset.ok && asset.kind == "icon") {
+                arrive(asset.address);
+                return;
+            }
+            // Without its picture the item would stay locked for good; it gets a stand-in.
+            platform::Log::Error(
+                "SkinUI: " + sheet + " row " + std::to_string(index) + ": no picture at \"" + asset.address +
+                "\"" + (asset.error.empty() ? "" : " (" + asset.error + ")") + "; showing a placeholder");
+            arrive(placeholderPicture);
+        },
+        /*logFailure=*/false));
+}
+
+// The indicators sit in a centred row, one per page.
+void SkinUI::LineUpIndicators(const ListSide& side) {
+    if (!side.pagination) return;
+    const auto& row = side.pagination->children();
+    const float first = -0.5f * indicatorSpacing * static_cast<float>(row.empty() ? 0 : row.size() - 1);
+    for (size_t i = 0; i < row.size(); ++i) {
+        row[i]->node().localPosition =
+            platform::Vec3{first + indicatorSpacing * static_cast<float>(i), 0.0f, 0.0f};
     }
 }
 

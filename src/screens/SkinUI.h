@@ -135,6 +135,13 @@ private:
     void skinSpawnGroup();
     void actionSpawnGroup();
     void SpawnGroup(TabState tab);
+    ListSide SideOf(TabState tab);
+    void AddIndicator(const ListSide& side);
+    PageStatus* AddPage(const ListSide& side, const platform::Template& prefab);
+    void PlaceItem(const ListSide& side, PageStatus& page, size_t r);
+    void RequestPicture(const ListSide& side, platform::SceneObject& itemObject, size_t index,
+                        const std::string& pattern);
+    void LineUpIndicators(const ListSide& side);
     void startSpawnSet();
     void RefreshPrivacyButton();
     void PlayButton();

@@ -10,14 +10,16 @@
 #include "play/StateManager.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ChargeBeam.h"
+#include "presentation/Palette.h"
 #include "save/SavePrefs.h"
 #include "screens/TutorialManager.h"
 #include "screens/UIManager.h"
 
 namespace {
 
+using palette::kWhite;
+
 constexpr float kBadgeSeconds = 1.0f;
-const platform::Rgba kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 // A video offer waiting for a video to load: half-transparent light grey.
 const platform::Rgba kVideoNotReady{200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 128.0f / 255.0f};
 

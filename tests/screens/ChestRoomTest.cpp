@@ -293,8 +293,8 @@ TEST_F(ChestRoom, AStrayFailedAnswerWhileKeysAreLeftOffersNoVideo) {
 TEST_F(ChestRoom, TheKeySlotsShowTheSavedKeysAtStart) {
     for (const int keys : {1, 2}) {
         SCOPED_TRACE(keys);
-        prefs_.SetInt("keyCount", keys);
-        prefs_.Save();
+        prefs.SetInt("keyCount", keys);
+        prefs.Save();
         Build();
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(room().topUIKeyToggle[static_cast<size_t>(i)]->interactable, i < keys) << i;
@@ -327,7 +327,7 @@ TEST_F(ChestRoom, ACrashInsideTheRoomReopensWhatWasLeftAtTheNextStart) {
     const auto best = std::make_pair(room().BestRewardItemType, room().BestRewardItemId);
     // The save as it stands goes out to a file and comes back as a whole.
     std::string error;
-    EXPECT_TRUE(SaveTransfer::FromJson(SaveTransfer::ToJson(prefs_), error)) << error;
+    EXPECT_TRUE(SaveTransfer::FromJson(SaveTransfer::ToJson(prefs), error)) << error;
 
     CrashAndRestart();
     EXPECT_DOUBLE_EQ(save().coin, paid + owed);

@@ -29,6 +29,7 @@
 #include "screens/SkinGroup.h"
 #include "screens/SkinUI.h"
 #include "screens/UIManager.h"
+#include "support/GameFixture.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -38,42 +39,27 @@ using Game = StateManager::gameState;
 using platform::Vec2;
 
 // The whole game, driven by touches at the widgets' places on the canvas, 1/100 s a frame.
-class Collection : public ::testing::Test {
+class Collection : public testsupport::GameFixture<100> {
 protected:
-    static constexpr float kFrame = 0.01f;
     // Between the open screen's panel and the HUD above it: no widget there.
     static constexpr Vec2 kOutside{540.0f, 1500.0f};
 
     // `beforeStart` runs after the scene is built and before its first frame (when the screen
     // builds its pages).
     void Build(int level = 1, const std::function<void()>& beforeStart = {}) {
-        prefs_.SetInt("level", level);
-        prefs_.SetInt("playCount", 1);  // past the guided first play
-        scene::GameSceneOptions options;
-        options.prefs = &prefs_;
-        game_ = std::make_unique<scene::GameScene>(options);
+        prefs.SetInt("level", level);
+        prefs.SetInt("playCount", 1);  // past the guided first play
+        StartGame({});
         ASSERT_NE(UIManager::instance, nullptr);
         screen_ = UIManager::instance->SkinUI;
         ASSERT_NE(screen_, nullptr);
         if (beforeStart) beforeStart();
         Run(0.1f);
     }
-    void Frame() { game_->Step(kFrame); }
-    void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) Frame();
-    }
-    platform::Input& input() { return *game_->services().input; }
-    Game state() const { return StateManager::instance->GetCurrentState(); }
     int screenState() const { return screen_->SkinUIAnimator->GetInteger("No"); }
 
     static Vec2 At(const platform::Component& widget) {
         return widget.gameObject().GetComponent<platform::UiRect>()->canvasCenter();
-    }
-    void Tap(Vec2 at) {
-        input().BeginTouch(at);
-        Frame();
-        input().EndTouch(at);
-        Frame();
     }
     void Swipe(Vec2 from, Vec2 to) {
         input().BeginTouch(from);
@@ -96,8 +82,6 @@ protected:
         Run(0.05f);
     }
 
-    platform::MemoryPrefStore prefs_;
-    std::unique_ptr<scene::GameScene> game_;
     SkinUI* screen_ = nullptr;
 };
 
@@ -211,7 +195,7 @@ TEST_F(Collection, ChoosingAnOwnedItemChangesTheModelOnceAndALockedItemRefuses) 
     Run(0.1f);
     EXPECT_EQ(spawned, 1);
     EXPECT_EQ(player.player->name(), "Skin_02");
-    EXPECT_EQ(prefs_.GetInt("setSkin"), 2);
+    EXPECT_EQ(prefs.GetInt("setSkin"), 2);
     // One model and one effect stand under the player, the effect of the saved action.
     ASSERT_EQ(player.gameObject().children().size(), 2u);
     EXPECT_EQ(player.beamFx->name(), "Action_00");
@@ -221,7 +205,7 @@ TEST_F(Collection, ChoosingAnOwnedItemChangesTheModelOnceAndALockedItemRefuses) 
     Run(0.1f);
     EXPECT_EQ(spawned, 1);
     EXPECT_EQ(player.player->name(), "Skin_02");
-    EXPECT_EQ(prefs_.GetInt("setSkin"), 2);
+    EXPECT_EQ(prefs.GetInt("setSkin"), 2);
     EXPECT_TRUE(screen_->skinGroup[2]->toggleBt->isOn());
 
     // An action changes the effect and the motion set, and plays the flourish.
@@ -232,13 +216,13 @@ TEST_F(Collection, ChoosingAnOwnedItemChangesTheModelOnceAndALockedItemRefuses) 
               static_cast<int>(PlayerAnimationManager::Animations::AttackSeries));
     Run(0.1f);
     EXPECT_EQ(player.beamFx->name(), "Action_01");
-    EXPECT_EQ(prefs_.GetInt("setAction"), 1);
+    EXPECT_EQ(prefs.GetInt("setAction"), 1);
     EXPECT_EQ(spawned, 1) << "an action keeps the model";
 
     // Selecting by code moves no sound and chooses nothing.
     screen_->actionGroup[2]->ChangeToggle(true);
     Run(0.1f);
-    EXPECT_EQ(prefs_.GetInt("setAction"), 1);
+    EXPECT_EQ(prefs.GetInt("setAction"), 1);
     EXPECT_FALSE(screen_->actionGroup[1]->toggleBt->isOn());
 }
 
@@ -247,7 +231,7 @@ TEST_F(Collection, AnOwnedItemTappedWhileTheScreenIsClosedChangesNothing) {
     screen_->skinGroup[1]->toggleBt->Click();
     Run(0.1f);
     EXPECT_EQ(PlayerAnimationManager::instance->player->name(), "Skin_00");
-    EXPECT_EQ(prefs_.GetInt("setSkin", 0), 0);
+    EXPECT_EQ(prefs.GetInt("setSkin", 0), 0);
 }
 
 TEST_F(Collection, TheLevelUpPanelCountsUpAndPicksWhatTheLevelUnlocked) {
@@ -270,7 +254,7 @@ TEST_F(Collection, TheLevelUpPanelCountsUpAndPicksWhatTheLevelUnlocked) {
     EXPECT_EQ(screen_->LevelNo->text, "4");
     Run(0.25f);
     EXPECT_EQ(screen_->LevelNo->text, "5");
-    EXPECT_EQ(prefs_.GetInt("setAction"), 2) << "the new action is chosen and saved";
+    EXPECT_EQ(prefs.GetInt("setAction"), 2) << "the new action is chosen and saved";
     EXPECT_TRUE(screen_->actionGroup[2]->toggleBt->isOn());
     EXPECT_EQ(screen_->actionSSS->currentPage(), 0);
 
@@ -292,11 +276,11 @@ TEST_F(Collection, TheSoundSwitchIsSavedAndAppliedAtTheNextStart) {
     Tap(At(*screen_->soundToggle));
     EXPECT_FALSE(screen_->soundToggle->isOn());
     EXPECT_TRUE(AudioManager::instance->Mute);
-    EXPECT_EQ(prefs_.GetInt("soundEnable", 1), 0);
+    EXPECT_EQ(prefs.GetInt("soundEnable", 1), 0);
     EXPECT_TRUE(screen_->soundDisableImage->gameObject().activeSelf());
     EXPECT_FALSE(screen_->soundEnableImage->gameObject().activeSelf());
 
-    game_.reset();
+    game.reset();
     Build();
     EXPECT_TRUE(AudioManager::instance->Mute) << "a stored \"sound off\" is applied at start";
     EXPECT_FALSE(screen_->soundToggle->isOn());
@@ -358,7 +342,7 @@ TEST_F(Collection, AnAwardOpensTheScreenOnTheWonItem) {
     EXPECT_EQ(room.patternNo, 0) << "read once";
     EXPECT_EQ(screen_->skinSSS->currentPage(), 4);
     EXPECT_TRUE(screen_->skinGroup[25]->toggleBt->isOn());
-    EXPECT_EQ(prefs_.GetInt("setSkin"), 25);
+    EXPECT_EQ(prefs.GetInt("setSkin"), 25);
     Run(0.1f);
     EXPECT_EQ(PlayerAnimationManager::instance->player->name(), "Skin_25");
 }

@@ -200,7 +200,7 @@ TEST_F(LuckyBox, ACoinPrizeOnShowSurvivesACrashAndIsPaidOnce) {
         EXPECT_DOUBLE_EQ(save().coin, paid);
         CrashAndRestart();
         EXPECT_DOUBLE_EQ(save().coin, paid);
-        EXPECT_FALSE(prefs_.HasKey("owedCoin"));
+        EXPECT_FALSE(prefs.HasKey("owedCoin"));
     }
     EXPECT_EQ(save().luckyCurrentPercent, 100);
 }

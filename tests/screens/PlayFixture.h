@@ -33,12 +33,7 @@ protected:
     // Canvas points clear of every widget: the middle of the screen.
     static constexpr platform::Vec2 kClear{540.0f, 1150.0f};
 
-    void Tap(platform::Vec2 at = kClear) {
-        input().BeginTouch(at);
-        Frame();
-        input().EndTouch(at);
-        Frame();
-    }
+    void Tap(platform::Vec2 at = kClear) { GameFixture::Tap(at); }
     void TitleTapThenWait() {
         Tap();
         ASSERT_EQ(shot(), Main::PullGaugeActive);

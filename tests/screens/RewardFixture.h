@@ -21,27 +21,26 @@
 #include "screens/ChestRoomWindow.h"
 #include "screens/LuckyBoxWindow.h"
 #include "screens/UIManager.h"
+#include "support/GameFixture.h"
 
 namespace rewardtest {
 
 // The whole game on a memory store, with quick videos whose outcome the test chooses, driven by
 // fixed frames of 1/100 s and touches on the buttons where they show.
-class RewardFixture : public ::testing::Test {
+class RewardFixture : public testsupport::GameFixture<100> {
 protected:
-    static constexpr float kFrame = 0.01f;
     using VideoMode = DesktopPluginSettings::VideoMode;
 
     void Build(VideoMode video = VideoMode::Ready) {
         scene::GameSceneOptions options;
-        options.prefs = &prefs_;
         DesktopPluginSettings plugin;
         plugin.video = video;
         plugin.videoSeconds = 0.5f;
         plugin.videoLoadSeconds = 0.3f;
         plugin.interstitialEvery = 0;
         options.plugin = plugin;
-        game_.reset();
-        game_ = std::make_unique<scene::GameScene>(options);
+        game.reset();  // the old game goes before the new one comes up
+        StartGame(options);
         Run(0.5f);  // Start runs and the first video loads
         ASSERT_NE(UIManager::instance, nullptr);
         ASSERT_NE(UIManager::instance->LuckyBoxWindow, nullptr);
@@ -51,35 +50,23 @@ protected:
     // The game dies where it stands: nothing runs on the way out and the store keeps only what was
     // committed. The next start is built on it.
     void CrashAndRestart(VideoMode video = VideoMode::Ready) {
-        const auto committed = prefs_.Committed();
-        game_.reset();
-        prefs_.DeleteAll();
+        const auto committed = prefs.Committed();
+        game.reset();
+        prefs.DeleteAll();
         for (const auto& [key, value] : committed) {
             if (const int* i = std::get_if<int>(&value))
-                prefs_.SetInt(key, *i);
+                prefs.SetInt(key, *i);
             else
-                prefs_.SetString(key, std::get<std::string>(value));
+                prefs.SetString(key, std::get<std::string>(value));
         }
-        prefs_.Save();
+        prefs.Save();
         Build(video);
     }
     // A video answer from the plug-in, through the bridge as the plug-in sends one, whether or not a
     // video was asked for.
     void PluginAnswers(const std::string& answer) {
-        game_->services().bridge->QueueMessage(plugin().settings().messageTarget, "FinishedPlayingMovieAd",
-                                               answer);
-    }
-
-    void Frame() { game_->Step(kFrame); }
-    void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) Frame();
-    }
-    bool RunUntil(const std::function<bool()>& done, float limit) {
-        for (int i = 0; i < static_cast<int>(limit / kFrame); ++i) {
-            if (done()) return true;
-            Frame();
-        }
-        return done();
+        game->services().bridge->QueueMessage(plugin().settings().messageTarget, "FinishedPlayingMovieAd",
+                                              answer);
     }
 
     // A button that shows and takes taps now.
@@ -89,12 +76,7 @@ protected:
     // A finger down and up on the middle of a button, one frame each.
     void Tap(const platform::UiButton* b) {
         ASSERT_NE(b, nullptr);
-        const platform::Vec2 at = b->gameObject().GetComponent<platform::UiRect>()->canvasCenter();
-        platform::Input& input = *game_->services().input;
-        input.BeginTouch(at);
-        Frame();
-        input.EndTouch(at);
-        Frame();
+        GameFixture::Tap(b->gameObject().GetComponent<platform::UiRect>()->canvasCenter());
     }
     // The button named `name` under `root`, looked up as a player would find it: by what it is.
     static platform::UiButton* ButtonOf(platform::SceneObject& root, const std::string& name) {
@@ -129,10 +111,7 @@ protected:
     LuckyBoxWindow& box() { return *UIManager::instance->LuckyBoxWindow; }
     ChestRoomWindow& room() { return *UIManager::instance->ChestRoomWindow; }
     SavePrefs& save() { return *SavePrefs::instance; }
-    DesktopCommonPlugin& plugin() { return *game_->plugin(); }
-
-    platform::MemoryPrefStore prefs_;
-    std::unique_ptr<scene::GameScene> game_;
+    DesktopCommonPlugin& plugin() { return *game->plugin(); }
 };
 
 }  // namespace rewardtest

@@ -43,6 +43,14 @@ protected:
         return done();
     }
 
+    // A touch at canvas point `at`, down for one frame and lifted the next.
+    void Tap(platform::Vec2 at) {
+        input().BeginTouch(at);
+        Frame();
+        input().EndTouch(at);
+        Frame();
+    }
+
     platform::Input& input() { return *game->services().input; }
     platform::Time& time() { return *game->services().time; }
     StateManager::gameState state() const { return StateManager::instance->GetCurrentState(); }
