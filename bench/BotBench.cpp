@@ -3,8 +3,8 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/Log.h"
-#include "platform/MemoryPrefStore.h"
+#include "platform/core/Log.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "run/Bot.h"
 #include "scene/GameScene.h"
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "platform/EngineRuntime.h"
-#include "platform/FrameLoop.h"
-#include "platform/PathFollower.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/TriggerVolume.h"
+#include "platform/core/EngineRuntime.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/PathFollower.h"
+#include "platform/motion/TriggerVolume.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/SqlitePrefStore.h"
+#include "platform/store/SqlitePrefStore.h"
 
 namespace {
 

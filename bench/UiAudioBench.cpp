@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "platform/AudioSystem.h"
-#include "platform/HitTest.h"
-#include "platform/Scene.h"
-#include "platform/SoundClip.h"
-#include "platform/UiDrawOrder.h"
-#include "platform/UiImage.h"
-#include "platform/UiRect.h"
-#include "platform/UiText.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/HitTest.h"
+#include "platform/ui/UiDrawOrder.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 
 namespace {
 

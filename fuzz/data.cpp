@@ -23,8 +23,8 @@
 #include "data/planetCreate.h"
 #include "data/skinList.h"
 #include "field/FieldConfig.h"
-#include "platform/DataAssetLoader.h"
-#include "platform/Log.h"
+#include "platform/assets/DataAssetLoader.h"
+#include "platform/core/Log.h"
 #include "scene/SceneValues.h"
 
 namespace {

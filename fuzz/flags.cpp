@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/MemoryPrefStore.h"
+#include "platform/core/Log.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "save/Base64.h"
 #include "save/FlagPrefs.h"
 

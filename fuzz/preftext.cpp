@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Culture.h"
+#include "platform/bridge/Culture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

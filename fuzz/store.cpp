@@ -10,8 +10,8 @@
 #include <iterator>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/SqlitePrefStore.h"
+#include "platform/core/Log.h"
+#include "platform/store/SqlitePrefStore.h"
 
 namespace fs = std::filesystem;
 

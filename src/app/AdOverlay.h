@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Letterbox.h"
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 
 struct ImDrawList;
 class DesktopCommonPlugin;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DeviceServices.h"
+#include "platform/bridge/DeviceServices.h"
 
 namespace app {
 

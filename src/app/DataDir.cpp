@@ -7,8 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/FileAccess.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
+#include "platform/store/FileAccess.h"
 
 namespace app {
 

@@ -17,8 +17,8 @@
 #include <mutex>
 #include <set>
 
-#include "platform/Log.h"
-#include "platform/WorkerLaunch.h"
+#include "platform/core/Log.h"
+#include "platform/core/WorkerLaunch.h"
 
 namespace app {
 

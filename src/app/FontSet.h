@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 struct ImFont;
 struct ImFontAtlas;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace app {
 

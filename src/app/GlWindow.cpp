@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/Gl.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 // Last: the X headers define short macros (None, Bool, Status) that nothing above may meet.
 #include <SDL_syswm.h>

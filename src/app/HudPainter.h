@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/Letterbox.h"
-#include "platform/Types.h"
-#include "platform/UiRect.h"
+#include "platform/core/Types.h"
+#include "platform/ui/UiRect.h"
 
 struct ImDrawList;
 struct ImVec2;

@@ -1,6 +1,6 @@
 #include "app/OffscreenTarget.h"
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace app {
 

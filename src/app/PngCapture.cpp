@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "app/Gl.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/Shaders.h"
-#include "platform/WorkerLaunch.h"
+#include "platform/core/WorkerLaunch.h"
 
 namespace app {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/AudioSystem.h"
-#include "platform/Log.h"
-#include "platform/SoundClip.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/core/Log.h"
 
 namespace app {
 

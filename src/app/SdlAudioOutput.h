@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/AudioOutput.h"
+#include "platform/audio/AudioOutput.h"
 
 namespace app {
 

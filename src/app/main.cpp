@@ -8,7 +8,7 @@
 #include "app/AppOptions.h"
 #include "app/StartupTrace.h"
 #include "devtools/DebugCreate.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
     app::StartupMark("main");

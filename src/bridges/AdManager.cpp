@@ -1,10 +1,10 @@
 #include "bridges/AdManager.h"
 
 #include "bridges/AdPlugin.h"
-#include "platform/Log.h"
-#include "platform/NativeBridgeReceiver.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/bridge/NativeBridgeReceiver.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "save/SavePrefs.h"
 
 void AdManager::Awake() {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameContext.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameContext.h"
 
 class AdPlugin;
 

@@ -1,7 +1,7 @@
 #include "bridges/AdPlugin.h"
 
 #include "bridges/CommonNativeManager.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "bridges/CommonNativeManager.h"
 
 #include "bridges/CommonNativePlugin.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 void CommonNativeManager::Init() {
     SingletonComponent<CommonNativeManager>::Init();

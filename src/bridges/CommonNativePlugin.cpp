@@ -1,8 +1,8 @@
 #include "bridges/CommonNativePlugin.h"
 
 #include "bridges/CommonNativeManager.h"
-#include "platform/DeviceServices.h"
-#include "platform/Log.h"
+#include "platform/bridge/DeviceServices.h"
+#include "platform/core/Log.h"
 
 namespace {
 

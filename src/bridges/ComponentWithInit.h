@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // A component that sets itself up on first use rather than at creation.
 class ComponentWithInit : public platform::Component {

@@ -8,9 +8,9 @@
 #include <stdexcept>
 
 #include "data/JsonFields.h"
-#include "platform/DataAssetLoader.h"
-#include "platform/Log.h"
-#include "platform/NativeBridgeHost.h"
+#include "platform/assets/DataAssetLoader.h"
+#include "platform/bridge/NativeBridgeHost.h"
+#include "platform/core/Log.h"
 
 namespace {
 

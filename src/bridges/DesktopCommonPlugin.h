@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/NativeBridgeClass.h"
+#include "platform/bridge/NativeBridgeClass.h"
+#include "platform/core/Clock.h"
 
 namespace platform {
 class DataAssetLoader;

@@ -1,6 +1,6 @@
 #include "bridges/LocalizationManager.h"
 
-#include "platform/DeviceServices.h"
+#include "platform/bridge/DeviceServices.h"
 
 void LocalizationManager::Awake() {
     instance = this;

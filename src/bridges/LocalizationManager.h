@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameContext.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameContext.h"
 
 // Decides once, from the device's system language, which of the three interface languages the game
 // shows and which font goes with it.

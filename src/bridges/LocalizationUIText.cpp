@@ -1,7 +1,7 @@
 #include "bridges/LocalizationUIText.h"
 
-#include "platform/SceneObject.h"
-#include "platform/UiText.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiText.h"
 
 void LocalizationUIText::OnEnable() {
     textField = gameObject().GetComponent<platform::UiText>();

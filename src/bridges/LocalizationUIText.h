@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bridges/LocalizationManager.h"
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace platform {
 class UiText;

@@ -1,7 +1,7 @@
 #include "bridges/NativePlugin.h"
 
-#include "platform/Log.h"
-#include "platform/NativeBridgeHost.h"
+#include "platform/bridge/NativeBridgeHost.h"
+#include "platform/core/Log.h"
 
 std::string NativePlugin::FullClassName(std::string_view className) {
     std::string name(ANDROIND_CLASS_NAME_FORMAT);

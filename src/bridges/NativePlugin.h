@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/NativeBridgeObject.h"
+#include "platform/bridge/NativeBridgeObject.h"
+#include "platform/core/Component.h"
 
 // Base of the plug-in wrappers: owns the plug-in object of one native class, if it made one.
 class NativePlugin : public platform::Component {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bridges/ComponentWithInit.h"
-#include "platform/GameContext.h"
-#include "platform/Log.h"
+#include "platform/core/GameContext.h"
+#include "platform/core/Log.h"
 
 // A manager that finds itself: the first read of Instance looks for an active component of type
 // T and initialises it. T names itself with a static TypeName for the log lines.

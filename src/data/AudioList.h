@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SoundClipDef.h"
+#include "platform/audio/SoundClipDef.h"
 
 namespace platform {
 class DataAssetLoader;

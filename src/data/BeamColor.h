@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ColorGradient.h"
-#include "platform/Types.h"
+#include "platform/core/Types.h"
+#include "platform/graphics/ColorGradient.h"
 
 namespace platform {
 class DataAssetLoader;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ColorGradient.h"
-#include "platform/DataAssetLoader.h"
-#include "platform/Types.h"
+#include "platform/assets/DataAssetLoader.h"
+#include "platform/core/Types.h"
+#include "platform/graphics/ColorGradient.h"
 
 // Reads the fields of a data asset while keeping the JSON pointer of where it is, so a bad value
 // is reported as "/sheets/0/list/7/unlockLevel: expected an integer" instead of a bare type error.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 
 namespace platform {
 class DataAssetLoader;

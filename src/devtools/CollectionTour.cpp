@@ -1,6 +1,6 @@
 #include "devtools/CollectionTour.h"
 
-#include "platform/UiPager.h"
+#include "platform/ui/UiPager.h"
 #include "save/SavePrefs.h"
 #include "screens/GDPRUI.h"
 #include "screens/SkinUI.h"

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 // Developer log lines, plain or wrapped in a colour tag ("<color=red>...</color>"). The tags stay as
 // written in the log file; a terminal shows them as colours (ToTerminal). Nothing in the game calls

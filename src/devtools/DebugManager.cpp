@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "economy/StatusManager.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/UiGroupAlpha.h"
-#include "platform/UiText.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UiGroupAlpha.h"
+#include "platform/ui/UiText.h"
 #include "play/GameManager.h"
 #include "save/SavePrefs.h"
 #include "screens/LevelUI.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/GameContext.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameContext.h"
 
 namespace platform {
 class SceneObject;

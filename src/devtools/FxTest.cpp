@@ -1,7 +1,7 @@
 #include "devtools/FxTest.h"
 
-#include "platform/AnimatorHandle.h"
-#include "platform/Input.h"
+#include "platform/motion/AnimatorHandle.h"
+#include "platform/ui/Input.h"
 #include "presentation/PlayerAnimationManager.h"
 
 void FxTest::Update() {

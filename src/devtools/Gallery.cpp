@@ -3,9 +3,9 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/Renderer.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/graphics/Renderer.h"
 
 namespace devtools {
 

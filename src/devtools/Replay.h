@@ -11,8 +11,8 @@
 
 #include "devtools/DebugManager.h"
 #include "devtools/StateHash.h"
-#include "platform/Input.h"
-#include "platform/PrefStore.h"
+#include "platform/store/PrefStore.h"
+#include "platform/ui/Input.h"
 
 struct ReplayFrameTime {
     float seconds = 0.0f;  // real time handed to every frame from here on

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 
 // The clock of a recorded or replayed run: the start time the recording wrote, moved on by the real
 // time handed to each frame. Both sides see the same time at the same frame, whatever the wall

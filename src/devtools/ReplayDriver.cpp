@@ -1,10 +1,10 @@
 #include "devtools/ReplayDriver.h"
 
 #include "bridges/DesktopCommonPlugin.h"
-#include "platform/DeviceServices.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/bridge/DeviceServices.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Input.h"
 
 ReplayDriver::ReplayDriver(const Replay& replay, platform::Input& input, platform::DeviceServices* device,
                            DesktopCommonPlugin* plugin)

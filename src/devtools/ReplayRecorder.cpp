@@ -1,9 +1,9 @@
 #include "devtools/ReplayRecorder.h"
 
-#include "platform/DeviceServices.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Scene.h"
+#include "platform/bridge/DeviceServices.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Input.h"
 
 ReplayRecorder::~ReplayRecorder() {
     if (input_) input_->SetFeedObserver(nullptr);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "devtools/Replay.h"
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 namespace platform {
 class DeviceServices;

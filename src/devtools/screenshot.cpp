@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/DeviceServices.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenService.h"
+#include "platform/bridge/DeviceServices.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/TweenService.h"
+#include "platform/ui/Input.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/motion/Tween.h"
 
 namespace platform {
 class SceneObject;

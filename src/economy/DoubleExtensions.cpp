@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/Culture.h"
+#include "platform/bridge/Culture.h"
 
 namespace {
 

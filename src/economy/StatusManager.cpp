@@ -6,8 +6,8 @@
 
 #include "data/bonusPrice.h"
 #include "data/levelUpScore.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "save/SavePrefs.h"
 
 namespace {

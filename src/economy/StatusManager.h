@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameContext.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameContext.h"
 #include "save/StatusKind.h"
 
 class bonusPrice;

@@ -1,8 +1,8 @@
 #include "field/BeamAction.h"
 
-#include "platform/SceneObject.h"
-#include "platform/TriggerVolume.h"
-#include "platform/TweenService.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/TriggerVolume.h"
+#include "platform/motion/TweenService.h"
 
 void BeamAction::Awake() {
     if (attackCol) attackCol->SetEnabled(false);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/motion/Tween.h"
 
 namespace platform {
 class SceneObject;

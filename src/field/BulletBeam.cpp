@@ -4,9 +4,9 @@
 
 #include "field/BeamAction.h"
 #include "field/FlightControl.h"
-#include "platform/SceneObject.h"
-#include "platform/TriggerVolume.h"
-#include "platform/TweenService.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/TriggerVolume.h"
+#include "platform/motion/TweenService.h"
 
 void BulletBeam::Awake() {
     if (beamRoot) beamRoot->SetActive(false);

@@ -3,10 +3,10 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameContext.h"
-#include "platform/Tween.h"
-#include "platform/Types.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameContext.h"
+#include "platform/core/Types.h"
+#include "platform/motion/Tween.h"
 
 class BeamAction;
 namespace platform {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "platform/DataAssetLoader.h"
+#include "platform/assets/DataAssetLoader.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Renderer.h"
-#include "platform/Types.h"
+#include "platform/core/Types.h"
+#include "platform/graphics/Renderer.h"
 
 namespace platform {
 class DataAssetLoader;

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/GameContext.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameContext.h"
 
 class BulletBeam;
 class PlanetGroup;

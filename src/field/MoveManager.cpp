@@ -5,9 +5,9 @@
 #include "field/FlightControl.h"
 #include "field/Planet.h"
 #include "field/PlanetGroup.h"
-#include "platform/Log.h"
-#include "platform/PathFollower.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/PathFollower.h"
 
 void MoveManager::SetStartPlanetPos() {
     if (!follower || !startPos) {

@@ -1,7 +1,7 @@
 #include "field/Planet.h"
 
 #include "field/PlanetStatus.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 void Planet::planetRemake(int count, bool goldFlg) {
     planetRenderer.clear();

@@ -6,10 +6,10 @@
 
 #include "field/FlightControl.h"
 #include "field/Planet.h"
-#include "platform/Clock.h"
-#include "platform/Distributions.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Distributions.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
 
 void PlanetGroup::RandomMeteoriteShuffle() {
     // A generator per shuffle, as the phone seeds one from the clock each time; here the seed comes

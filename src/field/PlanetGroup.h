@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class Planet;
 class SetSelectPlanet;

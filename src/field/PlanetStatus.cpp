@@ -3,11 +3,11 @@
 #include "economy/StatusManager.h"
 #include "field/BulletBeam.h"
 #include "field/FlightControl.h"
-#include "platform/Random.h"
-#include "platform/Renderer.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
-#include "platform/TriggerVolume.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/motion/TriggerVolume.h"
 
 namespace {
 

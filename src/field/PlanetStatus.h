@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameContext.h"
-#include "platform/Types.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameContext.h"
+#include "platform/core/Types.h"
 
 namespace platform {
 class Renderer;

@@ -1,7 +1,7 @@
 #include "field/SetSelectPlanet.h"
 
 #include "field/PlanetStatus.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 void SetSelectPlanet::SetPlanet(int no, bool dummy) {
     if (dummy) {

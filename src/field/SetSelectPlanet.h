@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class PlanetStatus;
 namespace platform {

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "field/FlightControl.h"
-#include "platform/Event.h"
-#include "platform/GameContext.h"
-#include "platform/Tween.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameContext.h"
+#include "platform/motion/Tween.h"
 
 class PlanetGroup;
 class BulletBeam;

@@ -5,9 +5,9 @@
 
 #include "economy/RewardCoins.h"
 #include "economy/StatusManager.h"
-#include "platform/Clock.h"
-#include "platform/Culture.h"
-#include "platform/Log.h"
+#include "platform/bridge/Culture.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "save/PrefText.h"
 #include "save/SavePrefs.h"
 

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameContext.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameContext.h"
 #include "save/SavePrefs.h"
 
 // The rules of the end of a round: paying a result (as it is or by the video's rate), the high

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameContext.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameContext.h"
 
 // Holds the game state every part of the game consults. Nothing checks transitions: the state is
 // whatever was changed to last, and ChangeState is the one way to change it.

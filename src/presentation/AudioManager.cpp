@@ -4,12 +4,12 @@
 
 #include "data/AudioList.h"
 #include "field/PlanetStatus.h"
-#include "platform/AudioChannel.h"
-#include "platform/AudioSystem.h"
-#include "platform/Log.h"
-#include "platform/SoundClip.h"
-#include "platform/TweenService.h"
-#include "platform/WorkerLaunch.h"
+#include "platform/audio/AudioChannel.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/core/Log.h"
+#include "platform/core/WorkerLaunch.h"
+#include "platform/motion/TweenService.h"
 #include "play/GameManager.h"
 
 void AudioManager::Awake() {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameContext.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameContext.h"
+#include "platform/motion/Tween.h"
 
 class AudioList;
 namespace platform {

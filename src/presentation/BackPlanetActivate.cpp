@@ -1,6 +1,6 @@
 #include "presentation/BackPlanetActivate.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "play/GameManager.h"
 
 void BackPlanetActivate::ActivePlanet() {

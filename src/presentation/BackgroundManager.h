@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameContext.h"
-#include "platform/MaterialHandle.h"
-#include "platform/Tween.h"
-#include "platform/Types.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameContext.h"
+#include "platform/core/Types.h"
+#include "platform/graphics/MaterialHandle.h"
+#include "platform/motion/Tween.h"
 
 class BackgroundSettings;
 class SpaceColor;

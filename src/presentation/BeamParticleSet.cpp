@@ -3,9 +3,9 @@
 #include <string>
 
 #include "data/BeamColor.h"
-#include "platform/Log.h"
-#include "platform/ParticleEmitter.h"
-#include "platform/TrailView.h"
+#include "platform/core/Log.h"
+#include "platform/graphics/ParticleEmitter.h"
+#include "platform/graphics/TrailView.h"
 
 namespace {
 

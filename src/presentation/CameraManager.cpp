@@ -3,9 +3,9 @@
 #include <string>
 
 #include "field/PlanetStatus.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/ShakeSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/graphics/ShakeSource.h"
 #include "play/GameManager.h"
 
 void CameraManager::Awake() {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameContext.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameContext.h"
 
 class CameraRig;
 namespace platform {

@@ -6,10 +6,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 
-#include "platform/RenderView.h"
-#include "platform/SceneObject.h"
-#include "platform/ShakeSource.h"
-#include "platform/Time.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/graphics/RenderView.h"
+#include "platform/graphics/ShakeSource.h"
 
 CameraRig::Pose CameraRig::PoseOf(const platform::RenderView& view) {
     const glm::mat4 m = view.gameObject().node().WorldMatrix();

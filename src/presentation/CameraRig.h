@@ -3,8 +3,8 @@
 #include <glm/mat3x3.hpp>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Types.h"
+#include "platform/core/Component.h"
+#include "platform/core/Types.h"
 
 namespace platform {
 class RenderView;

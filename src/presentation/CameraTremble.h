@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/ShakeSource.h"
+#include "platform/core/Component.h"
+#include "platform/graphics/ShakeSource.h"
 
 // Keeps a camera set-up trembling while it is live: the shake source sits on the set-up, so it is
 // cleared when the set-up goes off and started again here when it comes back.

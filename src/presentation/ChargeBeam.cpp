@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "economy/StatusManager.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 #include "play/StateManager.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameContext.h"
-#include "platform/Types.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameContext.h"
+#include "platform/core/Types.h"
 #include "presentation/BeamParticleSet.h"
 
 namespace platform {

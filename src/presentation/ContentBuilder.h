@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Template.h"
+#include "platform/core/Template.h"
 #include "presentation/BeamParticleSet.h"
 
 class BeamColor;

@@ -1,10 +1,10 @@
 #include "presentation/FxManager.h"
 
 #include "field/PlanetStatus.h"
-#include "platform/ParticleEmitter.h"
-#include "platform/Renderer.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenService.h"
+#include "platform/core/SceneObject.h"
+#include "platform/graphics/ParticleEmitter.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/motion/TweenService.h"
 #include "presentation/PlanetBreakFxSet.h"
 
 namespace {

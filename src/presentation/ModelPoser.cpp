@@ -1,7 +1,7 @@
 #include "presentation/ModelPoser.h"
 
-#include "platform/AnimatorHandle.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/AnimatorHandle.h"
 
 void ModelPoser::Awake() {
     animator_ = gameObject().GetComponent<platform::AnimatorHandle>();

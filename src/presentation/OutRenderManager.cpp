@@ -1,6 +1,6 @@
 #include "presentation/OutRenderManager.h"
 
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
 
 void OutRenderManager::Awake() {
     instance = this;

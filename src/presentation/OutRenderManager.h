@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameContext.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameContext.h"
 
 namespace platform {
 class SceneObject;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 
 // The interface's colours, in one place so a panel looks the same on every screen and in the
 // window's own menus. Colours one painter alone draws with stay beside it.

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/AddressLoader.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameContext.h"
-#include "platform/Template.h"
+#include "platform/assets/AddressLoader.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameContext.h"
+#include "platform/core/Template.h"
 
 class BeamColor;
 class BeamColorSet;

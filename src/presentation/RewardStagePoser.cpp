@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/AnimatorHandle.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/motion/AnimatorHandle.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/MaterialHandle.h"
-#include "platform/ParticleEmitter.h"
-#include "platform/RenderView.h"
-#include "platform/Renderer.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/ShakeSource.h"
-#include "platform/Time.h"
-#include "platform/TrailView.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/graphics/MaterialHandle.h"
+#include "platform/graphics/ParticleEmitter.h"
+#include "platform/graphics/RenderView.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/graphics/ShakeSource.h"
+#include "platform/graphics/TrailView.h"
 #include "presentation/CameraRig.h"
 #include "presentation/OutRenderManager.h"
 

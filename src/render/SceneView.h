@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "platform/Renderer.h"
+#include "platform/graphics/Renderer.h"
 #include "render/RenderFrame.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 
 namespace platform {
 class UiButton;

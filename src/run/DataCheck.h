@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/DataAssetLoader.h"
+#include "platform/assets/DataAssetLoader.h"
 
 namespace run {
 

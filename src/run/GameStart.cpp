@@ -4,7 +4,7 @@
 
 #include "devtools/ReplayClock.h"
 #include "devtools/ReplayRecorder.h"
-#include "platform/PrefStore.h"
+#include "platform/store/PrefStore.h"
 #include "save/SavePrefs.h"
 #include "screens/OfflineRewardManager.h"
 

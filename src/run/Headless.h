@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/DeviceServices.h"
+#include "platform/bridge/DeviceServices.h"
 #include "run/Bot.h"
 
 namespace platform {

@@ -5,9 +5,9 @@
 #include "devtools/Replay.h"
 #include "devtools/ReplayClock.h"
 #include "devtools/ReplayDriver.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/MemoryPrefStore.h"
+#include "platform/core/Log.h"
+#include "platform/store/MemoryPrefStore.h"
+#include "platform/ui/Input.h"
 
 namespace run {
 

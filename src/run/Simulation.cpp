@@ -5,9 +5,9 @@
 #include <random>
 #include <sstream>
 
-#include "platform/Clock.h"
-#include "platform/Distributions.h"
-#include "platform/Log.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Distributions.h"
+#include "platform/core/Log.h"
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "screens/StatusButton.h"

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "run/DataCheck.h"
 #include "run/Simulation.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/Log.h"
-#include "platform/PrefStore.h"
+#include "platform/core/Log.h"
+#include "platform/store/PrefStore.h"
 #include "save/Base64.h"
 
 namespace {

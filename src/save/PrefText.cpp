@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/Culture.h"
+#include "platform/bridge/Culture.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <ctime>
 
 #include "data/JsonFields.h"
-#include "platform/Clock.h"
-#include "platform/Culture.h"
-#include "platform/DataAssetLoader.h"
-#include "platform/Log.h"
-#include "platform/MemoryPrefStore.h"
-#include "platform/PrefStore.h"
+#include "platform/assets/DataAssetLoader.h"
+#include "platform/bridge/Culture.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "platform/store/MemoryPrefStore.h"
+#include "platform/store/PrefStore.h"
 #include "save/FlagPrefs.h"
 #include "save/PrefKeys.h"
 #include "save/PrefText.h"

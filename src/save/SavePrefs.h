@@ -10,10 +10,10 @@
 #include "data/StatusParameter.h"
 #include "data/actionList.h"
 #include "data/skinList.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameContext.h"
-#include "platform/PrefStore.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameContext.h"
+#include "platform/store/PrefStore.h"
 #include "save/StatusKind.h"
 
 namespace platform {

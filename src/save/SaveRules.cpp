@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "platform/Culture.h"
+#include "platform/bridge/Culture.h"
 #include "save/Base64.h"
 #include "save/PrefKeys.h"
 #include "save/PrefText.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/PrefStore.h"
+#include "platform/store/PrefStore.h"
 
 namespace platform {
 struct Culture;

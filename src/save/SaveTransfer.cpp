@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/Culture.h"
-#include "platform/PrefStore.h"
-#include "platform/SaveBackups.h"
-#include "platform/SqlitePrefStore.h"
+#include "platform/bridge/Culture.h"
+#include "platform/store/PrefStore.h"
+#include "platform/store/SaveBackups.h"
+#include "platform/store/SqlitePrefStore.h"
 #include "save/SaveRules.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "bridges/LocalizationManager.h"
 #include "bridges/LocalizationUIText.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/UiText.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiText.h"
 #include "scene/GameScene.h"
 #include "scene/LocalizationTable.h"
 #include "scene/SceneParts.h"

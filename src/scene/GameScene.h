@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "bridges/DesktopCommonPlugin.h"
-#include "platform/Culture.h"
-#include "platform/DeviceServices.h"
-#include "platform/Scene.h"
-#include "platform/Services.h"
+#include "platform/bridge/Culture.h"
+#include "platform/bridge/DeviceServices.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Services.h"
 
 class GameManager;
 class StateManager;

@@ -5,9 +5,9 @@
 
 #include "bridges/LocalizationUIText.h"
 #include "data/JsonFields.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/UiText.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiText.h"
 #include "scene/TextKeys.h"
 
 namespace scene {

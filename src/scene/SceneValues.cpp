@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "data/JsonFields.h"
-#include "platform/DataAssetLoader.h"
+#include "platform/assets/DataAssetLoader.h"
 
 namespace scene {
 

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 #include "presentation/ContentBuilder.h"
 
 namespace platform {

@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/SceneObject.h"
-#include "platform/Types.h"
-#include "platform/UiImage.h"
-#include "platform/UiRect.h"
-#include "platform/UiText.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Types.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 
 namespace scene {
 

@@ -2,9 +2,9 @@
 
 #include "economy/StatusManager.h"
 #include "field/BulletBeam.h"
-#include "platform/SceneObject.h"
-#include "platform/UiButton.h"
-#include "platform/UiImage.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "play/GameManager.h"
 #include "presentation/AudioManager.h"
 #include "screens/TutorialManager.h"

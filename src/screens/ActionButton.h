@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Types.h"
+#include "platform/core/Component.h"
+#include "platform/core/Types.h"
 
 namespace platform {
 class UiButton;

@@ -1,9 +1,9 @@
 #include "screens/BestItemGetWindow.h"
 
-#include "platform/AnimatorHandle.h"
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/AnimatorHandle.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 #include "presentation/AudioManager.h"
 #include "screens/ChestRoomWindow.h"
 #include "screens/WindowPose.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "screens/ChestRoomWindow.h"
 
 namespace platform {

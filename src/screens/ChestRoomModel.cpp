@@ -1,8 +1,8 @@
 #include "screens/ChestRoomModel.h"
 
-#include "platform/AnimatorHandle.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenService.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/AnimatorHandle.h"
+#include "platform/motion/TweenService.h"
 
 void ChestRoomModel::Start() {
     variations_.clear();

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "screens/RoomChestAnimation.h"
 
 namespace platform {

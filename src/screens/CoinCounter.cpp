@@ -1,7 +1,7 @@
 #include "screens/CoinCounter.h"
 
 #include "economy/DoubleExtensions.h"
-#include "platform/UiText.h"
+#include "platform/ui/UiText.h"
 #include "save/SavePrefs.h"
 
 void CoinCounter::OnEnable() {

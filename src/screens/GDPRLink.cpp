@@ -1,10 +1,10 @@
 #include "screens/GDPRLink.h"
 
-#include "platform/DeviceServices.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
-#include "platform/UiButton.h"
-#include "platform/UiText.h"
+#include "platform/bridge/DeviceServices.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiText.h"
 
 void GDPRLink::Start() {
     if (auto* button = gameObject().GetComponent<platform::UiButton>())

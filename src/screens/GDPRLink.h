@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // Opens the web address written on its button (the first text on the object or below it). Only
 // http and https addresses are opened: the text is data, and must never start a program or open

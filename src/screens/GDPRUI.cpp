@@ -1,9 +1,9 @@
 #include "screens/GDPRUI.h"
 
 #include "bridges/AdManager.h"
-#include "platform/AnimatorHandle.h"
-#include "platform/SceneObject.h"
-#include "platform/UiToggle.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/AnimatorHandle.h"
+#include "platform/ui/UiToggle.h"
 #include "presentation/AudioManager.h"
 #include "save/SavePrefs.h"
 #include "screens/ToggleExt.h"

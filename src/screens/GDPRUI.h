@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace platform {
 class AnimatorHandle;

@@ -1,9 +1,9 @@
 #include "screens/GoChestRoomWindow.h"
 
-#include "platform/AnimatorHandle.h"
-#include "platform/SceneNode.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenService.h"
+#include "platform/core/SceneNode.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/AnimatorHandle.h"
+#include "platform/motion/TweenService.h"
 #include "presentation/AudioManager.h"
 #include "screens/ChestRoomWindow.h"
 #include "screens/WindowPose.h"

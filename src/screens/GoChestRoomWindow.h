@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 class ChestRoomWindow;
 namespace platform {

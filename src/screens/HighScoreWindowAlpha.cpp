@@ -1,6 +1,6 @@
 #include "screens/HighScoreWindowAlpha.h"
 
-#include "platform/UiGroupAlpha.h"
+#include "platform/ui/UiGroupAlpha.h"
 
 void HighScoreWindowAlpha::OnRectTriggerEnter(platform::RectTrigger& /*other*/) {
     if (highScoreWindowGroup) highScoreWindowGroup->alpha = alphaPower;

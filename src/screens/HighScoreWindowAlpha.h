@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/RectTriggerListener.h"
+#include "platform/core/Component.h"
+#include "platform/ui/RectTriggerListener.h"
 
 namespace platform {
 class UiGroupAlpha;

@@ -1,9 +1,9 @@
 #include "screens/ItemGroup.h"
 
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
-#include "platform/UiToggle.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
+#include "platform/ui/UiToggle.h"
 #include "play/StateManager.h"
 #include "presentation/AudioManager.h"
 #include "screens/ToggleExt.h"

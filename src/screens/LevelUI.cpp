@@ -4,8 +4,8 @@
 #include <string>
 
 #include "economy/StatusManager.h"
-#include "platform/Culture.h"
-#include "platform/UiText.h"
+#include "platform/bridge/Culture.h"
+#include "platform/ui/UiText.h"
 #include "save/SavePrefs.h"
 
 std::string LevelUI::PercentText(float fraction, char decimalSeparator) {

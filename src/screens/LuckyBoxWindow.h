@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "bridges/AdManager.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameContext.h"
-#include "platform/Tween.h"
-#include "platform/Types.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameContext.h"
+#include "platform/core/Types.h"
+#include "platform/motion/Tween.h"
 
 class SkinUI;
 class skinList;

@@ -1,8 +1,8 @@
 #include "screens/OfflineRewardManager.h"
 
-#include "platform/DeviceServices.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/bridge/DeviceServices.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "screens/OfflineRewardUI.h"
 #include "screens/TutorialManager.h"
 #include "screens/UIManager.h"

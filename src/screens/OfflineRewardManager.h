@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/GameContext.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameContext.h"
 #include "play/PlayEnd.h"
 
 // When the time away is measured and shown: at start and on every return from the background the

@@ -1,7 +1,7 @@
 #include "screens/PageStatus.h"
 
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 void PageStatus::setUnderText(const std::string& text) {
     if (underText) underText->text = text;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Types.h"
+#include "platform/core/Component.h"
+#include "platform/core/Types.h"
 
 namespace platform {
 class SceneNode;

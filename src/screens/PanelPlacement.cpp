@@ -5,10 +5,10 @@
 #include <glm/geometric.hpp>
 #include <vector>
 
-#include "platform/AnimatorHandle.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
-#include "platform/UiImage.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/motion/AnimatorHandle.h"
+#include "platform/ui/UiImage.h"
 
 void PanelPlacement::LateUpdate() {
     if (!animator) return;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Types.h"
-#include "platform/UiImage.h"
+#include "platform/core/Component.h"
+#include "platform/core/Types.h"
+#include "platform/ui/UiImage.h"
 
 namespace platform {
 class AnimatorHandle;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/AudioSystem.h"
-#include "platform/DeviceServices.h"
-#include "platform/Input.h"
-#include "platform/SceneObject.h"
-#include "platform/Services.h"
-#include "platform/UiDrawOrder.h"
-#include "platform/UiElement.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/bridge/DeviceServices.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UiDrawOrder.h"
+#include "platform/ui/UiElement.h"
 #include "presentation/AudioManager.h"
 #include "save/SavePrefs.h"
 #include "screens/TutorialManager.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "economy/DoubleExtensions.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
-#include "platform/UiText.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/ui/UiText.h"
 
 void PopUISet::NumSet(double num) {
     if (NumText) NumText->text = DoubleExtensions::ToReadableString(num);

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "bridges/AdManager.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Tween.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/motion/Tween.h"
 
 namespace platform {
 class AnimatorHandle;

@@ -1,7 +1,7 @@
 #include "screens/RoomChestAnimation.h"
 
-#include "platform/AnimatorHandle.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
+#include "platform/motion/AnimatorHandle.h"
 
 RoomChestAnimation::RoomChestAnimation(platform::AnimatorHandle& animator, std::set<int> states,
                                        platform::Random* random)

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 namespace platform {
 class AnimatorHandle;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/AddressLoader.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Template.h"
+#include "platform/assets/AddressLoader.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Template.h"
 
 class ActionGroup;
 class PageStatus;

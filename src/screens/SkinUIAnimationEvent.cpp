@@ -1,7 +1,7 @@
 #include "screens/SkinUIAnimationEvent.h"
 
-#include "platform/AnimatorHandle.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/AnimatorHandle.h"
 #include "screens/SkinUI.h"
 
 void SkinUIAnimationEvent::Awake() {

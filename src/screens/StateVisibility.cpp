@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/AnimatorHandle.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/AnimatorHandle.h"
 #include "play/StateManager.h"
 
 void StateVisibility::Apply() {

@@ -4,10 +4,10 @@
 
 #include "bridges/AdManager.h"
 #include "economy/StatusManager.h"
-#include "platform/Component.h"
-#include "platform/Event.h"
-#include "platform/Tween.h"
-#include "platform/Types.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Types.h"
+#include "platform/motion/Tween.h"
 
 namespace platform {
 class SceneObject;

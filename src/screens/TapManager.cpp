@@ -1,8 +1,8 @@
 #include "screens/TapManager.h"
 
-#include "platform/HitTest.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/HitTest.h"
+#include "platform/ui/Input.h"
 
 using platform::Input;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/GameContext.h"
-#include "platform/Types.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameContext.h"
+#include "platform/core/Types.h"
 
 // Answers questions about the first touch of the frame for the shot input.
 class TapManager : public platform::Component {

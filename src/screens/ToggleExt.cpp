@@ -1,6 +1,6 @@
 #include "screens/ToggleExt.h"
 
-#include "platform/UiToggle.h"
+#include "platform/ui/UiToggle.h"
 
 void ToggleExt::SetIsOnWithoutCallback(platform::UiToggle& toggle, bool isOn) {
     toggle.SetIsOnWithoutNotify(isOn);

@@ -5,13 +5,13 @@
 
 #include "economy/DoubleExtensions.h"
 #include "economy/StatusManager.h"
-#include "platform/AnimatorHandle.h"
-#include "platform/SceneNode.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenService.h"
-#include "platform/UiImage.h"
-#include "platform/UiRect.h"
-#include "platform/UiText.h"
+#include "platform/core/SceneNode.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/AnimatorHandle.h"
+#include "platform/motion/TweenService.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
 #include "save/SavePrefs.h"
 
 namespace {

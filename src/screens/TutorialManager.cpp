@@ -1,8 +1,8 @@
 #include "screens/TutorialManager.h"
 
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
-#include "platform/TweenService.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/motion/TweenService.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "save/SavePrefs.h"

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/Component.h"
-#include "platform/GameContext.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameContext.h"
 
 class TutorialUI;
 namespace platform {

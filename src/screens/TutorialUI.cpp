@@ -1,8 +1,8 @@
 #include "screens/TutorialUI.h"
 
-#include "platform/AnimatorHandle.h"
-#include "platform/SceneObject.h"
-#include "platform/UiImage.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/AnimatorHandle.h"
+#include "platform/ui/UiImage.h"
 
 void TutorialUI::UITutorialChange(UITutorialPattern state) {
     const int no = static_cast<int>(state);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/AnimatorHandle.h"
-#include "platform/SceneObject.h"
-#include "platform/UiGroupAlpha.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/AnimatorHandle.h"
+#include "platform/ui/UiGroupAlpha.h"
 
 int WindowPose::Shown() const {
     if (!animator) return 0;

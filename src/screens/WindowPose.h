@@ -3,7 +3,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace platform {
 class AnimatorHandle;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/AnimatorHandle.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/motion/AnimatorHandle.h"
 
 void circleGauge::ChangeCircleState(circleState state) {
     state_ = state;

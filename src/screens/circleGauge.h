@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace platform {
 class AnimatorHandle;

@@ -1,6 +1,6 @@
 #include "screens/powerGauge.h"
 
-#include "platform/AnimatorHandle.h"
+#include "platform/motion/AnimatorHandle.h"
 
 void powerGauge::Update() {
     if (!powerAnimator) return;

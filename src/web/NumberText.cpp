@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "economy/DoubleExtensions.h"
-#include "platform/Culture.h"
-#include "platform/Distributions.h"
-#include "platform/Event.h"
+#include "platform/bridge/Culture.h"
+#include "platform/core/Distributions.h"
+#include "platform/core/Event.h"
 #include "save/PrefText.h"
 
 namespace {
@@ -122,7 +122,7 @@ int main() {
         std::printf(" pref:%s\n", pref ? PrefText::FormatNumber(*pref).c_str() : "none");
     }
     // The random draws of a seed: the browser's library maps an engine to a range its own way, so
-    // the game draws through platform/Distributions.h.
+    // the game draws through platform/core/Distributions.h.
     std::mt19937_64 wide(5);
     std::mt19937 narrow(5);
     // Drawn one by one: the order a call's arguments are worked out in differs between compilers.

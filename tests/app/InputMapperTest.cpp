@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/InputMapper.h"
-#include "platform/Input.h"
+#include "platform/ui/Input.h"
 
 namespace {
 

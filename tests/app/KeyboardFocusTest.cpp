@@ -5,7 +5,7 @@
 
 #include "app/InputMapper.h"
 #include "economy/StatusManager.h"
-#include "platform/UiEventSystem.h"
+#include "platform/ui/UiEventSystem.h"
 #include "save/PrefText.h"
 #include "screens/LoopFixture.h"
 #include "screens/OfflineRewardUI.h"

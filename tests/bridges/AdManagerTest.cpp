@@ -6,10 +6,10 @@
 
 #include "BridgeFixture.h"
 #include "bridges/CommonNativePlugin.h"
-#include "platform/DataAssetLoader.h"
-#include "platform/MemoryPrefStore.h"
-#include "platform/NativeBridgeReceiver.h"
-#include "platform/Time.h"
+#include "platform/assets/DataAssetLoader.h"
+#include "platform/bridge/NativeBridgeReceiver.h"
+#include "platform/core/Time.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "save/SavePrefs.h"
 
 namespace {

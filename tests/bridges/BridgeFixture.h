@@ -9,9 +9,9 @@
 #include "bridges/AdManager.h"
 #include "bridges/CommonNativeManager.h"
 #include "bridges/DesktopCommonPlugin.h"
-#include "platform/DeviceServices.h"
-#include "platform/NativeBridgeHost.h"
-#include "platform/Scene.h"
+#include "platform/bridge/DeviceServices.h"
+#include "platform/bridge/NativeBridgeHost.h"
+#include "platform/core/Scene.h"
 #include "support/LogCapture.h"
 
 namespace bridgetest {

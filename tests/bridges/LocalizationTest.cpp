@@ -11,8 +11,8 @@
 
 #include "bridges/LocalizationManager.h"
 #include "bridges/LocalizationUIText.h"
-#include "platform/SceneObject.h"
-#include "platform/UiText.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiText.h"
 #include "scene/GameScene.h"
 #include "scene/LocalizationTable.h"
 #include "scene/TextKeys.h"

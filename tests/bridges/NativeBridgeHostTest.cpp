@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BridgeFixture.h"
-#include "platform/NativeBridgeReceiver.h"
+#include "platform/bridge/NativeBridgeReceiver.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data/BeamColor.h"
 #include "data/StatusParameter.h"
 #include "data/skinList.h"
-#include "platform/DataAssetLoader.h"
+#include "platform/assets/DataAssetLoader.h"
 #include "support/LogCapture.h"
 
 namespace fs = std::filesystem;

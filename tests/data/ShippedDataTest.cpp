@@ -13,7 +13,7 @@
 #include "data/levelUpScore.h"
 #include "data/planetCreate.h"
 #include "data/skinList.h"
-#include "platform/DataAssetLoader.h"
+#include "platform/assets/DataAssetLoader.h"
 #include "support/LogCapture.h"
 
 namespace {

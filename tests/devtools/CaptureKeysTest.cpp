@@ -6,11 +6,11 @@
 
 #include "devtools/FxTest.h"
 #include "devtools/screenshot.h"
-#include "platform/AnimatorHandle.h"
-#include "platform/DeviceServices.h"
-#include "platform/Input.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenService.h"
+#include "platform/bridge/DeviceServices.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/AnimatorHandle.h"
+#include "platform/motion/TweenService.h"
+#include "platform/ui/Input.h"
 #include "support/EngineFixture.h"
 
 namespace {

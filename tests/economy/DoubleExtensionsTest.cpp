@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "economy/DoubleExtensions.h"
-#include "platform/Culture.h"
+#include "platform/bridge/Culture.h"
 
 namespace {
 

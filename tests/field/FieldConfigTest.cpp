@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "field/FieldConfig.h"
-#include "platform/DataAssetLoader.h"
+#include "platform/assets/DataAssetLoader.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/AudioChannel.h"
-#include "platform/Renderer.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioChannel.h"
+#include "platform/core/Time.h"
+#include "platform/graphics/Renderer.h"
 #include "presentation/AudioManager.h"
 #include "save/SavePrefs.h"
 #include "support/PlayField.h"

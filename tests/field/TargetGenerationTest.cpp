@@ -5,7 +5,7 @@
 #include <set>
 
 #include "data/planetCreate.h"
-#include "platform/Renderer.h"
+#include "platform/graphics/Renderer.h"
 #include "support/LogCapture.h"
 #include "support/PlayField.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AddressLoader.h"
-#include "platform/AnimatorHandle.h"
-#include "platform/SceneObject.h"
+#include "platform/assets/AddressLoader.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/AnimatorHandle.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 

@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/AudioSystem.h"
-#include "platform/SilentAudioOutput.h"
-#include "platform/SoundClip.h"
-#include "platform/SoundClipDef.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SilentAudioOutput.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/audio/SoundClipDef.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/Distributions.h"
+#include "platform/core/Distributions.h"
 
 namespace {
 

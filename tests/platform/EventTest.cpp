@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/GameContext.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameContext.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
-#include "platform/NativeBridgeHost.h"
-#include "platform/NativeBridgeReceiver.h"
-#include "platform/SceneObject.h"
-#include "platform/TriggerVolume.h"
+#include "platform/bridge/NativeBridgeHost.h"
+#include "platform/bridge/NativeBridgeReceiver.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/TriggerVolume.h"
+#include "platform/ui/Input.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "support/LogCapture.h"
 
 namespace {

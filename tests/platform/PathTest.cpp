@@ -3,9 +3,9 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "platform/BezierPath.h"
-#include "platform/PathFollower.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/BezierPath.h"
+#include "platform/motion/PathFollower.h"
 #include "support/EngineFixture.h"
 
 namespace {

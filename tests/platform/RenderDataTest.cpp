@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "platform/MaterialHandle.h"
-#include "platform/ParticleEmitter.h"
-#include "platform/RenderView.h"
-#include "platform/Renderer.h"
-#include "platform/SceneObject.h"
-#include "platform/ShakeSource.h"
-#include "platform/TrailView.h"
+#include "platform/core/SceneObject.h"
+#include "platform/graphics/MaterialHandle.h"
+#include "platform/graphics/ParticleEmitter.h"
+#include "platform/graphics/RenderView.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/graphics/ShakeSource.h"
+#include "platform/graphics/TrailView.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/SceneObject.h"
-#include "platform/TriggerVolume.h"
-#include "platform/TriggerWorld.h"
+#include "platform/core/SceneObject.h"
+#include "platform/motion/TriggerVolume.h"
+#include "platform/motion/TriggerWorld.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/MaterialHandle.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenService.h"
+#include "platform/core/SceneObject.h"
+#include "platform/graphics/MaterialHandle.h"
+#include "platform/motion/TweenService.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Input.h"
+#include "platform/ui/Input.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/RectTrigger.h"
-#include "platform/RectTriggerListener.h"
-#include "platform/RectTriggerSystem.h"
-#include "platform/Scene.h"
-#include "platform/UiRect.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/RectTrigger.h"
+#include "platform/ui/RectTriggerListener.h"
+#include "platform/ui/RectTriggerSystem.h"
+#include "platform/ui/UiRect.h"
 
 namespace {
 

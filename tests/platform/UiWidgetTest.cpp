@@ -2,20 +2,20 @@
 
 #include <vector>
 
-#include "platform/HitTest.h"
-#include "platform/Input.h"
-#include "platform/Scene.h"
-#include "platform/UiButton.h"
-#include "platform/UiDrawOrder.h"
-#include "platform/UiEventSystem.h"
-#include "platform/UiFloatingStick.h"
-#include "platform/UiGroupAlpha.h"
-#include "platform/UiImage.h"
-#include "platform/UiPager.h"
-#include "platform/UiRect.h"
-#include "platform/UiText.h"
-#include "platform/UiToggle.h"
-#include "platform/UiToggleGroup.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/HitTest.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiDrawOrder.h"
+#include "platform/ui/UiEventSystem.h"
+#include "platform/ui/UiFloatingStick.h"
+#include "platform/ui/UiGroupAlpha.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiPager.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
+#include "platform/ui/UiToggle.h"
+#include "platform/ui/UiToggleGroup.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "support/PlayField.h"
 
 namespace {

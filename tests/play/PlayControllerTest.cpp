@@ -3,7 +3,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "platform/Time.h"
+#include "platform/core/Time.h"
 #include "support/PlayField.h"
 
 namespace {

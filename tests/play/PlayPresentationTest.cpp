@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "data/SpaceColor.h"
-#include "platform/Renderer.h"
-#include "platform/Time.h"
-#include "platform/UiRect.h"
+#include "platform/core/Time.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/ui/UiRect.h"
 #include "presentation/BackgroundManager.h"
 #include "presentation/CameraManager.h"
 #include "presentation/CameraRig.h"

@@ -3,13 +3,13 @@
 #include <memory>
 
 #include "data/AudioList.h"
-#include "platform/AudioChannel.h"
-#include "platform/AudioOutput.h"
-#include "platform/AudioSystem.h"
-#include "platform/Scene.h"
-#include "platform/SoundClip.h"
-#include "platform/Time.h"
-#include "platform/TweenService.h"
+#include "platform/audio/AudioChannel.h"
+#include "platform/audio/AudioOutput.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/motion/TweenService.h"
 #include "presentation/AudioManager.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "data/SpaceColor.h"
-#include "platform/MaterialHandle.h"
-#include "platform/Renderer.h"
+#include "platform/graphics/MaterialHandle.h"
+#include "platform/graphics/Renderer.h"
 #include "presentation/BackgroundManager.h"
 #include "presentation/BackgroundSettings.h"
 #include "presentation/PresentationFixture.h"

@@ -2,8 +2,8 @@
 
 #include "data/BeamColor.h"
 #include "data/PlayerAnimator.h"
-#include "platform/AnimatorHandle.h"
-#include "platform/ParticleEmitter.h"
+#include "platform/graphics/ParticleEmitter.h"
+#include "platform/motion/AnimatorHandle.h"
 #include "presentation/BeamColorSet.h"
 #include "presentation/ChargeBeam.h"
 #include "presentation/PlayerAnimationManager.h"

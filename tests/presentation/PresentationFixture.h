@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "economy/StatusManager.h"
-#include "platform/DataAssetLoader.h"
-#include "platform/EngineRuntime.h"
-#include "platform/FrameLoop.h"
-#include "platform/MemoryPrefStore.h"
-#include "platform/Scene.h"
+#include "platform/assets/DataAssetLoader.h"
+#include "platform/core/EngineRuntime.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Scene.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "save/SavePrefs.h"

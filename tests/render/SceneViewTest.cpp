@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/MaterialHandle.h"
-#include "platform/RenderView.h"
-#include "platform/Renderer.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
+#include "platform/graphics/MaterialHandle.h"
+#include "platform/graphics/RenderView.h"
+#include "platform/graphics/Renderer.h"
 #include "presentation/OutRenderManager.h"
 #include "render/SceneView.h"
 #include "support/EngineFixture.h"

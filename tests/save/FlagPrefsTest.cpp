@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MemoryPrefStore.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "save/Base64.h"
 #include "save/FlagPrefs.h"
 #include "support/LogCapture.h"

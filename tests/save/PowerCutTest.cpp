@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/SqlitePrefStore.h"
+#include "platform/store/SqlitePrefStore.h"
 #include "run/Headless.h"
 #include "support/FaultyVfs.h"
 #include "support/LogCapture.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "bridges/AdManager.h"
-#include "platform/Culture.h"
-#include "platform/DataAssetLoader.h"
-#include "platform/MemoryPrefStore.h"
-#include "platform/Scene.h"
+#include "platform/assets/DataAssetLoader.h"
+#include "platform/bridge/Culture.h"
+#include "platform/core/Scene.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "save/SavePrefs.h"
 #include "support/LogCapture.h"
 

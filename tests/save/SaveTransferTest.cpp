@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/MemoryPrefStore.h"
-#include "platform/SaveBackups.h"
-#include "platform/SqlitePrefStore.h"
+#include "platform/store/MemoryPrefStore.h"
+#include "platform/store/SaveBackups.h"
+#include "platform/store/SqlitePrefStore.h"
 #include "run/Headless.h"
 #include "save/FlagPrefs.h"
 #include "save/SaveTransfer.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/SqlitePrefStore.h"
+#include "platform/store/SqlitePrefStore.h"
 #include "support/FaultyVfs.h"
 #include "support/LogCapture.h"
 

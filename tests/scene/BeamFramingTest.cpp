@@ -5,8 +5,8 @@
 #include <string>
 
 #include "field/BulletBeam.h"
-#include "platform/MemoryPrefStore.h"
-#include "platform/SceneObject.h"
+#include "platform/core/SceneObject.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "presentation/CameraManager.h"

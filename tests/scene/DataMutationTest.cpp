@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/DataAssetLoader.h"
+#include "platform/assets/DataAssetLoader.h"
 #include "run/DataCheck.h"
 
 namespace fs = std::filesystem;

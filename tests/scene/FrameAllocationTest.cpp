@@ -4,8 +4,8 @@
 
 #include "CountingAllocator.h"
 #include "StrongShot.h"
-#include "platform/AddressLoader.h"
-#include "platform/Log.h"
+#include "platform/assets/AddressLoader.h"
+#include "platform/core/Log.h"
 #include "support/GameFixture.h"
 
 namespace {

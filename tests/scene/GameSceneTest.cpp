@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "platform/MemoryPrefStore.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "save/SavePrefs.h"

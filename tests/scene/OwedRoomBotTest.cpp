@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/MemoryPrefStore.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "run/Headless.h"
 #include "support/LogCapture.h"
 

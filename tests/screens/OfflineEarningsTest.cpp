@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "economy/DoubleExtensions.h"
-#include "platform/DeviceServices.h"
-#include "platform/UiText.h"
+#include "platform/bridge/DeviceServices.h"
+#include "platform/ui/UiText.h"
 #include "save/PrefText.h"
 #include "screens/LoopFixture.h"
 #include "screens/OfflineRewardUI.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/AudioSystem.h"
-#include "platform/DeviceServices.h"
-#include "platform/MemoryPrefStore.h"
-#include "platform/Time.h"
-#include "platform/TweenService.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/bridge/DeviceServices.h"
+#include "platform/core/Time.h"
+#include "platform/motion/TweenService.h"
+#include "platform/store/MemoryPrefStore.h"
 #include "presentation/AudioManager.h"
 #include "run/Bot.h"
 #include "save/SavePrefs.h"

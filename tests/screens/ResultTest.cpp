@@ -5,7 +5,7 @@
 
 #include "economy/DoubleExtensions.h"
 #include "economy/StatusManager.h"
-#include "platform/UiText.h"
+#include "platform/ui/UiText.h"
 #include "presentation/CameraManager.h"
 #include "screens/BestItemGetWindow.h"
 #include "screens/ChestRoomItem.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "PlayFixture.h"
-#include "platform/AudioChannel.h"
-#include "platform/SceneObject.h"
-#include "platform/SoundClip.h"
-#include "platform/UiButton.h"
-#include "platform/UiImage.h"
+#include "platform/audio/AudioChannel.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
 #include "presentation/AudioManager.h"
 #include "screens/ActionButton.h"
 #include "support/LogCapture.h"

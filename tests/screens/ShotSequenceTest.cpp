@@ -5,7 +5,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/ui/Input.h"
 #include "play/GameManager.h"
 #include "play/StateManager.h"
 #include "screens/TutorialManager.h"

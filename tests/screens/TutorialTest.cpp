@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PlayFixture.h"
-#include "platform/SceneObject.h"
-#include "platform/UiButton.h"
-#include "platform/UiFloatingStick.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiFloatingStick.h"
 #include "screens/ActionButton.h"
 #include "screens/TutorialUI.h"
 

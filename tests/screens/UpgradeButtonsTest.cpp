@@ -2,8 +2,8 @@
 
 #include "economy/DoubleExtensions.h"
 #include "economy/StatusManager.h"
-#include "platform/UiImage.h"
-#include "platform/UiText.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 #include "screens/LoopFixture.h"
 #include "screens/StatusButton.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/EngineRuntime.h"
-#include "platform/FrameLoop.h"
-#include "platform/Scene.h"
+#include "platform/core/EngineRuntime.h"
+#include "platform/core/FrameLoop.h"
+#include "platform/core/Scene.h"
 
 namespace testsupport {
 

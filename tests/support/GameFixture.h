@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Clock.h"
-#include "platform/Input.h"
-#include "platform/MemoryPrefStore.h"
-#include "platform/Time.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Time.h"
+#include "platform/store/MemoryPrefStore.h"
+#include "platform/ui/Input.h"
 #include "play/StateManager.h"
 #include "scene/GameScene.h"
 

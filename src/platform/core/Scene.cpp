@@ -1,0 +1,205 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace platform {
+
+Scene::Scene(Services services) : services_(services) {}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    // Newest roots first: later objects were built on top of earlier ones.
+    while (!roots_.empty()) roots_.pop_back();
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+    auto object = std::make_unique<SceneObject>(*this, std::move(name), parent);
+    SceneObject& ref = *object;
+    (parent ? parent->children_ : roots_).push_back(std::move(object));
+    return ref;
+}
+
+void Scene::DestroyObject(SceneObject& object) {
+    if (object.parent()) {
+        object.parent()->DestroyChild(object);
+        return;
+    }
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it == roots_.end()) return;
+    std::unique_ptr<SceneObject> doomed = std::move(*it);
+    roots_.erase(it);
+}
+
+SceneObject* Scene::Find(const std::string& name) const {
+    for (const auto& root : roots_) {
+        if (root->name() == name) return root.get();
+        if (auto* found = root->FindChild(name)) return found;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// What a component needs for each phase to be passed over: the flags that, all present, say a call
+// would do nothing.
+constexpr unsigned char kSkipWhen[] = {
+    8,      // start: started
+    8 | 1,  // update: started, and its Update is empty
+    8 | 2,  // fixed update
+    8 | 4,  // late update
+};
+
+}  // namespace
+
+void Scene::SetFlags(size_t i, unsigned char flags) {
+    static_assert(kStarted == 8 && Component::kEmptyUpdate == 1 && Component::kEmptyFixedUpdate == 2 &&
+                  Component::kEmptyLateUpdate == 4);
+    walkFlags_[i] = flags;
+    const uint64_t bit = uint64_t{1} << (i % 64);
+    for (int p = 0; p < kPhaseCount; ++p) {
+        const bool due = (flags & kDormant) == 0 && (flags & kSkipWhen[p]) != kSkipWhen[p];
+        uint64_t& word = due_[p][i / 64];
+        word = due ? (word | bit) : (word & ~bit);
+    }
+}
+
+void Scene::RebuildDue() {
+    const size_t words = (components_.size() + 63) / 64;
+    for (auto& bits : due_) bits.assign(words, 0);
+    for (size_t i = 0; i < walkFlags_.size(); ++i) SetFlags(i, walkFlags_[i]);
+}
+
+void Scene::Register(Component* c) {
+    ++structureEpoch_;
+    c->slot_ = components_.size();
+    components_.push_back(c);
+    walkFlags_.push_back(0);
+    if (due_[0].size() * 64 < components_.size()) {
+        for (auto& bits : due_) bits.push_back(0);
+    }
+    SetFlags(c->slot_, c->isActiveAndEnabled() ? 0 : kDormant);
+}
+
+void Scene::Unregister(Component* c) {
+    ++structureEpoch_;
+    const size_t i = c->slot_;
+    if (i >= components_.size() || components_[i] != c) return;
+    if (walking_ > 0 || tearingDown_) {
+        components_[i] = nullptr;
+        SetFlags(i, kDormant);
+        holes_ = true;
+    } else {
+        walkFlags_.erase(walkFlags_.begin() + static_cast<std::ptrdiff_t>(i));
+        components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
+        for (size_t j = i; j < components_.size(); ++j) {
+            if (components_[j]) components_[j]->slot_ = j;
+        }
+        RebuildDue();
+    }
+}
+
+void Scene::NoteActivity(const Component& c) {
+    const size_t i = c.slot_;
+    if (i >= components_.size() || components_[i] != &c) return;
+    if (c.isActiveAndEnabled()) {
+        SetFlags(i, walkFlags_[i] & static_cast<unsigned char>(~kDormant));
+    } else {
+        SetFlags(i, walkFlags_[i] | kDormant);
+    }
+}
+
+void Scene::Compact() {
+    if (walking_ > 0 || !holes_) return;
+    holes_ = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (!components_[i]) continue;
+        components_[i]->slot_ = kept;
+        components_[kept] = components_[i];
+        walkFlags_[kept] = walkFlags_[i];
+        ++kept;
+    }
+    components_.resize(kept);
+    walkFlags_.resize(kept);
+    RebuildDue();
+}
+
+// Calls fn on every component active and enabled when the walk reaches it, except those whose
+// flags already say the phase would do nothing for them (started, and the phase empty). After each
+// call the component's learnt flags are kept beside it. A call may change any component's bits, so
+// each word is read again after every call; as before, a slot is judged when the walk reaches it.
+template <typename Fn>
+void Scene::ForEachDue(Phase phase, Fn fn) {
+    ++walking_;
+    const size_t count = components_.size();
+    for (size_t w = 0; w * 64 < count; ++w) {
+        uint64_t passed = 0;  // the bits of this word at or below the last slot called
+        for (;;) {
+            const uint64_t word = w < due_[phase].size() ? due_[phase][w] & ~passed : 0;
+            if (word == 0) break;
+            const int b = std::countr_zero(word);
+            const size_t i = w * 64 + static_cast<size_t>(b);
+            if (i >= count || i >= components_.size()) break;
+            passed = b == 63 ? ~uint64_t{0} : (uint64_t{2} << b) - 1;
+            Component* c = components_[i];
+            if (!c) continue;
+            // The next due components of the word are fetched while this one runs: between frames
+            // the renderer has been through the caches, and the components lie all over the heap.
+            for (uint64_t ahead = word & ~passed, k = 0; ahead != 0 && k < 2; ahead &= ahead - 1, ++k) {
+                const size_t next = w * 64 + static_cast<size_t>(std::countr_zero(ahead));
+                if (next >= components_.size()) break;
+                const auto* bytes = reinterpret_cast<const char*>(components_[next]);
+                if (!bytes) continue;  // a slot emptied during the walk
+                __builtin_prefetch(bytes);
+                __builtin_prefetch(bytes + 64);
+            }
+            fn(*c);
+            // The call may have destroyed the component (its slot is then null).
+            if (components_[i] == c) {
+                SetFlags(i, walkFlags_[i] |
+                                static_cast<unsigned char>((c->started_ ? kStarted : 0) | c->emptyPhases_));
+            }
+        }
+    }
+    --walking_;
+    Compact();
+}
+
+void Scene::RunStarts() {
+    ForEachDue(kStartPhase, [](Component& c) {
+        if (!c.started_) {
+            c.started_ = true;
+            c.Start();
+        }
+    });
+}
+
+void Scene::RunUpdate() {
+    ForEachDue(kUpdatePhase, [](Component& c) {
+        if (!c.started_) {
+            c.started_ = true;
+            c.Start();
+        }
+        c.Update();
+    });
+}
+
+void Scene::RunFixedUpdate() {
+    ForEachDue(kFixedPhase, [](Component& c) {
+        if (c.started_) c.FixedUpdate();
+    });
+}
+
+void Scene::RunLateUpdate() {
+    ForEachDue(kLatePhase, [](Component& c) {
+        if (c.started_) c.LateUpdate();
+    });
+}
+
+size_t Scene::ComponentCount() const {
+    return static_cast<size_t>(
+        std::count_if(components_.begin(), components_.end(), [](auto* c) { return c; }));
+}
+
+}  // namespace platform

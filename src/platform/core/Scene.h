@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+#include "platform/core/Services.h"
+
+namespace platform {
+
+// The root of the object tree and the registry the frame loop walks. Components are called in the
+// order they were added, which is the order the composition root builds them.
+class Scene {
+public:
+    explicit Scene(Services services = {});
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Services& services() { return services_; }
+    const Services& services() const { return services_; }
+
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    void DestroyObject(SceneObject& object);
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    // First object with this name anywhere in the tree, active or not; nullptr if none.
+    SceneObject* Find(const std::string& name) const;
+
+    // Frame phases, called by the frame loop in this order. Each walks the components that are
+    // active and enabled when it reaches them; components added during a phase join the next one.
+    void RunStarts();
+    void RunUpdate();
+    void RunFixedUpdate();
+    void RunLateUpdate();
+
+    size_t ComponentCount() const;
+    // Changes whenever a component joins or leaves the scene or an object changes parent, so a
+    // system can keep what it found by walking the tree until then.
+    uint64_t structureEpoch() const { return structureEpoch_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    void Register(Component* c);
+    void Unregister(Component* c);
+    // Keeps the component's dormant flag in step with its enabled flag and its object's activity.
+    void NoteActivity(const Component& c);
+    void Compact();
+    enum Phase { kStartPhase, kUpdatePhase, kFixedPhase, kLatePhase, kPhaseCount };
+    template <typename Fn>
+    void ForEachDue(Phase phase, Fn fn);
+    void SetFlags(size_t i, unsigned char flags);
+    void RebuildDue();
+
+    Services services_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<Component*> components_;  // null where one was removed mid-walk
+    // Beside each component: kStarted once it has started, and the phases its class leaves empty
+    // (learnt the first time each ran), so a walk skips those without touching the component.
+    std::vector<unsigned char> walkFlags_;
+    static constexpr unsigned char kStarted = 8;
+    // Not active and enabled (or removed): a walk passes over it without touching the component,
+    // so most of a scene of pooled, inactive objects costs a byte each per walk.
+    static constexpr unsigned char kDormant = 16;
+    // One bit per component and phase, set while a walk of that phase would call it: a walk jumps
+    // from set bit to set bit instead of passing over every slot of a mostly dormant scene.
+    std::vector<uint64_t> due_[kPhaseCount];
+    bool holes_ = false;  // a slot was nulled since the last compaction
+    int walking_ = 0;
+    bool tearingDown_ = false;
+    uint64_t structureEpoch_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,147 @@
+#include "platform/motion/AnimatorHandle.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+namespace {
+constexpr float kTimeSlack = 1e-6f;
+}
+
+int AnimatorHandle::GetInteger(const std::string& name) const {
+    auto it = ints_.find(name);
+    return it == ints_.end() ? 0 : it->second;
+}
+
+float AnimatorHandle::GetFloat(const std::string& name) const {
+    auto it = floats_.find(name);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+bool AnimatorHandle::GetBool(const std::string& name) const {
+    auto it = bools_.find(name);
+    return it != bools_.end() && it->second;
+}
+
+void AnimatorHandle::SetTrigger(const std::string& name) {
+    pendingTriggers_.insert(name);
+    ++triggerCounts_[name];
+}
+
+int AnimatorHandle::TriggerCount(const std::string& name) const {
+    auto it = triggerCounts_.find(name);
+    return it == triggerCounts_.end() ? 0 : it->second;
+}
+
+void AnimatorHandle::SetEventHandler(const std::string& name, std::function<void()> handler) {
+    handlers_[name] = [h = std::move(handler)](const AnimController::Event&) {
+        if (h) h();
+    };
+}
+
+void AnimatorHandle::SetController(std::shared_ptr<const AnimController> controller) {
+    controller_ = std::move(controller);
+    state_ = nullptr;
+    currentKey_ = -1;
+    if (!controller_) return;
+    unscaledTime = controller_->unscaledTime;
+    Enter(controller_->Default());
+}
+
+void AnimatorHandle::Play(int key) {
+    if (!controller_) return;
+    if (const auto* s = controller_->Find(key)) Enter(s);
+}
+
+void AnimatorHandle::OnEnable() {
+    if (controller_) Enter(controller_->Default());
+}
+
+void AnimatorHandle::Enter(const AnimController::State* state) {
+    const int left = currentKey_;
+    state_ = state;
+    currentKey_ = state ? state->key : -1;
+    stateTime_ = 0.0f;
+    nextEvent_ = 0;
+    ++entry_;
+    if (left != -1) stateExited.Raise(*this, left, currentKey_);
+}
+
+void AnimatorHandle::Dispatch(const AnimController::Event& e) {
+    if (!e.activate.empty()) {
+        if (SceneObject* child = gameObject().FindChild(e.activate)) child->SetActive(true);
+    }
+    if (!e.call.empty()) {
+        auto it = handlers_.find(e.call);
+        if (it != handlers_.end() && it->second) {
+            auto handler = it->second;  // the handler may replace itself
+            handler(e);
+        } else if (warnedMissing_.insert(e.call).second) {
+            Log::Warning("Animation event \"" + e.call + "\" on " + gameObject().name() + " has no handler");
+        }
+    }
+    if (e.deactivate) gameObject().SetActive(false);
+}
+
+bool AnimatorHandle::FireDue() {
+    const auto life = gameObject().lifetime();
+    const auto controller = controller_;
+    const unsigned entry = entry_;
+    while (state_ && nextEvent_ < state_->events.size() &&
+           state_->events[nextEvent_].time <= stateTime_ + kTimeSlack) {
+        const AnimController::Event& e = state_->events[nextEvent_++];
+        Dispatch(e);
+        if (life.expired()) return false;
+        if (controller_ != controller || entry_ != entry || !isActiveAndEnabled()) return false;
+    }
+    return true;
+}
+
+void AnimatorHandle::ApplyCurves() {
+    if (!state_) return;
+    for (const auto& [param, keys] : state_->curves) floats_[param] = state_->CurveValue(param, stateTime_);
+}
+
+void AnimatorHandle::Step(float dt) {
+    if (!controller_) return;
+    const auto life = gameObject().lifetime();
+    if (pendingTriggers_.erase(controller_->trigger) > 0) {
+        if (const auto* target = controller_->Find(GetInteger(controller_->parameter))) Enter(target);
+    }
+    if (!state_) return;
+    // Events at the entry time fire before any time passes.
+    if (!FireDue()) return;
+    const float pace =
+        state_->speedParameter.empty() ? 1.0f : std::max(0.0f, GetFloat(state_->speedParameter));
+    stateTime_ += dt * pace;
+    ApplyCurves();
+    // A bounded number of state ends per step: a chain of zero-length states must not spin.
+    for (int guard = 0; guard < 16 && state_; ++guard) {
+        if (!FireDue()) return;
+        if (life.expired()) return;
+        const float duration = state_->duration;
+        if (stateTime_ + kTimeSlack < duration) return;
+        if (state_->loop && duration > 0.0f) {
+            stateTime_ -= duration;
+            nextEvent_ = 0;
+            continue;
+        }
+        if (!state_->next) return;
+        const float over = std::max(0.0f, stateTime_ - duration);
+        Enter(controller_->Find(*state_->next));
+        stateTime_ = over;
+        ApplyCurves();
+    }
+}
+
+void AnimatorHandle::LateUpdate() {
+    const Time* time = services().time;
+    const float dt = time ? (unscaledTime ? time->unscaledDeltaTime() : time->deltaTime()) : 0.0f;
+    Step(dt);
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Types.h"
+
+namespace platform {
+
+class SceneNode;
+class TriggerVolume;
+
+// The trigger system (services().triggers). The frame loop calls Step once per fixed step after
+// FixedUpdate. A pair of volumes that starts to overlap gets OnTriggerEnter, then OnTriggerStay in
+// the same step and in every later step of contact, and OnTriggerExit in the first step apart.
+// Each object's components hear about the other volume. A volume that is disabled, or whose object
+// is deactivated or destroyed, leaves its contacts silently: no exit is raised for them.
+class TriggerWorld {
+public:
+    void Register(TriggerVolume& volume);
+    void Unregister(TriggerVolume& volume);
+    void Step();
+
+    size_t VolumeCount() const;
+    size_t ContactCount() const { return contacts_.size(); }
+    struct Shape {
+        bool sphere = true;
+        Vec3 c{0.0f};
+        float r = 0.0f;  // sphere radius, or bounding-sphere radius of the box
+        Vec3 axes[3];
+        Vec3 half{0.0f};
+    };
+    bool InContact(const TriggerVolume& a, const TriggerVolume& b) const;
+
+private:
+    enum class Kind { Enter, Stay, Exit };
+    static uint64_t Key(unsigned a, unsigned b);
+    TriggerVolume* Find(unsigned id) const;
+    void Dispatch(unsigned selfId, unsigned otherId, Kind kind);
+    void DispatchPair(uint64_t key, Kind kind);
+
+    // A registered volume with its world shape as last worked out and what it came from: the
+    // node's world stamp and the volume's own values. Most volumes stand still from step to step.
+    struct Entry {
+        unsigned id = 0;
+        TriggerVolume* volume = nullptr;
+        const SceneNode* node = nullptr;  // the volume's own, kept to be fetched ahead of its turn
+        uint64_t stamp = 0;               // 0: not worked out yet
+        int kind = 0;
+        float radius = 0.0f;
+        Vec3 size{0.0f}, center{0.0f};
+        Shape shape;
+        bool finite = false;
+    };
+    // Works the entry's shape out again if anything it came from changed; true if it moved.
+    static bool Refresh(Entry& entry);
+
+    // Ordered by id, i.e. by when each volume was enabled, so event order is reproducible. Ids only
+    // grow, so a new volume goes at the end.
+    std::vector<Entry> volumes_;
+    std::vector<uint64_t> contacts_;  // sorted
+    unsigned nextId_ = 0;
+    // Counts every change to the set of volumes, so a lookup stays good while it holds.
+    uint64_t generation_ = 0;
+    // contacts_ is exactly what the last step found, among the volumes it had, along sweepAxis_.
+    bool contactsCurrent_ = false;
+    int sweepAxis_ = -1;
+
+    // Kept from step to step so a step in steady play allocates nothing.
+    struct Item {
+        unsigned id;
+        bool moved;
+        Shape shape;
+    };
+    std::vector<Item> items_;
+    std::vector<unsigned> moved_;  // ids whose shape changed in this step, sorted
+    std::vector<uint64_t> now_, exits_, enters_;
+};
+
+}  // namespace platform
