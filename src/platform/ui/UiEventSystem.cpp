@@ -69,6 +69,7 @@ void UiEventSystem::Update() {
 }
 
 UiElement* UiEventSystem::focused() const {
+    Settle(0, false, false);
     UiElement* e = Get(focus_);
     return e && Focusable(e) ? e : nullptr;
 }
@@ -171,7 +172,13 @@ void UiEventSystem::UpdateFocus(const Input& input) {
             }
         }
     }
-    UiElement* current = focused();
+    if (step == 0 && !tab && !press) return;
+    Settle(step, tab, press);
+}
+
+void UiEventSystem::Settle(int step, bool tab, bool press) const {
+    UiElement* current = Get(focus_);
+    if (current && !Focusable(current)) current = nullptr;
     // Nothing needs looking for while the focus stays where it is.
     if (current && step == 0) {
         if (press) Click(current);

@@ -48,6 +48,10 @@ private:
 
     // Keys of this frame move or press the focus; a touch of this frame drops a focus asked for.
     void UpdateFocus(const Input& input);
+    // Moves the focus `step` buttons on (0: where it is, or where a window brings it) and presses
+    // it. Without a key it is done only when the focus is read: finding where a window brings it
+    // walks the whole interface, which a run that shows no focus (headless, the bot) never needs.
+    void Settle(int step, bool tab, bool press) const;
     bool Focusable(UiElement* element) const;
     // Where the focus comes by itself: a button of the window under the keys' finger, or nullptr
     // over the open field or a window with none to offer.
@@ -67,8 +71,9 @@ private:
     Slot press_;
     Slot pager_;
     Slot stick_;
-    Slot focus_;
-    bool focusAsked_ = false;  // Tab brought the focus over the open field
+    // Settled when read (see Settle), so a const read may move them.
+    mutable Slot focus_;
+    mutable bool focusAsked_ = false;  // Tab brought the focus over the open field
 };
 
 }  // namespace platform
