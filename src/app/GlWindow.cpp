@@ -9,9 +9,11 @@
 #include "platform/core/Log.h"
 
 // Last: the X headers define short macros (None, Bool, Status) that nothing above may meet.
+#ifndef __EMSCRIPTEN__
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#endif
 
 namespace app {
 
@@ -21,6 +23,11 @@ namespace {
 // desktop other than a bare X server has one (a Wayland compositor always does); on X a manager
 // that follows the desktop conventions names itself on the root window.
 bool HasWindowManager(SDL_Window* window) {
+#ifdef __EMSCRIPTEN__
+    // The browser carries out the page's fullscreen request itself.
+    (void)window;
+    return true;
+#else
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
@@ -35,6 +42,7 @@ bool HasWindowManager(SDL_Window* window) {
                                           &type, &format, &items, &after, &data);
     if (data) XFree(data);
     return status == Success && type == XA_WINDOW && items == 1;
+#endif
 }
 
 }  // namespace
