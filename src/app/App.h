@@ -67,6 +67,7 @@ private:
         double submitMs = 0.0;
         double gpuMs = 0.0;  // --stats only: waiting for the GL to finish the frame
         int drawCalls = 0;
+        long long triangles = 0;  // of the scene and the reward stages
     };
     // Builds programs from the binaries of earlier runs where the driver allows it.
     void AttachProgramCache();

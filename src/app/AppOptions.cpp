@@ -73,7 +73,7 @@ std::optional<std::string> RefusedOption(AppOptions::Mode m, const std::set<std:
                        "--dev",    "--lang",   "--consent-region"};
             break;
         case AppOptions::Mode::Stats:
-            allowed = {"--frames", "--seed", "--size", "--assets"};
+            allowed = {"--frames", "--plays", "--seed", "--size", "--assets"};
             break;
         case AppOptions::Mode::CheckData:
             allowed = {"--assets"};
@@ -107,7 +107,7 @@ const char* UsageText() {
            "  starvane --capture DIR --frames N [--every K] [--bot] [--seed S] [--size WxH] [--dev]\n"
            "  starvane --capture DIR --shots tour|seasoned|gallery|desktop|rewards|loop|collection [--seed "
            "S] [--size WxH]\n"
-           "  starvane --stats [--frames N] [--seed S] [--size WxH]\n"
+           "  starvane --stats [--frames N | --plays N] [--seed S] [--size WxH]\n"
            "  starvane --export-save FILE [--data-dir D]   write every saved key to FILE as JSON\n"
            "  starvane --import-save FILE [--data-dir D]   replace the save with FILE (the old one is backed "
            "up)\n"
@@ -260,12 +260,20 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     }
     if (o.mode == AppOptions::Mode::Window && given.count("--frames")) o.windowFrames = o.frames;
     // Only the bot counts its plays; a player's run ends when the player quits.
-    if (given.count("--plays") && !o.bot && o.mode != AppOptions::Mode::Simulate) {
+    if (given.count("--plays") && !o.bot && o.mode != AppOptions::Mode::Simulate &&
+        o.mode != AppOptions::Mode::Stats) {
         error = "--plays needs --bot: only the bot plays a number of plays";
         return std::nullopt;
     }
     // Measurements mean most under a real play's load.
-    if (o.mode == AppOptions::Mode::Stats) o.bot = true;
+    if (o.mode == AppOptions::Mode::Stats) {
+        o.bot = true;
+        if (given.count("--plays") && given.count("--frames")) {
+            error = "--stats runs for --frames or for --plays, not both";
+            return std::nullopt;
+        }
+        if (given.count("--plays")) o.statsPlays = o.plays;
+    }
     // The tour needs someone playing to see anything past the title.
     if (o.shots == "tour" || o.shots == "seasoned" || o.shots == "desktop" || o.shots == "loop") o.bot = true;
     if (!o.shots.empty() && o.shots != "tour" && o.shots != "seasoned" && o.shots != "gallery" &&

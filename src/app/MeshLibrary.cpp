@@ -19,10 +19,11 @@ MeshLibrary::~MeshLibrary() {
 
 void MeshLibrary::Build(GLuint instanceBuffer, const MeshSet& meshes) {
     for (size_t k = 0; k < kKinds; ++k) {
-        Upload(meshes_[k][0], instanceBuffer, meshes[k].full);
-        if (!meshes[k].coarse.indices.empty()) Upload(meshes_[k][1], instanceBuffer, meshes[k].coarse);
-        coarseSubdivisions_[k] = meshes[k].coarseSubdivisions;
-        radius_[k] = meshes[k].radius;
+        meshes_[k].resize(meshes[k].levels.size());
+        for (size_t level = 0; level < meshes[k].levels.size(); ++level)
+            Upload(meshes_[k][level], instanceBuffer, meshes[k].levels[level]);
+        shapes_[k].error = meshes[k].error;
+        shapes_[k].radius = meshes[k].radius;
     }
     glBindVertexArray(0);
 }
@@ -73,10 +74,13 @@ void MeshLibrary::Upload(Gpu& g, GLuint instanceBuffer, const MeshData& data) {
     glVertexAttribDivisor(7, 1);
 }
 
-void MeshLibrary::Draw(render::MeshKind kind, int instances, bool coarse) const {
-    const Gpu& g = meshes_[Index(kind)][coarse && HasCoarse(kind) ? 1 : 0];
+long long MeshLibrary::Draw(render::MeshKind kind, int instances, int level) const {
+    const auto& levels = meshes_[Index(kind)];
+    if (levels.empty() || instances <= 0) return 0;
+    const Gpu& g = levels[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(levels.size()) - 1))];
     glBindVertexArray(g.vao);
     glDrawElementsInstanced(GL_TRIANGLES, g.count, g.indexType, nullptr, instances);
+    return static_cast<long long>(g.count / 3) * instances;
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "app/Gl.h"
 #include "app/MeshShapes.h"
@@ -8,7 +9,7 @@
 
 namespace app {
 
-// The game's meshes on the GPU, each kind with its coarse form where it has one.
+// The game's meshes on the GPU, each kind with its coarser levels where it has them.
 class MeshLibrary {
 public:
     MeshLibrary() = default;
@@ -18,11 +19,16 @@ public:
 
     // Uploads every mesh; the instance buffer is bound to attributes 2..8 of each vertex array.
     void Build(GLuint instanceBuffer, const MeshSet& meshes);
-    void Draw(render::MeshKind kind, int instances, bool coarse = false) const;
+    // Draws `instances` of a kind's mesh at `level` (0 the full one); returns the triangles sent.
+    long long Draw(render::MeshKind kind, int instances, int level = 0) const;
 
-    bool HasCoarse(render::MeshKind kind) const { return meshes_[Index(kind)][1].count > 0; }
-    int CoarseSubdivisions(render::MeshKind kind) const { return coarseSubdivisions_[Index(kind)]; }
-    float Radius(render::MeshKind kind) const { return radius_[Index(kind)]; }
+    int Levels(render::MeshKind kind) const { return static_cast<int>(meshes_[Index(kind)].size()); }
+    // The level that looks like the full mesh for a body of largest stretch `scale` at clip depth
+    // `clipW` (see DetailLevel).
+    int LevelFor(render::MeshKind kind, float scale, float clipW, float pixelsPerUnit) const {
+        return DetailLevel(shapes_[Index(kind)], scale, clipW, pixelsPerUnit);
+    }
+    float Radius(render::MeshKind kind) const { return shapes_[Index(kind)].radius; }
 
 private:
     struct Gpu {
@@ -34,9 +40,8 @@ private:
     void Upload(Gpu& g, GLuint instanceBuffer, const MeshData& data);
 
     static constexpr size_t kKinds = static_cast<size_t>(render::MeshKind::Count);
-    std::array<std::array<Gpu, 2>, kKinds> meshes_{};  // full, coarse
-    std::array<int, kKinds> coarseSubdivisions_{};
-    std::array<float, kKinds> radius_{};
+    std::array<std::vector<Gpu>, kKinds> meshes_{};  // by level
+    std::array<MeshLevels, kKinds> shapes_{};        // their errors and radius; no vertices kept
 };
 
 }  // namespace app
