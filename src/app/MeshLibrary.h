@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <glm/vec4.hpp>
 #include <vector>
 
 #include "app/Gl.h"
@@ -21,6 +23,16 @@ public:
     void Build(GLuint instanceBuffer, const MeshSet& meshes);
     // Draws `instances` of a kind's mesh at `level` (0 the full one); returns the triangles sent.
     long long Draw(render::MeshKind kind, int instances, int level = 0) const;
+    // Whether a level has enough triangles that sending one body's alone, only those that can show,
+    // costs less than sending them all with the others of its kind.
+    bool DrawsAlone(render::MeshKind kind, int level) const;
+    // Draws one body at such a level with only the triangles that can show: none wholly outside one
+    // of the view's planes (inside where positive), and with `cullBack` none the GL would cull as
+    // facing away from `eye` (clockwise on screen is the front; `viewMirrors` when the view matrix
+    // turns the world's handedness); returns the triangles sent.
+    long long DrawAlone(render::MeshKind kind, int level, const render::MeshInstance& body,
+                        const std::array<glm::vec4, 6>& view, const glm::vec3& eye, bool viewMirrors,
+                        bool cullBack);
 
     int Levels(render::MeshKind kind) const { return static_cast<int>(meshes_[Index(kind)].size()); }
     // The level that looks like the full mesh for a body of largest stretch `scale` at clip depth
@@ -35,6 +47,14 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
         GLenum indexType = GL_UNSIGNED_INT;
+        // A level drawn a body at a time: its vertex array reads the body from constant attributes
+        // and the triangles from the shared per-body index buffer; the corners and each triangle's
+        // plane (its front's normal and offset) on the CPU.
+        GLuint aloneVao = 0;
+        std::vector<glm::vec3> corners;
+        std::vector<uint16_t> indices;
+        std::vector<glm::vec4> planes;
+        float radius = 0.0f;  // of the kind's full mesh, which bounds every level
     };
     static size_t Index(render::MeshKind kind) { return static_cast<size_t>(kind); }
     void Upload(Gpu& g, GLuint instanceBuffer, const MeshData& data);
@@ -42,6 +62,9 @@ private:
     static constexpr size_t kKinds = static_cast<size_t>(render::MeshKind::Count);
     std::array<std::vector<Gpu>, kKinds> meshes_{};  // by level
     std::array<MeshLevels, kKinds> shapes_{};        // their errors and radius; no vertices kept
+    GLuint aloneIbo_ = 0;                            // the triangles of the body drawn alone
+    std::vector<uint8_t> outside_;                   // per corner: the view planes it lies outside
+    std::vector<uint16_t> shown_;                    // the triangles of the body drawn alone
 };
 
 }  // namespace app

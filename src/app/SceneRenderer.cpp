@@ -234,6 +234,7 @@ int SceneRenderer::Draw(const render::RenderFrame& f, int vx, int vy, int vw, in
     const glm::mat4 proj = glm::perspective(glm::radians(f.camera.fovYDegrees), aspect, nearClip, farClip);
     const glm::mat4& view = f.camera.view;
     const glm::mat4 viewProj = proj * view;
+    viewMirrors_ = glm::determinant(glm::mat3(view)) < 0.0f;
     // The view volume's planes from the rows of the projection (left, right, bottom, top, near, far).
     for (int i = 0; i < 3; ++i) {
         for (int side = 0; side < 2; ++side) {
@@ -303,21 +304,26 @@ bool SceneRenderer::EyeInsideAny(const std::vector<render::MeshInstance>& list, 
 }
 
 void SceneRenderer::SortByLevel(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
-                                const glm::mat4& viewProj, float pixelsPerUnit) {
+                                const glm::mat4& viewProj, float pixelsPerUnit, bool nearFirst) {
     byLevel_.resize(static_cast<size_t>(std::max(1, meshes_.Levels(kind))));
     for (auto& level : byLevel_) level.clear();
+    inView_.clear();
     const float radius = meshes_.Radius(kind);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const glm::vec3 centre(list[i].model[3]);
+        if (!InView(view_, centre, radius * ScaleOf(list[i].model))) continue;
+        const float clipW = viewProj[0][3] * centre.x + viewProj[1][3] * centre.y +
+                            viewProj[2][3] * centre.z + viewProj[3][3];
+        inView_.emplace_back(clipW, i);
+    }
+    // Nearest first: the bodies behind fail the depth test before their shading runs.
+    if (nearFirst)
+        std::stable_sort(inView_.begin(), inView_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     const bool levels = meshes_.Levels(kind) > 1;
-    for (const render::MeshInstance& m : list) {
-        const glm::vec3 centre(m.model[3]);
-        const float scale = ScaleOf(m.model);
-        if (!InView(view_, centre, radius * scale)) continue;
-        int level = 0;
-        if (levels) {
-            const float clipW = viewProj[0][3] * centre.x + viewProj[1][3] * centre.y +
-                                viewProj[2][3] * centre.z + viewProj[3][3];
-            level = meshes_.LevelFor(kind, scale, clipW, pixelsPerUnit);
-        }
+    for (const auto& [clipW, i] : inView_) {
+        const render::MeshInstance& m = list[i];
+        const int level = levels ? meshes_.LevelFor(kind, ScaleOf(m.model), clipW, pixelsPerUnit) : 0;
         byLevel_[static_cast<size_t>(level)].push_back(m);
     }
 }
@@ -329,9 +335,6 @@ int SceneRenderer::DrawInstances(render::MeshKind kind, const std::vector<render
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(render::MeshInstance)),
                  list.data(), GL_STREAM_DRAW);
     triangles_ += meshes_.Draw(kind, static_cast<int>(list.size()), level);
-    // Handed over at once: a software rasteriser starts on these triangles while the next batch is
-    // set up, and reuses their bins, instead of holding a whole frame of them until the swap.
-    glFlush();
     return 1;
 }
 
@@ -359,16 +362,30 @@ int SceneRenderer::DrawMeshes(const MeshLists& lists, const render::RenderFrame&
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
-        if (&lists == &f.meshes &&
-            (ClosedSphereBody(kind) || (kind == render::MeshKind::Cave && !EyeInsideAny(list, kind, eye))))
+        const bool cullBack =
+            &lists == &f.meshes &&
+            (ClosedSphereBody(kind) || (kind == render::MeshKind::Cave && !EyeInsideAny(list, kind, eye)));
+        if (cullBack)
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
         glUniform1i(program.Uniform("uShade"), shade);
         glUniform1i(program.Uniform("uGlow"), glow ? 1 : 0);
-        SortByLevel(list, kind, viewProj, pixelsPerUnit);
-        for (size_t level = 0; level < byLevel_.size(); ++level)
-            calls += DrawInstances(kind, byLevel_[level], static_cast<int>(level));
+        // Blended bodies keep the scene's order; the glow writes no depth to gain by.
+        SortByLevel(list, kind, viewProj, pixelsPerUnit, !glow && !ring);
+        for (size_t level = 0; level < byLevel_.size(); ++level) {
+            const auto& bodies = byLevel_[level];
+            if (!meshes_.DrawsAlone(kind, static_cast<int>(level))) {
+                calls += DrawInstances(kind, bodies, static_cast<int>(level));
+                continue;
+            }
+            for (const render::MeshInstance& body : bodies) {
+                const long long sent = meshes_.DrawAlone(kind, static_cast<int>(level), body, view_, eye,
+                                                         viewMirrors_, cullBack);
+                triangles_ += sent;
+                if (sent > 0) ++calls;
+            }
+        }
         if (ring) glDisable(GL_BLEND);
     }
     glDisable(GL_CULL_FACE);

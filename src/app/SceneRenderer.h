@@ -3,6 +3,7 @@
 #include <future>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "app/GlProgram.h"
 #include "app/MeshLibrary.h"
@@ -11,11 +12,11 @@
 
 namespace app {
 
-// Draws a render::RenderFrame: opaque meshes one instanced call per mesh kind and level of detail,
-// the sky behind them in one pass, then the additive glows, trails and particles. Everything of a
-// kind goes in one call per level, so a busy frame stays near 20 draw calls; bodies wholly outside
-// the view are not sent, and each is drawn with the coarsest of its meshes that looks the same at
-// the size it covers on screen.
+// Draws a render::RenderFrame: opaque meshes, nearest first, the sky behind them in one pass, then
+// the additive glows, trails and particles. Bodies wholly outside the view are not sent, and each is
+// drawn with the coarsest of its meshes that looks the same at the size it covers on screen. The
+// small meshes of a kind and level go in one instanced call; a body of many triangles goes alone,
+// with only the triangles that can show.
 class SceneRenderer {
 public:
     SceneRenderer() = default;
@@ -49,10 +50,10 @@ private:
         std::array<std::vector<render::MeshInstance>, static_cast<size_t>(render::MeshKind::Count)>;
     int DrawMeshes(const MeshLists& lists, const render::RenderFrame& frame, const glm::mat4& viewProj,
                    const glm::vec3& eye, float pixelsPerUnit);
-    // Sorts a kind's instances in view by the mesh level that draws each alike (byLevel_); those
-    // wholly outside the view are left out.
+    // Sorts a kind's instances in view by the mesh level that draws each alike (byLevel_), with
+    // `nearFirst` the nearest first within each level; those wholly outside the view are left out.
     void SortByLevel(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
-                     const glm::mat4& viewProj, float pixelsPerUnit);
+                     const glm::mat4& viewProj, float pixelsPerUnit, bool nearFirst);
     // Whether the eye is within reach of any of a kind's bodies, or so near that the near plane
     // cuts one.
     bool EyeInsideAny(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
@@ -87,8 +88,10 @@ private:
     GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;
     GLuint trailVao_ = 0, trailVbo_ = 0;
     std::vector<std::vector<render::MeshInstance>> byLevel_;
-    float nearClip_ = 0.1f;            // of the frame being drawn
-    std::array<glm::vec4, 6> view_{};  // the frame's view volume: planes, inside where positive
+    std::vector<std::pair<float, size_t>> inView_;  // a kind's bodies in view: depth, index
+    float nearClip_ = 0.1f;                         // of the frame being drawn
+    std::array<glm::vec4, 6> view_{};               // the frame's view volume: planes, inside where positive
+    bool viewMirrors_ = false;                      // the frame's view matrix turns the world's handedness
     long long triangles_ = 0;
     std::vector<float> trailScratch_;
     std::vector<glm::vec3> edgeScratch_;  // per trail point: unit vector across the ribbon
