@@ -74,6 +74,8 @@ bool TitleBare() {
 }
 
 constexpr int kWarmUpFrames = 10;
+// --stats --plays: a bot play takes about 1,100 frames; this many mean the bot is stuck.
+constexpr int kMaxStatsFrames = 60 * 60 * 20;
 constexpr const char* kNoDisplay = "no display: run with --headless or set DISPLAY\n";
 
 void BackUpDaily(const std::string& saveDir) {
@@ -271,6 +273,7 @@ App::FrameCost App::DrawFrame(float dt, int targetW, int targetH, const Letterbo
     cost.drawCalls += renderer_->Draw(frame_, box.x, targetH - box.y - box.h, box.w, box.h);
     ui_->Render(ui);
     cost.drawCalls += UiLayer::CountDrawCalls(ui);
+    cost.triangles = renderer_->TakeTriangles();
     lastDrawCalls_ = cost.drawCalls;
     cost.submitMs = MsSince(t1);
     return cost;
@@ -733,10 +736,14 @@ int App::RunOffscreen() {
     int written = 0, bad = 0;
     FrameImage first;  // --check-frames: a play must move, so later frames must differ from it
     double mostChange = 0.0;
-    for (int i = 0; i < options_.frames; ++i) {
+    // --stats --plays N plays until the bot has ended N plays, however many frames they take.
+    const bool untilPlays = !capture && options_.statsPlays > 0;
+    const int frames = untilPlays ? kMaxStatsFrames : options_.frames;
+    for (int i = 0; i < frames && !(untilPlays && game_.playsEnded() >= options_.statsPlays); ++i) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
+        const auto frameStart = std::chrono::steady_clock::now();
         game_.Step(step);
         const GameHost::StepCost stepCost = game_.lastStepCost();
         target.Bind();
@@ -748,9 +755,20 @@ int App::RunOffscreen() {
             cost.gpuMs = MsSince(tg);
         }
         // The first frames build the font atlas and compile shaders; they say nothing about play.
-        if (i >= kWarmUpFrames)
-            stats.Add(stepCost.gameMs, stepCost.botMs, cost.buildMs, cost.submitMs, cost.gpuMs,
-                      cost.drawCalls);
+        if (i >= kWarmUpFrames) {
+            devtools::FrameStats::Sample sample;
+            sample.simulationMs = stepCost.gameMs;
+            sample.botMs = stepCost.botMs;
+            sample.drawBuildMs = cost.buildMs;
+            sample.gpuSubmitMs = cost.submitMs;
+            sample.gpuFinishMs = cost.gpuMs;
+            sample.frameMs = MsSince(frameStart);
+            sample.drawCalls = cost.drawCalls;
+            sample.triangles = cost.triangles;
+            stats.Add(sample);
+        }
+        // Between frames, as the window does: the programs still waiting are built one at a time.
+        renderer_->WarmUp();
         if (capture && (i + 1) % options_.every == 0) {
             const FrameImage img = ReadFramebuffer(0, 0, target.width(), target.height());
             char name[64];
@@ -782,8 +800,16 @@ int App::RunOffscreen() {
         }
         if (bad > 0) return 1;
     } else {
-        std::printf("renderer: %s, canvas %dx%d\n%s", window_->rendererName().c_str(), options_.width,
-                    options_.height, stats.Report().c_str());
+        if (untilPlays && game_.playsEnded() < options_.statsPlays) {
+            platform::Log::Error("--stats: the bot ended " + std::to_string(game_.playsEnded()) + " of " +
+                                 std::to_string(options_.statsPlays) + " plays in " +
+                                 std::to_string(kMaxStatsFrames) + " frames");
+            return 1;
+        }
+        std::printf("renderer: %s, canvas %dx%d\n", window_->rendererName().c_str(), options_.width,
+                    options_.height);
+        if (untilPlays) std::printf("plays: %d\n", game_.playsEnded());
+        std::printf("%s", stats.Report().c_str());
     }
     return 0;
 }

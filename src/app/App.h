@@ -76,6 +76,7 @@ protected:  // the browser front end (src/web) drives the same pieces from its o
         double submitMs = 0.0;
         double gpuMs = 0.0;  // --stats only: waiting for the GL to finish the frame
         int drawCalls = 0;
+        long long triangles = 0;  // of the scene and the reward stages
     };
     // Builds programs from the binaries of earlier runs where the driver allows it.
     void AttachProgramCache();

@@ -154,7 +154,7 @@ const Option kOptions[] = {
     {"--check-frames", nullptr, {}, C, &AppOptions::checkFrames},
     {"--data-dir", "a directory", {}, W | H | kSaveModes, nullptr, &AppOptions::dataDir},
     {"--shots", "a set name", {}, C, nullptr, &AppOptions::shots},
-    {"--plays", "a number", {}, W | H | M, nullptr, nullptr, &AppOptions::plays},
+    {"--plays", "a number", {}, W | H | M | S, nullptr, nullptr, &AppOptions::plays},
     {"--frames", "a number", {}, W | C | S, nullptr, nullptr, &AppOptions::frames},
     {"--every", "a number", {}, C, nullptr, nullptr, &AppOptions::every},
     {"--seed", "a number", {}, W | H | C | S | M, nullptr, nullptr, nullptr, StoreSeed},
@@ -204,7 +204,7 @@ const char* UsageText() {
            "  starvane --capture DIR --frames N [--every K] [--bot] [--seed S] [--size WxH] [--dev]\n"
            "  starvane --capture DIR --shots tour|seasoned|gallery|desktop|rewards|loop|collection [--seed "
            "S] [--size WxH]\n"
-           "  starvane --stats [--frames N] [--seed S] [--size WxH]\n"
+           "  starvane --stats [--frames N | --plays N] [--seed S] [--size WxH]\n"
            "  starvane --export-save FILE [--data-dir D]   write every saved key to FILE as JSON\n"
            "                                               (FILE - is standard output)\n"
            "  starvane --import-save FILE [--data-dir D]   replace the save with FILE (the old one is backed "
@@ -266,7 +266,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     }
     if (o.mode == AppOptions::Mode::Window && given.count("--frames")) o.windowFrames = o.frames;
     // Only the bot counts its plays; a player's run ends when the player quits.
-    if (given.count("--plays") && !o.bot && o.mode != AppOptions::Mode::Simulate) {
+    if (given.count("--plays") && !o.bot && o.mode != AppOptions::Mode::Simulate &&
+        o.mode != AppOptions::Mode::Stats) {
         error = "--plays needs --bot: only the bot plays a number of plays";
         return std::nullopt;
     }
@@ -277,7 +278,14 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         return std::nullopt;
     }
     // Measurements mean most under a real play's load.
-    if (o.mode == AppOptions::Mode::Stats) o.bot = true;
+    if (o.mode == AppOptions::Mode::Stats) {
+        o.bot = true;
+        if (given.count("--plays") && given.count("--frames")) {
+            error = "--stats runs for --frames or for --plays, not both";
+            return std::nullopt;
+        }
+        if (given.count("--plays")) o.statsPlays = o.plays;
+    }
     // The tour needs someone playing to see anything past the title.
     if (o.shots == "tour" || o.shots == "seasoned" || o.shots == "desktop" || o.shots == "loop") o.bot = true;
     if (!o.shots.empty() && o.shots != "tour" && o.shots != "seasoned" && o.shots != "gallery" &&

@@ -35,6 +35,7 @@ struct AppOptions {
     std::string assets;
     std::string captureDir;
     int frames = 600;      // capture and stats: frames to run
+    int statsPlays = 0;    // stats: run until the bot has ended this many plays (--plays); 0: --frames
     int windowFrames = 0;  // window: close after this many frames (--frames); 0: when the player does
     int every = 1;         // capture: write one PNG per this many frames
     int width = 540;       // capture and stats: size of the rendered canvas in pixels

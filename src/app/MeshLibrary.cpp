@@ -3,13 +3,25 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <vector>
 
 namespace app {
 
+namespace {
+
+// Sent a body at a time from this many triangles on: the triangles a body's own draw leaves out
+// (about half of them face away) cost a software rasteriser's vertex stage more than a draw call.
+constexpr GLsizei kAloneFromTriangles = 320;
+
+}  // namespace
+
 MeshLibrary::~MeshLibrary() {
+    if (aloneIbo_) glDeleteBuffers(1, &aloneIbo_);
     for (auto& levels : meshes_) {
         for (Gpu& m : levels) {
+            if (m.aloneVao) glDeleteVertexArrays(1, &m.aloneVao);
             if (m.vao) glDeleteVertexArrays(1, &m.vao);
             if (m.vbo) glDeleteBuffers(1, &m.vbo);
             if (m.ibo) glDeleteBuffers(1, &m.ibo);
@@ -18,11 +30,14 @@ MeshLibrary::~MeshLibrary() {
 }
 
 void MeshLibrary::Build(GLuint instanceBuffer, const MeshSet& meshes) {
+    glGenBuffers(1, &aloneIbo_);
     for (size_t k = 0; k < kKinds; ++k) {
-        Upload(meshes_[k][0], instanceBuffer, meshes[k].full);
-        if (!meshes[k].coarse.indices.empty()) Upload(meshes_[k][1], instanceBuffer, meshes[k].coarse);
-        coarseSubdivisions_[k] = meshes[k].coarseSubdivisions;
-        radius_[k] = meshes[k].radius;
+        meshes_[k].resize(meshes[k].levels.size());
+        for (size_t level = 0; level < meshes[k].levels.size(); ++level)
+            Upload(meshes_[k][level], instanceBuffer, meshes[k].levels[level]);
+        shapes_[k].error = meshes[k].error;
+        shapes_[k].radius = meshes[k].radius;
+        for (Gpu& level : meshes_[k]) level.radius = meshes[k].radius;
     }
     glBindVertexArray(0);
 }
@@ -53,6 +68,29 @@ void MeshLibrary::Upload(Gpu& g, GLuint instanceBuffer, const MeshData& data) {
         g.indexType = GL_UNSIGNED_INT;
     }
     g.count = static_cast<GLsizei>(data.indices.size());
+    if (g.count / 3 >= kAloneFromTriangles && g.indexType == GL_UNSIGNED_SHORT) {
+        for (size_t i = 0; i + 5 < data.vertices.size(); i += 6)
+            g.corners.emplace_back(data.vertices[i], data.vertices[i + 1], data.vertices[i + 2]);
+        g.indices.assign(data.indices.begin(), data.indices.end());
+        for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+            const glm::vec3 a = g.corners[g.indices[i]], b = g.corners[g.indices[i + 1]],
+                            c = g.corners[g.indices[i + 2]];
+            const glm::vec3 n = glm::cross(b - a, c - a);
+            const float len = glm::length(n);
+            const glm::vec3 unit = len > 0.0f ? n / len : glm::vec3(0.0f);
+            g.planes.emplace_back(unit, glm::dot(unit, a));
+        }
+        glGenVertexArrays(1, &g.aloneVao);
+        glBindVertexArray(g.aloneVao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<void*>(3 * sizeof(float)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, aloneIbo_);
+        glBindVertexArray(g.vao);
+    }
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const GLsizei stride = sizeof(render::MeshInstance);
@@ -73,10 +111,77 @@ void MeshLibrary::Upload(Gpu& g, GLuint instanceBuffer, const MeshData& data) {
     glVertexAttribDivisor(7, 1);
 }
 
-void MeshLibrary::Draw(render::MeshKind kind, int instances, bool coarse) const {
-    const Gpu& g = meshes_[Index(kind)][coarse && HasCoarse(kind) ? 1 : 0];
+long long MeshLibrary::Draw(render::MeshKind kind, int instances, int level) const {
+    const auto& levels = meshes_[Index(kind)];
+    if (levels.empty() || instances <= 0) return 0;
+    const Gpu& g = levels[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(levels.size()) - 1))];
     glBindVertexArray(g.vao);
     glDrawElementsInstanced(GL_TRIANGLES, g.count, g.indexType, nullptr, instances);
+    return static_cast<long long>(g.count / 3) * instances;
+}
+
+bool MeshLibrary::DrawsAlone(render::MeshKind kind, int level) const {
+    const auto& levels = meshes_[Index(kind)];
+    return level >= 0 && level < static_cast<int>(levels.size()) &&
+           levels[static_cast<size_t>(level)].aloneVao != 0;
+}
+
+long long MeshLibrary::DrawAlone(render::MeshKind kind, int level, const render::MeshInstance& body,
+                                 const std::array<glm::vec4, 6>& view, const glm::vec3& eye, bool viewMirrors,
+                                 bool cullBack) {
+    const Gpu& g = meshes_[Index(kind)][static_cast<size_t>(level)];
+    const float radius = g.radius;
+    // The view's planes and the eye in the body's own space: a plane p of the world is p * model
+    // there, and the model is affine, so faces and sides keep their meaning.
+    std::array<glm::vec4, 6> planes;
+    for (size_t i = 0; i < planes.size(); ++i) planes[i] = view[i] * body.model;
+    const glm::vec3 localEye(glm::inverse(body.model) * glm::vec4(eye, 1.0f));
+    // A triangle whose winding's normal faces the eye shows anticlockwise on screen, unless the
+    // view and the model together mirror the world; the GL culls those (clockwise is the front).
+    const bool mirrored = (glm::determinant(glm::mat3(body.model)) < 0.0f) != viewMirrors;
+    const float anticlockwise = mirrored ? -1.0f : 1.0f;
+    // Within this of edge-on a face is kept: the GL's own rounding may see it either way.
+    const float edgeOn = 1e-5f * std::max(1.0f, glm::length(localEye));
+    // Only the planes that cut the body's bounds can have corners outside them.
+    std::array<size_t, 6> cutting{};
+    size_t cuts = 0;
+    const glm::vec3 centre(body.model[3]);
+    const float reach =
+        radius * std::sqrt(std::max({glm::dot(glm::vec3(body.model[0]), glm::vec3(body.model[0])),
+                                     glm::dot(glm::vec3(body.model[1]), glm::vec3(body.model[1])),
+                                     glm::dot(glm::vec3(body.model[2]), glm::vec3(body.model[2]))}));
+    for (size_t i = 0; i < view.size(); ++i) {
+        if (glm::dot(glm::vec3(view[i]), centre) + view[i].w < reach) cutting[cuts++] = i;
+    }
+    outside_.assign(g.corners.size(), 0);
+    for (size_t c = 0; c < cuts; ++c) {
+        const glm::vec4& plane = planes[cutting[c]];
+        const auto bit = static_cast<uint8_t>(1u << c);
+        for (size_t v = 0; v < g.corners.size(); ++v) {
+            if (glm::dot(glm::vec3(plane), g.corners[v]) + plane.w < 0.0f) outside_[v] |= bit;
+        }
+    }
+    shown_.clear();
+    for (size_t t = 0; t < g.planes.size(); ++t) {
+        const uint16_t a = g.indices[t * 3], b = g.indices[t * 3 + 1], c = g.indices[t * 3 + 2];
+        // Wholly beyond one plane: nothing of it is in view.
+        if (cuts > 0 && (outside_[a] & outside_[b] & outside_[c])) continue;
+        // The GL culls a face seen from behind.
+        if (cullBack && anticlockwise * (glm::dot(glm::vec3(g.planes[t]), localEye) - g.planes[t].w) > edgeOn)
+            continue;
+        shown_.insert(shown_.end(), {a, b, c});
+    }
+    if (shown_.empty()) return 0;
+    glBindVertexArray(g.aloneVao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, aloneIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shown_.size() * sizeof(uint16_t)),
+                 shown_.data(), GL_STREAM_DRAW);
+    // The body's own values stand in for the instance attributes the other vertex arrays stream.
+    for (int c = 0; c < 4; ++c) glVertexAttrib4fv(static_cast<GLuint>(2 + c), &body.model[c][0]);
+    glVertexAttrib4fv(6, &body.color.x);
+    glVertexAttrib2f(7, body.style, body.emissive);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shown_.size()), GL_UNSIGNED_SHORT, nullptr);
+    return static_cast<long long>(shown_.size() / 3);
 }
 
 }  // namespace app

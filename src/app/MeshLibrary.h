@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <glm/vec4.hpp>
+#include <vector>
 
 #include "app/Gl.h"
 #include "app/MeshShapes.h"
@@ -8,7 +11,7 @@
 
 namespace app {
 
-// The game's meshes on the GPU, each kind with its coarse form where it has one.
+// The game's meshes on the GPU, each kind with its coarser levels where it has them.
 class MeshLibrary {
 public:
     MeshLibrary() = default;
@@ -18,25 +21,50 @@ public:
 
     // Uploads every mesh; the instance buffer is bound to attributes 2..8 of each vertex array.
     void Build(GLuint instanceBuffer, const MeshSet& meshes);
-    void Draw(render::MeshKind kind, int instances, bool coarse = false) const;
+    // Draws `instances` of a kind's mesh at `level` (0 the full one); returns the triangles sent.
+    long long Draw(render::MeshKind kind, int instances, int level = 0) const;
+    // Whether a level has enough triangles that sending one body's alone, only those that can show,
+    // costs less than sending them all with the others of its kind.
+    bool DrawsAlone(render::MeshKind kind, int level) const;
+    // Draws one body at such a level with only the triangles that can show: none wholly outside one
+    // of the view's planes (inside where positive), and with `cullBack` none the GL would cull as
+    // facing away from `eye` (clockwise on screen is the front; `viewMirrors` when the view matrix
+    // turns the world's handedness); returns the triangles sent.
+    long long DrawAlone(render::MeshKind kind, int level, const render::MeshInstance& body,
+                        const std::array<glm::vec4, 6>& view, const glm::vec3& eye, bool viewMirrors,
+                        bool cullBack);
 
-    bool HasCoarse(render::MeshKind kind) const { return meshes_[Index(kind)][1].count > 0; }
-    int CoarseSubdivisions(render::MeshKind kind) const { return coarseSubdivisions_[Index(kind)]; }
-    float Radius(render::MeshKind kind) const { return radius_[Index(kind)]; }
+    int Levels(render::MeshKind kind) const { return static_cast<int>(meshes_[Index(kind)].size()); }
+    // The level that looks like the full mesh for a body of largest stretch `scale` at clip depth
+    // `clipW` (see DetailLevel).
+    int LevelFor(render::MeshKind kind, float scale, float clipW, float pixelsPerUnit) const {
+        return DetailLevel(shapes_[Index(kind)], scale, clipW, pixelsPerUnit);
+    }
+    float Radius(render::MeshKind kind) const { return shapes_[Index(kind)].radius; }
 
 private:
     struct Gpu {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
         GLenum indexType = GL_UNSIGNED_INT;
+        // A level drawn a body at a time: its vertex array reads the body from constant attributes
+        // and the triangles from the shared per-body index buffer; the corners and each triangle's
+        // plane (its front's normal and offset) on the CPU.
+        GLuint aloneVao = 0;
+        std::vector<glm::vec3> corners;
+        std::vector<uint16_t> indices;
+        std::vector<glm::vec4> planes;
+        float radius = 0.0f;  // of the kind's full mesh, which bounds every level
     };
     static size_t Index(render::MeshKind kind) { return static_cast<size_t>(kind); }
     void Upload(Gpu& g, GLuint instanceBuffer, const MeshData& data);
 
     static constexpr size_t kKinds = static_cast<size_t>(render::MeshKind::Count);
-    std::array<std::array<Gpu, 2>, kKinds> meshes_{};  // full, coarse
-    std::array<int, kKinds> coarseSubdivisions_{};
-    std::array<float, kKinds> radius_{};
+    std::array<std::vector<Gpu>, kKinds> meshes_{};  // by level
+    std::array<MeshLevels, kKinds> shapes_{};        // their errors and radius; no vertices kept
+    GLuint aloneIbo_ = 0;                            // the triangles of the body drawn alone
+    std::vector<uint8_t> outside_;                   // per corner: the view planes it lies outside
+    std::vector<uint16_t> shown_;                    // the triangles of the body drawn alone
 };
 
 }  // namespace app

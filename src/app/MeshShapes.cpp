@@ -103,7 +103,7 @@ Builder Icosphere(int subdivisions) {
     return b;
 }
 
-MeshData Rock(int seed, int subdivisions, float roughness, bool faceted) {
+Builder Rock(int seed, int subdivisions, float roughness) {
     Builder b = Icosphere(subdivisions);
     // A squashed, lumpy body with a few dents reads as a rock at any size.
     const vec3 squash(1.0f + 0.25f * Hash(seed, 1, 2, 3), 0.8f + 0.2f * Hash(seed, 4, 5, 6),
@@ -117,7 +117,7 @@ MeshData Rock(int seed, int subdivisions, float roughness, bool faceted) {
         }
         p = p * (1.0f + roughness * d) * squash;
     }
-    return b.Finish(!faceted);
+    return b;
 }
 
 MeshData Ring(float inner, float outer, int segments) {
@@ -223,14 +223,60 @@ std::optional<SphereBody> SphereBodyOf(render::MeshKind kind) {
     }
 }
 
+// The corners and faces of a body made from a sphere, split `fewerSubdivisions` times less than
+// the game's own, before halving.
+Builder SphereBodyShape(const SphereBody& body, int fewerSubdivisions) {
+    const int s = std::max(0, body.subdivisions - fewerSubdivisions);
+    return body.rock ? Rock(body.seed, s, body.roughness) : Icosphere(s);
+}
+
+// The farthest a corner of `fine` lies from the surface of `coarse`, measured along the ray from the
+// centre through the corner (both are star-shaped about it).
+float SurfaceDistance(const Builder& fine, const Builder& coarse) {
+    float worst = 0.0f;
+    for (const vec3& p : fine.pos) {
+        const float len = glm::length(p);
+        if (len < 1e-6f) continue;
+        const vec3 d = p / len;
+        float best = -1.0f;
+        for (size_t i = 0; i + 2 < coarse.idx.size(); i += 3) {
+            const vec3 a = coarse.pos[coarse.idx[i]], b = coarse.pos[coarse.idx[i + 1]],
+                       c = coarse.pos[coarse.idx[i + 2]];
+            // Ray and triangle: barycentric u, v and the distance t along d.
+            const vec3 e1 = b - a, e2 = c - a, h = glm::cross(d, e2);
+            const float det = glm::dot(e1, h);
+            if (std::fabs(det) < 1e-9f) continue;
+            const float u = glm::dot(-a, h) / det;
+            const vec3 q = glm::cross(-a, e1);
+            const float v = glm::dot(d, q) / det;
+            constexpr float kSlack = -1e-4f;  // a ray through a shared edge hits one of its faces
+            if (u < kSlack || v < kSlack || u + v > 1.0f - kSlack) continue;
+            const float t = glm::dot(e2, q) / det;
+            if (t <= 0.0f) continue;
+            const float gap = std::fabs(t - len);
+            if (best < 0.0f || gap < best) best = gap;
+        }
+        worst = std::max(worst, best);
+    }
+    return worst;
+}
+
+// How far the faces of a sphere split into flat triangles fall inside the unit sphere at most.
+float DepthBelowSphere(const Builder& sphere) {
+    float nearest = 1.0f;
+    for (size_t i = 0; i + 2 < sphere.idx.size(); i += 3) {
+        const vec3 a = sphere.pos[sphere.idx[i]], b = sphere.pos[sphere.idx[i + 1]],
+                   c = sphere.pos[sphere.idx[i + 2]];
+        nearest = std::min(nearest, std::fabs(glm::dot(glm::normalize(glm::cross(b - a, c - a)), a)));
+    }
+    return 1.0f - nearest;
+}
+
 }  // namespace
 
 MeshData BuildMesh(render::MeshKind kind, int fewerSubdivisions) {
-    if (const std::optional<SphereBody> body = SphereBodyOf(kind)) {
-        const int s = std::max(0, body->subdivisions - fewerSubdivisions);
-        return Halved(body->rock ? Rock(body->seed, s, body->roughness, body->faceted)
-                                 : Icosphere(s).Finish(true));
-    }
+    if (const std::optional<SphereBody> body = SphereBodyOf(kind))
+        return Halved(SphereBodyShape(*body, fewerSubdivisions).Finish(!body->faceted));
     switch (kind) {
         case render::MeshKind::PlanetRing:
             return Halved(Ring(1.35f, 2.1f, 96));
@@ -260,15 +306,15 @@ float MeshRadius(const MeshData& mesh) {
 
 }  // namespace
 
-bool CoarseMeshFits(float radius, float clipW, float pixelsPerUnit, int coarseSubdivisions) {
+int DetailLevel(const MeshLevels& mesh, float scale, float clipW, float pixelsPerUnit) {
     // Too close to tell: the eye is at or inside the body.
-    if (clipW <= radius) return false;
-    // The longest edges of an icosphere split s times span up to 1.32 / 2^s radians of its circle
-    // (splitting leaves the ones near the first twelve corners longest); a chord of angle a falls
-    // short of the arc by r (1 - cos(a / 2)).
-    const float edge = 1.32f / static_cast<float>(1 << std::max(0, coarseSubdivisions));
-    const float radiusPx = radius * pixelsPerUnit / clipW;
-    return radiusPx * (1.0f - std::cos(edge * 0.5f)) <= kCoarseOutlineErrorPx;
+    if (clipW <= mesh.radius * scale) return 0;
+    const float pixelsPerModelUnit = scale * pixelsPerUnit / clipW;
+    int level = 0;
+    while (level + 1 < static_cast<int>(mesh.error.size()) &&
+           mesh.error[static_cast<size_t>(level + 1)] * pixelsPerModelUnit <= kDetailErrorPx)
+        ++level;
+    return level;
 }
 
 MeshSet BuildMeshes() {
@@ -276,12 +322,18 @@ MeshSet BuildMeshes() {
     for (size_t k = 0; k < set.size(); ++k) {
         const auto kind = static_cast<render::MeshKind>(k);
         MeshLevels& m = set[k];
-        m.full = BuildMesh(kind);
-        m.radius = MeshRadius(m.full);
-        // A body split no times has nothing coarser.
-        if (const std::optional<SphereBody> body = SphereBodyOf(kind); body && body->subdivisions > 0) {
-            m.coarse = BuildMesh(kind, 1);
-            m.coarseSubdivisions = body->subdivisions - 1;
+        m.levels.push_back(BuildMesh(kind));
+        m.error.push_back(0.0f);
+        m.radius = MeshRadius(m.levels.front());
+        const std::optional<SphereBody> body = SphereBodyOf(kind);
+        if (!body) continue;
+        const Builder full = body->rock ? SphereBodyShape(*body, 0) : Builder{};
+        for (int fewer = 1; fewer <= body->subdivisions; ++fewer) {
+            const Builder coarse = SphereBodyShape(*body, fewer);
+            m.levels.push_back(Halved(coarse.Finish(!body->faceted)));
+            // A sphere split less sits inside the round one, and every finer one between them: its
+            // flat faces fall farthest short of the round surface at their middles.
+            m.error.push_back(0.5f * (body->rock ? SurfaceDistance(full, coarse) : DepthBelowSphere(coarse)));
         }
     }
     return set;

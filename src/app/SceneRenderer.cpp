@@ -34,6 +34,41 @@ int ShadeOf(render::MeshKind k) {
     }
 }
 
+// The lightest program that draws a kind's bodies as the full one does.
+shaders::MeshShader ShaderOf(render::MeshKind k, bool glow) {
+    if (glow) return shaders::MeshShader::Glow;
+    switch (ShadeOf(k)) {
+        case 0:
+        case 6:
+            return shaders::MeshShader::Rock;
+        case 1:
+            return shaders::MeshShader::Gold;
+        case 2:
+        case 5:
+            return shaders::MeshShader::Planet;
+        case 3:
+            return shaders::MeshShader::Ring;
+        default:
+            return shaders::MeshShader::Plain;
+    }
+}
+
+// The order WarmUp builds the waiting programs in: the bodies' own first (the title shows them),
+// then the skies of a play (the space sky fading in, each layer, and the cross-fades between the
+// layers the colour themes pick), the trails and the particles.
+constexpr int kSpace = shaders::kSkySpace;
+constexpr int kWarmUpSkies[] = {
+    shaders::kSkyTitle | kSpace | shaders::SkyLayer(0),
+    kSpace | shaders::SkyLayer(0),
+    kSpace | shaders::SkyLayer(0) | shaders::SkyLayer(1),
+    kSpace | shaders::SkyLayer(1),
+    kSpace | shaders::SkyLayer(0) | shaders::SkyLayer(3),
+    kSpace | shaders::SkyLayer(3),
+    kSpace,
+    kSpace | shaders::SkyLayer(2),
+    kSpace | shaders::SkyLayer(4),
+};
+
 // The bodies built from a sphere are closed and all wound the same way (clockwise seen from
 // outside), so in the opaque pass their far side is always hidden by their near side: not drawing
 // it halves the triangles a software rasteriser bins and shades, with the same picture. The glow
@@ -64,6 +99,14 @@ float ScaleOf(const glm::mat4& model) {
                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
 }
 
+// Whether any of a sphere lies inside the view volume's planes.
+bool InView(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
+    for (const glm::vec4& p : planes) {
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
@@ -74,8 +117,8 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init() {
-    if (!Ready(0)) return false;
-    if (!mesh_.Build("mesh", shaders::kMeshVertex, shaders::MeshFragment(false).c_str())) return false;
+    if (!Ready(kSkySlot + shaders::kSkyTitle)) return false;
+    if (!Ready(static_cast<int>(shaders::MeshShader::Full))) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     meshes_.Build(instanceVbo_, meshData_.valid() ? meshData_.get() : BuildMeshes());
@@ -117,39 +160,57 @@ void SceneRenderer::PrepareMeshes() {
     if (!meshData_.valid()) meshData_ = std::async(platform::kWorkerLaunch, &BuildMeshes);
 }
 
-GlProgram& SceneRenderer::Waiting(int slot) {
-    if (slot < shaders::kSkyPasses) return sky_[static_cast<size_t>(slot)];
+GlProgram& SceneRenderer::Program(int slot) {
+    if (slot >= kSkySlot) return sky_[slot - kSkySlot];
     if (slot == kTrailSlot) return trail_;
-    return slot == kPlainSlot ? plain_ : particle_;
+    if (slot == kParticleSlot) return particle_;
+    return mesh_[static_cast<size_t>(slot)];
+}
+
+bool SceneRenderer::Waiting(int slot) {
+    return !Program(slot).built() && !failed_.count(slot);
 }
 
 bool SceneRenderer::Ready(int slot) {
-    GlProgram& program = Waiting(slot);
+    GlProgram& program = Program(slot);
     if (program.built()) return true;
-    if (failed_[static_cast<size_t>(slot)]) return false;
+    if (failed_.count(slot)) return false;
     bool ok = false;
-    if (slot < shaders::kSkyPasses)
-        ok = program.Build(("sky pass " + std::to_string(slot)).c_str(), shaders::kSkyVertex,
-                           shaders::SkyFragment(slot).c_str());
-    else if (slot == kTrailSlot)
+    if (slot >= kSkySlot) {
+        const int parts = slot - kSkySlot;
+        ok = program.Build(("sky " + std::to_string(parts)).c_str(), shaders::kSkyVertex,
+                           shaders::SkyFragment(parts).c_str());
+    } else if (slot == kTrailSlot) {
         ok = program.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment);
-    else if (slot == kParticleSlot)
+    } else if (slot == kParticleSlot) {
         ok = program.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment);
-    else
-        ok = program.Build("plain mesh", shaders::kMeshVertex, shaders::MeshFragment(true).c_str());
-    failed_[static_cast<size_t>(slot)] = !ok;
+    } else {
+        static const char* const kNames[] = {"mesh",        "plain mesh", "rock mesh", "gold mesh",
+                                             "planet mesh", "ring mesh",  "glow mesh"};
+        ok = program.Build(kNames[slot], shaders::kMeshVertex,
+                           shaders::MeshFragment(static_cast<shaders::MeshShader>(slot)).c_str());
+    }
+    if (!ok) failed_.insert(slot);
     return ok;
 }
 
 void SceneRenderer::WarmUp() {
-    // The plain solids' program first: the title shows them. Then the sky passes, the trail and
-    // the particles.
-    if (!Waiting(kPlainSlot).built() && !failed_[kPlainSlot]) {
-        Ready(kPlainSlot);
-        return;
+    for (int slot = 0; slot < kSkySlot; ++slot) {
+        if (Waiting(slot)) {
+            // Trails and particles after the skies: the flight shows its sky first.
+            if (slot == kTrailSlot) break;
+            Ready(slot);
+            return;
+        }
     }
-    for (int slot = 0; slot <= kParticleSlot; ++slot) {
-        if (!Waiting(slot).built() && !failed_[static_cast<size_t>(slot)]) {
+    for (const int parts : kWarmUpSkies) {
+        if (Waiting(kSkySlot + parts)) {
+            Ready(kSkySlot + parts);
+            return;
+        }
+    }
+    for (const int slot : {kTrailSlot, kParticleSlot}) {
+        if (Waiting(slot)) {
             Ready(slot);
             return;
         }
@@ -174,6 +235,16 @@ int SceneRenderer::Draw(const render::RenderFrame& f, int vx, int vy, int vw, in
     const glm::mat4 proj = glm::perspective(glm::radians(f.camera.fovYDegrees), aspect, nearClip, farClip);
     const glm::mat4& view = f.camera.view;
     const glm::mat4 viewProj = proj * view;
+    viewMirrors_ = glm::determinant(glm::mat3(view)) < 0.0f;
+    // The view volume's planes from the rows of the projection (left, right, bottom, top, near, far).
+    for (int i = 0; i < 3; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            const float sign = side == 0 ? 1.0f : -1.0f;
+            glm::vec4 plane;
+            for (int c = 0; c < 4; ++c) plane[c] = viewProj[c][3] + sign * viewProj[c][i];
+            view_[static_cast<size_t>(i * 2 + side)] = plane / glm::length(glm::vec3(plane));
+        }
+    }
     int calls = 0;
 
     glEnable(GL_DEPTH_TEST);
@@ -233,32 +304,38 @@ bool SceneRenderer::EyeInsideAny(const std::vector<render::MeshInstance>& list, 
     return false;
 }
 
-void SceneRenderer::SplitByDetail(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
-                                  const glm::mat4& viewProj, float pixelsPerUnit) {
-    fullScratch_.clear();
-    coarseScratch_.clear();
+void SceneRenderer::SortByLevel(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
+                                const glm::mat4& viewProj, float pixelsPerUnit, bool nearFirst) {
+    byLevel_.resize(static_cast<size_t>(std::max(1, meshes_.Levels(kind))));
+    for (auto& level : byLevel_) level.clear();
+    inView_.clear();
     const float radius = meshes_.Radius(kind);
-    const int subdivisions = meshes_.CoarseSubdivisions(kind);
-    for (const render::MeshInstance& m : list) {
-        const glm::vec3 centre(m.model[3]);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const glm::vec3 centre(list[i].model[3]);
+        if (!InView(view_, centre, radius * ScaleOf(list[i].model))) continue;
         const float clipW = viewProj[0][3] * centre.x + viewProj[1][3] * centre.y +
                             viewProj[2][3] * centre.z + viewProj[3][3];
-        (CoarseMeshFits(radius * ScaleOf(m.model), clipW, pixelsPerUnit, subdivisions) ? coarseScratch_
-                                                                                       : fullScratch_)
-            .push_back(m);
+        inView_.emplace_back(clipW, i);
+    }
+    // Nearest first: the bodies behind fail the depth test before their shading runs.
+    if (nearFirst)
+        std::stable_sort(inView_.begin(), inView_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    const bool levels = meshes_.Levels(kind) > 1;
+    for (const auto& [clipW, i] : inView_) {
+        const render::MeshInstance& m = list[i];
+        const int level = levels ? meshes_.LevelFor(kind, ScaleOf(m.model), clipW, pixelsPerUnit) : 0;
+        byLevel_[static_cast<size_t>(level)].push_back(m);
     }
 }
 
 int SceneRenderer::DrawInstances(render::MeshKind kind, const std::vector<render::MeshInstance>& list,
-                                 bool coarse) {
+                                 int level) {
     if (list.empty()) return 0;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(render::MeshInstance)),
                  list.data(), GL_STREAM_DRAW);
-    meshes_.Draw(kind, static_cast<int>(list.size()), coarse);
-    // Handed over at once: a software rasteriser starts on these triangles while the next batch is
-    // set up, and reuses their bins, instead of holding a whole frame of them until the swap.
-    glFlush();
+    triangles_ += meshes_.Draw(kind, static_cast<int>(list.size()), level);
     return 1;
 }
 
@@ -273,8 +350,10 @@ int SceneRenderer::DrawMeshes(const MeshLists& lists, const render::RenderFrame&
         if (list.empty()) continue;
         const auto kind = static_cast<render::MeshKind>(k);
         const int shade = ShadeOf(kind);
-        // The full program draws the plain solids alike until their own, lighter one is built.
-        const GlProgram& program = shade == 4 && plain_.built() ? plain_ : mesh_;
+        const bool glow = &lists == &f.glowMeshes;
+        // The full program draws every body alike until the body's own, lighter one is built.
+        const GlProgram& own = mesh_[static_cast<size_t>(ShaderOf(kind, glow))];
+        const GlProgram& program = own.built() ? own : mesh_[static_cast<size_t>(shaders::MeshShader::Full)];
         if (current != &program) {
             SetMeshUniforms(program, f, viewProj, eye);
             current = &program;
@@ -284,19 +363,29 @@ int SceneRenderer::DrawMeshes(const MeshLists& lists, const render::RenderFrame&
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
-        if (&lists == &f.meshes &&
-            (ClosedSphereBody(kind) || (kind == render::MeshKind::Cave && !EyeInsideAny(list, kind, eye))))
+        const bool cullBack =
+            &lists == &f.meshes &&
+            (ClosedSphereBody(kind) || (kind == render::MeshKind::Cave && !EyeInsideAny(list, kind, eye)));
+        if (cullBack)
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
         glUniform1i(program.Uniform("uShade"), shade);
-        glUniform1i(program.Uniform("uGlow"), &lists == &f.glowMeshes ? 1 : 0);
-        if (meshes_.HasCoarse(kind)) {
-            SplitByDetail(list, kind, viewProj, pixelsPerUnit);
-            calls += DrawInstances(kind, fullScratch_, false);
-            calls += DrawInstances(kind, coarseScratch_, true);
-        } else {
-            calls += DrawInstances(kind, list, false);
+        glUniform1i(program.Uniform("uGlow"), glow ? 1 : 0);
+        // Blended bodies keep the scene's order; the glow writes no depth to gain by.
+        SortByLevel(list, kind, viewProj, pixelsPerUnit, !glow && !ring);
+        for (size_t level = 0; level < byLevel_.size(); ++level) {
+            const auto& bodies = byLevel_[level];
+            if (!meshes_.DrawsAlone(kind, static_cast<int>(level))) {
+                calls += DrawInstances(kind, bodies, static_cast<int>(level));
+                continue;
+            }
+            for (const render::MeshInstance& body : bodies) {
+                const long long sent = meshes_.DrawAlone(kind, static_cast<int>(level), body, view_, eye,
+                                                         viewMirrors_, cullBack);
+                triangles_ += sent;
+                if (sent > 0) ++calls;
+            }
         }
         if (ring) glDisable(GL_BLEND);
     }
@@ -306,37 +395,34 @@ int SceneRenderer::DrawMeshes(const MeshLists& lists, const render::RenderFrame&
 }
 
 int SceneRenderer::DrawSky(const render::RenderFrame& f, const glm::mat4& viewProj) {
-    const glm::mat4 inv = glm::inverse(viewProj);
-    glBindVertexArray(emptyVao_);
-    int calls = 0;
-    auto pass = [&](int index, float weight) {
-        GlProgram& p = sky_[static_cast<size_t>(index)];
-        if (!Ready(index)) return;
-        p.Use();
-        glUniformMatrix4fv(p.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform4fv(p.Uniform("uSkyColor"), 1, &f.sky.skyColor.x);
-        glUniform4fv(p.Uniform("uSpaceColor"), 1, &f.sky.spaceColor.x);
-        glUniform1f(p.Uniform("uWeight"), weight);
-        glUniform1f(p.Uniform("uTime"), f.time);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++calls;
-    };
+    // The title sky shows until the space sky has all but covered it, the space sky from the
+    // first sign of it, and each layer while its weight is worth a glimmer.
     const float change = std::clamp(f.sky.changeSpace1, 0.0f, 1.0f);
-    if (change < 0.999f) pass(0, 1.0f);
+    std::array<float, shaders::kSkyLayers> layers{};
+    int parts = 0;
+    if (change < 0.999f) parts |= shaders::kSkyTitle;
     if (change > 0.001f) {
-        // The space sky fades in over the title sky, its layers add their light on top.
-        glEnable(GL_BLEND);
-        glBlendColor(0.0f, 0.0f, 0.0f, change);
-        glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
-        pass(1, 1.0f);
-        glBlendFunc(GL_ONE, GL_ONE);
-        for (int i = 0; i < 5; ++i) {
-            const float w = change * f.sky.selectSpace[static_cast<size_t>(i)];
-            if (w > 0.001f) pass(2 + i, w);
+        parts |= shaders::kSkySpace;
+        for (int i = 0; i < shaders::kSkyLayers; ++i) {
+            layers[static_cast<size_t>(i)] = change * f.sky.selectSpace[static_cast<size_t>(i)];
+            if (layers[static_cast<size_t>(i)] > 0.001f) parts |= shaders::SkyLayer(i);
         }
-        glDisable(GL_BLEND);
     }
-    return calls;
+    if (!Ready(kSkySlot + parts)) return 0;
+    const GlProgram& p = Program(kSkySlot + parts);
+    p.Use();
+    const glm::mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(p.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform4fv(p.Uniform("uSkyColor"), 1, &f.sky.skyColor.x);
+    glUniform4fv(p.Uniform("uSpaceColor"), 1, &f.sky.spaceColor.x);
+    glUniform1f(p.Uniform("uTitle"), parts & shaders::kSkySpace ? 1.0f - change : 1.0f);
+    glUniform1f(p.Uniform("uSpace"), change);
+    glUniform1fv(p.Uniform("uLayer"), shaders::kSkyLayers, layers.data());
+    glUniform1f(p.Uniform("uTime"), f.time);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++triangles_;
+    return 1;
 }
 
 int SceneRenderer::DrawTrails(const render::RenderFrame& f, const glm::mat4& viewProj) {
@@ -392,6 +478,7 @@ int SceneRenderer::DrawTrails(const render::RenderFrame& f, const glm::mat4& vie
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailScratch_.size() * sizeof(float)),
                  trailScratch_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(trailScratch_.size() / 8));
+    triangles_ += static_cast<long long>(trailScratch_.size() / 24);
     return 1;
 }
 
@@ -405,6 +492,7 @@ int SceneRenderer::DrawParticles(const render::RenderFrame& f, const glm::mat4& 
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(f.particles.size() * sizeof(render::Particle)),
                  f.particles.data(), GL_STREAM_DRAW);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(f.particles.size()));
+    triangles_ += 2 * static_cast<long long>(f.particles.size());
     return 1;
 }
 

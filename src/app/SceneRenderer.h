@@ -1,6 +1,9 @@
 #pragma once
 
 #include <future>
+#include <map>
+#include <set>
+#include <utility>
 
 #include "app/GlProgram.h"
 #include "app/MeshLibrary.h"
@@ -9,8 +12,11 @@
 
 namespace app {
 
-// Draws a render::RenderFrame: sky, then opaque meshes one instanced call per mesh kind, then additive trails
-// and particles. Everything of a kind goes in one call, so a busy frame stays near 20 draw calls.
+// Draws a render::RenderFrame: opaque meshes, nearest first, the sky behind them in one pass, then
+// the additive glows, trails and particles. Bodies wholly outside the view are not sent, and each is
+// drawn with the coarsest of its meshes that looks the same at the size it covers on screen. The
+// small meshes of a kind and level go in one instanced call; a body of many triangles goes alone,
+// with only the triangles that can show.
 class SceneRenderer {
 public:
     SceneRenderer() = default;
@@ -18,9 +24,9 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Builds what the first frame needs; the programs of the space sky, the trails and the
-    // particles, which the title does not show, wait for WarmUp or their first draw, and the plain
-    // solids' lighter program for WarmUp (the full mesh program draws them alike meanwhile).
+    // Builds what the first frame needs: the title sky and the full mesh program, which draws every
+    // body alike until its own lighter program is built. The others (the bodies' own, the space
+    // skies, the trails and the particles) wait for WarmUp or their first draw.
     bool Init();
     // Starts building the meshes on a thread of their own; Init uploads them (and builds them
     // itself without this).
@@ -31,21 +37,28 @@ public:
     // Draws into the bound framebuffer inside the viewport (GL convention, origin bottom-left).
     // Returns the number of draw calls issued.
     int Draw(const render::RenderFrame& frame, int vx, int vy, int vw, int vh);
+    // The triangles sent to the GL since the last call (every Draw's meshes, sky, trails and
+    // particles).
+    long long TakeTriangles() {
+        const long long t = triangles_;
+        triangles_ = 0;
+        return t;
+    }
 
 private:
     using MeshLists =
         std::array<std::vector<render::MeshInstance>, static_cast<size_t>(render::MeshKind::Count)>;
     int DrawMeshes(const MeshLists& lists, const render::RenderFrame& frame, const glm::mat4& viewProj,
                    const glm::vec3& eye, float pixelsPerUnit);
-    // Sorts a kind's instances into those that need its full mesh and those its coarse one draws
-    // alike (fullScratch_, coarseScratch_).
-    void SplitByDetail(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
-                       const glm::mat4& viewProj, float pixelsPerUnit);
+    // Sorts a kind's instances in view by the mesh level that draws each alike (byLevel_), with
+    // `nearFirst` the nearest first within each level; those wholly outside the view are left out.
+    void SortByLevel(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
+                     const glm::mat4& viewProj, float pixelsPerUnit, bool nearFirst);
     // Whether the eye is within reach of any of a kind's bodies, or so near that the near plane
     // cuts one.
     bool EyeInsideAny(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
                       const glm::vec3& eye) const;
-    int DrawInstances(render::MeshKind kind, const std::vector<render::MeshInstance>& list, bool coarse);
+    int DrawInstances(render::MeshKind kind, const std::vector<render::MeshInstance>& list, int level);
     int DrawTrails(const render::RenderFrame& frame, const glm::mat4& viewProj);
     int DrawParticles(const render::RenderFrame& frame, const glm::mat4& view, const glm::mat4& proj);
 
@@ -53,26 +66,33 @@ private:
                          const glm::mat4& viewProj, const glm::vec3& eye);
 
     int DrawSky(const render::RenderFrame& frame, const glm::mat4& viewProj);
-    // The programs built on first need or between frames, by slot: the sky passes, the trail, the
-    // plain solids' program and the particles'.
-    static constexpr int kTrailSlot = shaders::kSkyPasses;
-    static constexpr int kPlainSlot = shaders::kSkyPasses + 1;
-    static constexpr int kParticleSlot = shaders::kSkyPasses + 2;
-    GlProgram& Waiting(int slot);
+
+    // The programs by slot: the mesh programs by shaders::MeshShader, the trail's, the
+    // particles', then one sky program per set of parts it draws (kSkySlot + the parts' bits).
+    static constexpr int kTrailSlot = static_cast<int>(shaders::MeshShader::Count);
+    static constexpr int kParticleSlot = kTrailSlot + 1;
+    static constexpr int kSkySlot = kParticleSlot + 1;
+    GlProgram& Program(int slot);
     // Builds a waiting program once; false when it cannot be built (already logged).
     bool Ready(int slot);
+    bool Waiting(int slot);
 
-    std::array<GlProgram, shaders::kSkyPasses> sky_;  // one per sky pass
-    GlProgram mesh_, plain_, particle_, trail_;
-    std::array<bool, kParticleSlot + 1> failed_{};  // by slot
+    std::array<GlProgram, static_cast<size_t>(shaders::MeshShader::Count)> mesh_;
+    GlProgram particle_, trail_;
+    std::map<int, GlProgram> sky_;  // by the parts it draws
+    std::set<int> failed_;          // slots whose program would not build
     MeshLibrary meshes_;
     std::future<MeshSet> meshData_;
     GLuint emptyVao_ = 0;
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;
     GLuint trailVao_ = 0, trailVbo_ = 0;
-    std::vector<render::MeshInstance> fullScratch_, coarseScratch_;
-    float nearClip_ = 0.1f;  // of the frame being drawn
+    std::vector<std::vector<render::MeshInstance>> byLevel_;
+    std::vector<std::pair<float, size_t>> inView_;  // a kind's bodies in view: depth, index
+    float nearClip_ = 0.1f;                         // of the frame being drawn
+    std::array<glm::vec4, 6> view_{};               // the frame's view volume: planes, inside where positive
+    bool viewMirrors_ = false;                      // the frame's view matrix turns the world's handedness
+    long long triangles_ = 0;
     std::vector<float> trailScratch_;
     std::vector<glm::vec3> edgeScratch_;  // per trail point: unit vector across the ribbon
 };

@@ -27,15 +27,19 @@ void main() {
 
 // The title sky is a daylight gradient in "_SkyColor"; the space sky is five distinct layers weighted
 // by "_SelectSpace0".."_SelectSpace4", tinted by "_SpaceColor"; "_ChangeSpace1" blends the two.
-// Each pass is its own program (SKY_PASS 0 title, 1 space base, 2..6 layers 0..4) drawn only while it
-// shows: a software rasteriser pays for every branch of a shader even when a uniform skips it.
+// One pass draws every part that shows, each weighted by a uniform; SKY_PARTS (kSkyTitle, kSkySpace,
+// SkyLayer(i)) says which parts a program holds, since a software rasteriser pays for every branch
+// of a shader even when a uniform skips it. Drawn in one pass, the sky's pixels are written once
+// instead of blended over up to seven times.
 const char* const kSkyFragmentBody = NOISE_GLSL R"(
 in vec2 vNdc;
 out vec4 outColor;
 uniform mat4 uInvViewProj;
 uniform vec4 uSkyColor;
 uniform vec4 uSpaceColor;
-uniform float uWeight;
+uniform float uTitle;   // the title sky's weight: 1 - _ChangeSpace1
+uniform float uSpace;   // the space sky's: _ChangeSpace1
+uniform float uLayer[5];  // each layer's: _ChangeSpace1 * _SelectSpace<i>
 uniform float uTime;
 
 vec3 stars(vec3 d, float density, float scale) {
@@ -83,7 +87,9 @@ void main() {
     vec3 d = normalize(far.xyz / far.w - near.xyz / near.w);
 
     float h = d.y;
-#if SKY_PASS == 0
+    // Each part is weighed as if drawn alone into the picture: clamped to what a pixel holds.
+    vec3 sky = vec3(0.0);
+#if (SKY_PARTS & 1) != 0
     // Below the horizon the title sky sinks into a hazy dusk, so nothing under the scenery reads as sky.
     vec3 title = mix(uSkyColor.rgb * 1.15, uSkyColor.rgb * 0.45, smoothstep(0.0, 0.7, h));
     title = mix(title, uSkyColor.rgb * vec3(0.25, 0.3, 0.4), smoothstep(0.0, -0.25, h));
@@ -91,29 +97,35 @@ void main() {
     vec3 q = d * vec3(3.0, 8.0, 3.0) + uTime * 0.01;
     float cloud = 0.65 * vnoise(q) + 0.35 * vnoise(q * 2.3);
     title += vec3(1.0) * smoothstep(0.55, 0.8, cloud) * 0.12 * smoothstep(-0.1, 0.4, h);
-    outColor = vec4(title, 1.0);
-#elif SKY_PASS == 1
-    outColor = vec4(uSpaceColor.rgb * (0.55 + 0.45 * (1.0 - abs(h))), 1.0);
-#else
+    sky += clamp(title, 0.0, 1.0) * uTitle;
+#endif
+#if (SKY_PARTS & 2) != 0
+    sky += clamp(uSpaceColor.rgb * (0.55 + 0.45 * (1.0 - abs(h))), 0.0, 1.0) * uSpace;
+#endif
+#if (SKY_PARTS & ~3) != 0
     vec3 tint = 0.6 + 0.6 * uSpaceColor.rgb;
-#if SKY_PASS == 2
-    vec3 layer = layer0(d);
-#elif SKY_PASS == 3
-    vec3 layer = layer1(d);
-#elif SKY_PASS == 4
-    vec3 layer = layer2(d);
-#elif SKY_PASS == 5
-    vec3 layer = layer3(d);
-#else
-    vec3 layer = layer4(d);
+#if (SKY_PARTS & 4) != 0
+    sky += clamp(layer0(d) * tint * uLayer[0], 0.0, 1.0);
 #endif
-    outColor = vec4(layer * tint * uWeight, 0.0);
+#if (SKY_PARTS & 8) != 0
+    sky += clamp(layer1(d) * tint * uLayer[1], 0.0, 1.0);
 #endif
+#if (SKY_PARTS & 16) != 0
+    sky += clamp(layer2(d) * tint * uLayer[2], 0.0, 1.0);
+#endif
+#if (SKY_PARTS & 32) != 0
+    sky += clamp(layer3(d) * tint * uLayer[3], 0.0, 1.0);
+#endif
+#if (SKY_PARTS & 64) != 0
+    sky += clamp(layer4(d) * tint * uLayer[4], 0.0, 1.0);
+#endif
+#endif
+    outColor = vec4(sky, 1.0);
 }
 )";
 
-std::string SkyFragment(int pass) {
-    return "#version 330 core\n#define SKY_PASS " + std::to_string(pass) + "\n" + kSkyFragmentBody;
+std::string SkyFragment(int parts) {
+    return "#version 330 core\n#define SKY_PARTS " + std::to_string(parts) + "\n" + kSkyFragmentBody;
 }
 
 const char* const kMeshVertex = R"(#version 330 core
@@ -144,8 +156,9 @@ void main() {
 )";
 
 // uShade: 0 rock, 1 gold, 2 planet, 3 ring, 4 plain solid, 5 background planet, 6 cave.
-// Two programs share this source: the full one with the noise surfaces, and a plain one for solids,
-// so large plain props (hills, models) cost a software rasteriser no noise at all.
+// The programs share this source: the full one with every surface, and one per kind of body
+// (MESH_PLAIN, MESH_ROCK, MESH_GOLD, MESH_PLANET, MESH_RING, MESH_GLOW), so a body costs a software
+// rasteriser only its own surface's noise: plain props (hills, models) none at all.
 #define MESH_FS_HEAD                 \
     "in vec3 vWorld;\n"              \
     "in vec3 vNormal;\n"             \
@@ -174,6 +187,20 @@ float fbmFrom(vec3 p, float first) {
         s += a * vnoise(p);
     }
     return s;
+}
+
+// Where a planet of a style samples its two fields; true when the second goes on past one octave.
+bool planetSamples(vec3 sphere, int style, out vec3 q1, out vec3 q2) {
+    float ps = float(style);
+    float pv = float(style / 8);
+    int family = style % 8;
+    q1 = sphere * (2.0 + 1.5 * pv) + ps * 1.7;
+    if (family == 1) q2 = sphere * (5.0 + 3.0 * pv) + ps;
+    else if (family == 2) q2 = sphere * (4.0 + 3.0 * pv) + ps;
+    else if (family == 3) q2 = sphere * (3.0 + 2.0 * pv) + ps;
+    else if (family == 4) q2 = sphere * 4.0 + 9.0 + ps;
+    else q2 = sphere * 7.0 + ps;
+    return family == 3 || family == 4;
 }
 
 vec3 planetSurface(vec3 p, int style, vec3 base, float n, float n2) {
@@ -225,18 +252,46 @@ void main() {
     vec3 n = normalize(vNormal);
     // Thin double-sided parts (rings, flat props) light from the side the eye sees.
     if (uShade == 3 && dot(n, v) < 0.0) n = -n;
+    float alpha = uShade == 3 ? vColor.a * 0.8 : vColor.a;
+#ifdef MESH_GLOW
+    // Added light: bright where the body faces the eye, fading to nothing at its rim, so an energy
+    // body reads as a glowing core rather than a flat disc.
+    float facing = max(dot(n, v), 0.0);
+    outColor = vec4((vColor.rgb * 0.8 + vec3(0.25)) * (0.08 + 1.1 * facing * facing) * alpha, alpha);
+#else
     vec3 l = normalize(uLight);
     vec3 base = vColor.rgb;
     float specular = 0.0;
     float rough = 32.0;
-#ifndef PLAIN_ONLY
+#if defined(MESH_ROCK)
+    float n1 = fbm(vLocal * 3.0 + vParams.x * 13.0);
+    float n2 = vnoise(vLocal * 5.0 + vParams.x * 3.0);
+    float crater = smoothstep(0.62, 0.7, n2);
+    base *= 0.55 + 0.7 * n1 - crater * 0.25;
+    specular = 0.08;
+#elif defined(MESH_GOLD)
+    float n1 = fbm(vLocal * 4.0);
+    base = mix(vec3(0.85, 0.6, 0.12), vec3(1.0, 0.88, 0.4), n1) * (0.6 + 0.6 * vColor.rgb);
+    specular = 0.9;
+    rough = 48.0;
+#elif defined(MESH_PLANET)
+    vec3 sphere = normalize(vLocal);
+    int style = int(vParams.x + 0.5);
+    vec3 q1, q2;
+    bool secondFbm = planetSamples(sphere, style, q1, q2);
+    float n1 = fbm(q1);
+    float first = vnoise(q2);
+    float n2 = secondFbm ? fbmFrom(q2, first) : first;
+    base = planetSurface(sphere, style, base, n1, n2);
+    specular = 0.15;
+#elif defined(MESH_RING)
+    float r = length(vLocal.xz);
+    base *= 0.6 + 0.4 * sin(r * 40.0) * sin(r * 13.0);
+#elif !defined(MESH_PLAIN)
     bool rock = uShade == 0 || uShade == 6;
     bool planet = uShade == 2 || uShade == 5;
     vec3 sphere = normalize(vLocal);
     int style = int(vParams.x + 0.5);
-    float ps = float(style);
-    float pv = float(style / 8);
-    int family = style % 8;
     // Where each body samples its two fields, and whether the second goes on past one octave.
     vec3 q1 = vLocal * 4.0;
     vec3 q2 = vLocal;
@@ -245,13 +300,7 @@ void main() {
         q1 = vLocal * 3.0 + vParams.x * 13.0;
         q2 = vLocal * 5.0 + vParams.x * 3.0;
     } else if (planet) {
-        q1 = sphere * (2.0 + 1.5 * pv) + ps * 1.7;
-        if (family == 1) q2 = sphere * (5.0 + 3.0 * pv) + ps;
-        else if (family == 2) q2 = sphere * (4.0 + 3.0 * pv) + ps;
-        else if (family == 3) q2 = sphere * (3.0 + 2.0 * pv) + ps;
-        else if (family == 4) q2 = sphere * 4.0 + 9.0 + ps;
-        else q2 = sphere * 7.0 + ps;
-        secondFbm = family == 3 || family == 4;
+        secondFbm = planetSamples(sphere, style, q1, q2);
     }
     float n1 = fbm(q1);
     float first = vnoise(q2);
@@ -283,21 +332,28 @@ void main() {
     // A soft shoulder keeps white bodies from burning out under sun plus sky light.
     c = vec3(1.0) - exp(-c * 1.5);
     c = mix(c, vColor.rgb * 1.6, vParams.y);
-    float alpha = uShade == 3 ? vColor.a * 0.8 : vColor.a;
     if (uGlow == 1) {
-        // Added light: bright where the body faces the eye, fading to nothing at its rim, so an
-        // energy body reads as a glowing core rather than a flat disc.
+        // The full program draws the glow pass too until the glow's own is built: the same light.
         float facing = max(dot(n, v), 0.0);
         c = (vColor.rgb * 0.8 + vec3(0.25)) * (0.08 + 1.1 * facing * facing) * alpha;
     }
     outColor = vec4(c, alpha);
+#endif
 }
 )";
 
-std::string MeshFragment(bool plain) {
-    std::string src =
-        plain ? "#version 330 core\n#define PLAIN_ONLY\n" MESH_FS_HEAD : "#version 330 core\n" MESH_FS_HEAD;
-    if (!plain) src += kMeshFsSurfaces;
+std::string MeshFragment(MeshShader shader) {
+    static const char* const kDefines[] = {"",
+                                           "#define MESH_PLAIN\n",
+                                           "#define MESH_ROCK\n",
+                                           "#define MESH_GOLD\n",
+                                           "#define MESH_PLANET\n",
+                                           "#define MESH_RING\n",
+                                           "#define MESH_GLOW\n"};
+    const bool noise = shader == MeshShader::Full || shader == MeshShader::Rock ||
+                       shader == MeshShader::Gold || shader == MeshShader::Planet;
+    std::string src = std::string("#version 330 core\n") + kDefines[static_cast<int>(shader)] + MESH_FS_HEAD;
+    if (noise) src += kMeshFsSurfaces;
     return src + kMeshFsMain;
 }
 

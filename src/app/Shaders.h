@@ -5,12 +5,20 @@
 namespace app::shaders {
 
 extern const char* const kSkyVertex;
-// Sky passes: 0 title, 1 space base, 2..6 space layers 0..4.
-std::string SkyFragment(int pass);
-constexpr int kSkyPasses = 7;
+// The parts of the sky one program draws in one pass, as bits: the title sky, the space sky's base
+// and its five layers.
+constexpr int kSkyTitle = 1;
+constexpr int kSkySpace = 2;
+constexpr int SkyLayer(int layer) {
+    return 4 << layer;
+}
+constexpr int kSkyLayers = 5;
+std::string SkyFragment(int parts);
 extern const char* const kMeshVertex;
-// The full mesh shader with noise surfaces, or the plain one for solids.
-std::string MeshFragment(bool plain);
+// The mesh programs: the full one draws every body; each of the others draws only its own bodies
+// (the same arithmetic with the other bodies' left out).
+enum class MeshShader : int { Full, Plain, Rock, Gold, Planet, Ring, Glow, Count };
+std::string MeshFragment(MeshShader shader);
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 extern const char* const kTrailVertex;

@@ -22,15 +22,24 @@ std::string Line(const char* name, const std::vector<double>& v) {
     return buf;
 }
 
+std::string Line(const char* name, const std::vector<long long>& v) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%-22s p50 %7lld  p90 %7lld  p99 %7lld  max %7lld\n", name,
+                  Percentile(v, 0.5), Percentile(v, 0.9), Percentile(v, 0.99), Percentile(v, 1.0));
+    return buf;
+}
+
 }  // namespace
 
-void FrameStats::Add(double sim, double bot, double build, double submit, double finish, int calls) {
-    finish_.push_back(finish);
-    sim_.push_back(sim);
-    bot_.push_back(bot);
-    build_.push_back(build);
-    submit_.push_back(submit);
-    calls_.push_back(calls);
+void FrameStats::Add(const Sample& s) {
+    sim_.push_back(s.simulationMs);
+    bot_.push_back(s.botMs);
+    build_.push_back(s.drawBuildMs);
+    submit_.push_back(s.gpuSubmitMs);
+    finish_.push_back(s.gpuFinishMs);
+    frame_.push_back(s.frameMs);
+    calls_.push_back(s.drawCalls);
+    triangles_.push_back(s.triangles);
 }
 
 std::string FrameStats::Report() const {
@@ -40,11 +49,17 @@ std::string FrameStats::Report() const {
     out += Line("draw lists (CPU)", build_);
     out += Line("GL submit (CPU)", submit_);
     out += Line("GL finish (rasterise)", finish_);
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "%-22s p50 %7d  p90 %7d  p99 %7d  max %7d\n", "draw calls / frame",
-                  Percentile(calls_, 0.5), Percentile(calls_, 0.9), Percentile(calls_, 0.99),
-                  Percentile(calls_, 1.0));
+    out += Line("frame (wall)", frame_);
+    const auto within =
+        std::count_if(frame_.begin(), frame_.end(), [](double ms) { return ms <= kFrameBudgetMs; });
+    char buf[120];
+    // Rounded down, so 95 % means at least 95 % of the frames.
+    std::snprintf(
+        buf, sizeof buf, "frames within 16.67 ms: %d %%\n",
+        frame_.empty() ? 0 : static_cast<int>(100 * within / static_cast<long long>(frame_.size())));
     out += buf;
+    out += Line("draw calls / frame", calls_);
+    out += Line("triangles / frame", triangles_);
     return out;
 }
 

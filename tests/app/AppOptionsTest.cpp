@@ -39,6 +39,8 @@ TEST(AppOptions, EachModeTakesOnlyItsOwnOptions) {
         {{"--headless", "--bot", "--plays", "3", "--seed", "4"}, Mode::Headless, ""},
         {{"--headless", "--size", "540x960"}, std::nullopt, "--size does not apply to --headless"},
         {{"--stats", "--bot"}, std::nullopt, "--bot does not apply to --stats"},
+        {{"--stats", "--plays", "3", "--size", "1080x1920"}, Mode::Stats, ""},
+        {{"--stats", "--plays", "3", "--frames", "900"}, std::nullopt, "--frames or for --plays, not both"},
         {{"--capture", "d", "--shots", "desktop"}, Mode::Capture, ""},
         {{"--capture", "d", "--plays", "2"}, std::nullopt, "--plays does not apply to --capture"},
         {{"--export-save", "f.json"}, Mode::ExportSave, ""},
