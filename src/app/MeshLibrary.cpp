@@ -1,6 +1,7 @@
 #include "app/MeshLibrary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <glm/geometric.hpp>
@@ -37,7 +38,7 @@ void MeshLibrary::Build(GLuint instanceBuffer, const MeshSet& meshes) {
             Upload(meshes_[k][level], instanceBuffer, meshes[k].levels[level]);
         shapes_[k].error = meshes[k].error;
         shapes_[k].radius = meshes[k].radius;
-        for (Gpu& level : meshes_[k]) level.radius = meshes[k].radius;
+        for (Gpu& level : meshes_[k]) level.cull.radius = meshes[k].radius;
     }
     glBindVertexArray(0);
 }
@@ -69,17 +70,7 @@ void MeshLibrary::Upload(Gpu& g, GLuint instanceBuffer, const MeshData& data) {
     }
     g.count = static_cast<GLsizei>(data.indices.size());
     if (g.count / 3 >= kAloneFromTriangles && g.indexType == GL_UNSIGNED_SHORT) {
-        for (size_t i = 0; i + 5 < data.vertices.size(); i += 6)
-            g.corners.emplace_back(data.vertices[i], data.vertices[i + 1], data.vertices[i + 2]);
-        g.indices.assign(data.indices.begin(), data.indices.end());
-        for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
-            const glm::vec3 a = g.corners[g.indices[i]], b = g.corners[g.indices[i + 1]],
-                            c = g.corners[g.indices[i + 2]];
-            const glm::vec3 n = glm::cross(b - a, c - a);
-            const float len = glm::length(n);
-            const glm::vec3 unit = len > 0.0f ? n / len : glm::vec3(0.0f);
-            g.planes.emplace_back(unit, glm::dot(unit, a));
-        }
+        g.cull = CullMesh::From(data);
         glGenVertexArrays(1, &g.aloneVao);
         glBindVertexArray(g.aloneVao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -127,61 +118,20 @@ bool MeshLibrary::DrawsAlone(render::MeshKind kind, int level) const {
 }
 
 long long MeshLibrary::DrawAlone(render::MeshKind kind, int level, const render::MeshInstance& body,
-                                 const std::array<glm::vec4, 6>& view, const glm::vec3& eye, bool viewMirrors,
-                                 bool cullBack) {
+                                 const BodyView& seen, bool cullBack) {
     const Gpu& g = meshes_[Index(kind)][static_cast<size_t>(level)];
-    const float radius = g.radius;
-    // The view's planes and the eye in the body's own space: a plane p of the world is p * model
-    // there, and the model is affine, so faces and sides keep their meaning.
-    std::array<glm::vec4, 6> planes;
-    for (size_t i = 0; i < planes.size(); ++i) planes[i] = view[i] * body.model;
-    const glm::vec3 localEye(glm::inverse(body.model) * glm::vec4(eye, 1.0f));
-    // A triangle whose winding's normal faces the eye shows anticlockwise on screen, unless the
-    // view and the model together mirror the world; the GL culls those (clockwise is the front).
-    const bool mirrored = (glm::determinant(glm::mat3(body.model)) < 0.0f) != viewMirrors;
-    const float anticlockwise = mirrored ? -1.0f : 1.0f;
-    // Within this of edge-on a face is kept: the GL's own rounding may see it either way.
-    const float edgeOn = 1e-5f * std::max(1.0f, glm::length(localEye));
-    // Only the planes that cut the body's bounds can have corners outside them.
-    std::array<size_t, 6> cutting{};
-    size_t cuts = 0;
-    const glm::vec3 centre(body.model[3]);
-    const float reach =
-        radius * std::sqrt(std::max({glm::dot(glm::vec3(body.model[0]), glm::vec3(body.model[0])),
-                                     glm::dot(glm::vec3(body.model[1]), glm::vec3(body.model[1])),
-                                     glm::dot(glm::vec3(body.model[2]), glm::vec3(body.model[2]))}));
-    for (size_t i = 0; i < view.size(); ++i) {
-        if (glm::dot(glm::vec3(view[i]), centre) + view[i].w < reach) cutting[cuts++] = i;
-    }
-    outside_.assign(g.corners.size(), 0);
-    for (size_t c = 0; c < cuts; ++c) {
-        const glm::vec4& plane = planes[cutting[c]];
-        const auto bit = static_cast<uint8_t>(1u << c);
-        for (size_t v = 0; v < g.corners.size(); ++v) {
-            if (glm::dot(glm::vec3(plane), g.corners[v]) + plane.w < 0.0f) outside_[v] |= bit;
-        }
-    }
-    shown_.clear();
-    for (size_t t = 0; t < g.planes.size(); ++t) {
-        const uint16_t a = g.indices[t * 3], b = g.indices[t * 3 + 1], c = g.indices[t * 3 + 2];
-        // Wholly beyond one plane: nothing of it is in view.
-        if (cuts > 0 && (outside_[a] & outside_[b] & outside_[c])) continue;
-        // The GL culls a face seen from behind.
-        if (cullBack && anticlockwise * (glm::dot(glm::vec3(g.planes[t]), localEye) - g.planes[t].w) > edgeOn)
-            continue;
-        shown_.insert(shown_.end(), {a, b, c});
-    }
-    if (shown_.empty()) return 0;
+    const std::vector<uint16_t>& shown = culler_.Shown(g.cull, body.model, seen, cullBack);
+    if (shown.empty()) return 0;
     glBindVertexArray(g.aloneVao);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, aloneIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shown_.size() * sizeof(uint16_t)),
-                 shown_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shown.size() * sizeof(uint16_t)),
+                 shown.data(), GL_STREAM_DRAW);
     // The body's own values stand in for the instance attributes the other vertex arrays stream.
     for (int c = 0; c < 4; ++c) glVertexAttrib4fv(static_cast<GLuint>(2 + c), &body.model[c][0]);
     glVertexAttrib4fv(6, &body.color.x);
     glVertexAttrib2f(7, body.style, body.emissive);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shown_.size()), GL_UNSIGNED_SHORT, nullptr);
-    return static_cast<long long>(shown_.size() / 3);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(shown.size()), GL_UNSIGNED_SHORT, nullptr);
+    return static_cast<long long>(shown.size() / 3);
 }
 
 }  // namespace app

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <glm/vec4.hpp>
 #include <vector>
 
 #include "app/Gl.h"
@@ -27,12 +25,11 @@ public:
     // costs less than sending them all with the others of its kind.
     bool DrawsAlone(render::MeshKind kind, int level) const;
     // Draws one body at such a level with only the triangles that can show: none wholly outside one
-    // of the view's planes (inside where positive), and with `cullBack` none the GL would cull as
-    // facing away from `eye` (clockwise on screen is the front; `viewMirrors` when the view matrix
-    // turns the world's handedness); returns the triangles sent.
+    // of the view's planes, none so small it covers no pixel's centre, and with `cullBack` none the
+    // GL would cull as facing away from the eye (clockwise on screen is the front); returns the
+    // triangles sent.
     long long DrawAlone(render::MeshKind kind, int level, const render::MeshInstance& body,
-                        const std::array<glm::vec4, 6>& view, const glm::vec3& eye, bool viewMirrors,
-                        bool cullBack);
+                        const BodyView& view, bool cullBack);
 
     int Levels(render::MeshKind kind) const { return static_cast<int>(meshes_[Index(kind)].size()); }
     // The level that looks like the full mesh for a body of largest stretch `scale` at clip depth
@@ -48,13 +45,9 @@ private:
         GLsizei count = 0;
         GLenum indexType = GL_UNSIGNED_INT;
         // A level drawn a body at a time: its vertex array reads the body from constant attributes
-        // and the triangles from the shared per-body index buffer; the corners and each triangle's
-        // plane (its front's normal and offset) on the CPU.
+        // and the triangles from the shared per-body index buffer; its triangles on the CPU.
         GLuint aloneVao = 0;
-        std::vector<glm::vec3> corners;
-        std::vector<uint16_t> indices;
-        std::vector<glm::vec4> planes;
-        float radius = 0.0f;  // of the kind's full mesh, which bounds every level
+        CullMesh cull;
     };
     static size_t Index(render::MeshKind kind) { return static_cast<size_t>(kind); }
     void Upload(Gpu& g, GLuint instanceBuffer, const MeshData& data);
@@ -63,8 +56,7 @@ private:
     std::array<std::vector<Gpu>, kKinds> meshes_{};  // by level
     std::array<MeshLevels, kKinds> shapes_{};        // their errors and radius; no vertices kept
     GLuint aloneIbo_ = 0;                            // the triangles of the body drawn alone
-    std::vector<uint8_t> outside_;                   // per corner: the view planes it lies outside
-    std::vector<uint16_t> shown_;                    // the triangles of the body drawn alone
+    TriangleCuller culler_;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 #include <map>
 #include <optional>
 
@@ -337,6 +338,112 @@ MeshSet BuildMeshes() {
         }
     }
     return set;
+}
+
+CullMesh CullMesh::From(const MeshData& data) {
+    CullMesh m;
+    for (size_t i = 0; i + 5 < data.vertices.size(); i += 6)
+        m.corners.emplace_back(data.vertices[i], data.vertices[i + 1], data.vertices[i + 2]);
+    m.indices.assign(data.indices.begin(), data.indices.end());
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const vec3 a = m.corners[m.indices[i]], b = m.corners[m.indices[i + 1]],
+                   c = m.corners[m.indices[i + 2]];
+        const vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        const vec3 unit = len > 0.0f ? n / len : vec3(0.0f);
+        m.planes.emplace_back(unit, glm::dot(unit, a));
+    }
+    return m;
+}
+
+BodyView BodyView::Of(const glm::mat4& viewProj, const glm::mat4& view, const glm::vec3& eye,
+                      const glm::vec4& viewport) {
+    BodyView v;
+    // Left, right, bottom, top, near, far: the clip volume's sides, -w <= x, y, z <= w.
+    for (int i = 0; i < 3; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            const float sign = side == 0 ? 1.0f : -1.0f;
+            glm::vec4 plane;
+            for (int c = 0; c < 4; ++c) plane[c] = viewProj[c][3] + sign * viewProj[c][i];
+            v.planes[static_cast<size_t>(i * 2 + side)] = plane / glm::length(glm::vec3(plane));
+        }
+    }
+    v.eye = eye;
+    v.mirrors = glm::determinant(glm::mat3(view)) < 0.0f;
+    v.viewProj = viewProj;
+    v.viewport = viewport;
+    return v;
+}
+
+const std::vector<uint16_t>& TriangleCuller::Shown(const CullMesh& mesh, const glm::mat4& model,
+                                                   const BodyView& view, bool cullBack) {
+    const glm::vec3& eye = view.eye;
+    const float radius = mesh.radius;
+    // The view's planes and the eye in the body's own space: a plane p of the world is p * model
+    // there, and the model is affine, so faces and sides keep their meaning.
+    std::array<glm::vec4, 6> planes;
+    for (size_t i = 0; i < planes.size(); ++i) planes[i] = view.planes[i] * model;
+    const glm::vec3 localEye(glm::inverse(model) * glm::vec4(eye, 1.0f));
+    // A triangle whose winding's normal faces the eye shows anticlockwise on screen, unless the
+    // view and the model together mirror the world; the GL culls those (clockwise is the front).
+    const bool mirrored = (glm::determinant(glm::mat3(model)) < 0.0f) != view.mirrors;
+    const float anticlockwise = mirrored ? -1.0f : 1.0f;
+    // Within this of edge-on a face is kept: the GL's own rounding may see it either way.
+    const float edgeOn = 1e-5f * std::max(1.0f, glm::length(localEye));
+    // Only the planes that cut the body's bounds can have corners outside them.
+    std::array<size_t, 6> cutting{};
+    size_t cuts = 0;
+    const glm::vec3 centre(model[3]);
+    const float reach = radius * std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                                     glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                                     glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+    for (size_t i = 0; i < view.planes.size(); ++i) {
+        if (glm::dot(glm::vec3(view.planes[i]), centre) + view.planes[i].w < reach) cutting[cuts++] = i;
+    }
+    outside_.assign(mesh.corners.size(), 0);
+    for (size_t c = 0; c < cuts; ++c) {
+        const glm::vec4& plane = planes[cutting[c]];
+        const auto bit = static_cast<uint8_t>(1u << c);
+        for (size_t v = 0; v < mesh.corners.size(); ++v) {
+            if (glm::dot(glm::vec3(plane), mesh.corners[v]) + plane.w < 0.0f) outside_[v] |= bit;
+        }
+    }
+    // Each corner's place on screen: a triangle between pixel centres covers none of them.
+    const glm::mat4 toClip = view.viewProj * model;
+    window_.resize(mesh.corners.size());
+    for (size_t v = 0; v < mesh.corners.size(); ++v) {
+        const glm::vec4 clip = toClip * glm::vec4(mesh.corners[v], 1.0f);
+        if (clip.w <= 1e-6f) {
+            window_[v] = glm::vec3(0.0f, 0.0f, -1.0f);  // at or behind the eye: not judged
+            continue;
+        }
+        window_[v] = glm::vec3(view.viewport.x + (clip.x / clip.w * 0.5f + 0.5f) * view.viewport.z,
+                               view.viewport.y + (clip.y / clip.w * 0.5f + 0.5f) * view.viewport.w, clip.w);
+    }
+    shown_.clear();
+    for (size_t t = 0; t < mesh.planes.size(); ++t) {
+        const uint16_t a = mesh.indices[t * 3], b = mesh.indices[t * 3 + 1], c = mesh.indices[t * 3 + 2];
+        // Wholly beyond one plane: nothing of it is in view.
+        if (cuts > 0 && (outside_[a] & outside_[b] & outside_[c])) continue;
+        // The GL culls a face seen from behind.
+        if (cullBack &&
+            anticlockwise * (glm::dot(glm::vec3(mesh.planes[t]), localEye) - mesh.planes[t].w) > edgeOn)
+            continue;
+        // Between pixel centres: the pixel centres sit at half-pixel positions, and a sixteenth of
+        // margin covers the rasteriser snapping the corners to its sub-pixel grid.
+        const glm::vec3 &pa = window_[a], &pb = window_[b], &pc = window_[c];
+        if (pa.z > 0.0f && pb.z > 0.0f && pc.z > 0.0f) {
+            constexpr float kMargin = 1.0f / 16.0f;
+            const float x0 = std::min({pa.x, pb.x, pc.x}) - kMargin,
+                        x1 = std::max({pa.x, pb.x, pc.x}) + kMargin;
+            const float y0 = std::min({pa.y, pb.y, pc.y}) - kMargin,
+                        y1 = std::max({pa.y, pb.y, pc.y}) + kMargin;
+            if (std::floor(x1 - 0.5f) < std::ceil(x0 - 0.5f) || std::floor(y1 - 0.5f) < std::ceil(y0 - 0.5f))
+                continue;
+        }
+        shown_.insert(shown_.end(), {a, b, c});
+    }
+    return shown_;
 }
 
 }  // namespace app

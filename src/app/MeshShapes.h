@@ -1,6 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <vector>
 
 #include "render/RenderFrame.h"
@@ -31,14 +35,51 @@ struct MeshLevels {
 using MeshSet = std::array<MeshLevels, static_cast<size_t>(render::MeshKind::Count)>;
 MeshSet BuildMeshes();
 
-// How far, in pixels, a coarser mesh's surface may fall from the game's own mesh on screen: at most
-// a pixel's shift of an outline here and there, where the finer mesh's bumps were a pixel or two
-// across.
-constexpr float kDetailErrorPx = 1.0f;
+// How far, in pixels, a coarser mesh's surface may fall from the game's own mesh on screen: a bump
+// of a pixel and a quarter at most, here and there, where the finer mesh's bumps were a pixel or two
+// across; side by side the pictures look the same.
+constexpr float kDetailErrorPx = 1.25f;
 // The coarsest of a body's levels that looks like its full mesh: `scale` is the body's largest
 // stretch, `clipW` the clip-space depth of its centre and `pixelsPerUnit` how many pixels one world
 // unit covers at depth 1 (the projection's y scale times half the viewport's height). Level 0 when
 // the eye is at or inside the body.
 int DetailLevel(const MeshLevels& mesh, float scale, float clipW, float pixelsPerUnit);
+
+// A mesh kept on the CPU to pick, for one body, the triangles that can show.
+struct CullMesh {
+    std::vector<glm::vec3> corners;
+    std::vector<uint16_t> indices;
+    std::vector<glm::vec4> planes;  // per triangle: its winding's unit normal and offset
+    float radius = 0.0f;            // bounds every corner, at scale 1
+    // The corners and triangles of a mesh of fewer than 65536 corners; the radius is left to fill.
+    static CullMesh From(const MeshData& mesh);
+};
+
+// What a body is seen through.
+struct BodyView {
+    std::array<glm::vec4, 6> planes{};  // the view volume's, inside where positive
+    glm::vec3 eye{0.0f};
+    bool mirrors = false;  // the view matrix turns the world's handedness
+    glm::mat4 viewProj{1.0f};
+    glm::vec4 viewport{0.0f};  // x, y, width, height in pixels
+    // The view volume's planes taken from the rows of the projection.
+    static BodyView Of(const glm::mat4& viewProj, const glm::mat4& view, const glm::vec3& eye,
+                       const glm::vec4& viewport);
+};
+
+class TriangleCuller {
+public:
+    // The triangles (index triples) of a body of `mesh` placed by the affine `model` that can show:
+    // none wholly outside one of the view's planes, none so small it covers no pixel's centre, and
+    // with `cullBack` none the GL would cull as facing away from the eye (clockwise on screen is
+    // the front). Valid until the next call.
+    const std::vector<uint16_t>& Shown(const CullMesh& mesh, const glm::mat4& model, const BodyView& view,
+                                       bool cullBack);
+
+private:
+    std::vector<uint8_t> outside_;   // per corner: the cutting planes it lies outside
+    std::vector<glm::vec3> window_;  // per corner: its pixel position and clip depth
+    std::vector<uint16_t> shown_;
+};
 
 }  // namespace app

@@ -235,16 +235,7 @@ int SceneRenderer::Draw(const render::RenderFrame& f, int vx, int vy, int vw, in
     const glm::mat4 proj = glm::perspective(glm::radians(f.camera.fovYDegrees), aspect, nearClip, farClip);
     const glm::mat4& view = f.camera.view;
     const glm::mat4 viewProj = proj * view;
-    viewMirrors_ = glm::determinant(glm::mat3(view)) < 0.0f;
-    // The view volume's planes from the rows of the projection (left, right, bottom, top, near, far).
-    for (int i = 0; i < 3; ++i) {
-        for (int side = 0; side < 2; ++side) {
-            const float sign = side == 0 ? 1.0f : -1.0f;
-            glm::vec4 plane;
-            for (int c = 0; c < 4; ++c) plane[c] = viewProj[c][3] + sign * viewProj[c][i];
-            view_[static_cast<size_t>(i * 2 + side)] = plane / glm::length(glm::vec3(plane));
-        }
-    }
+    seen_ = BodyView::Of(viewProj, view, f.camera.position, glm::vec4(vx, vy, vw, vh));
     int calls = 0;
 
     glEnable(GL_DEPTH_TEST);
@@ -292,16 +283,18 @@ void SceneRenderer::SetMeshUniforms(const GlProgram& p, const render::RenderFram
     glUniform3fv(p.Uniform("uAmbientBottom"), 1, &bottom.x);
 }
 
+bool SceneRenderer::EyeInside(const render::MeshInstance& m, float radius, const glm::vec3& eye) const {
+    // Within the near plane's distance of its surface, the plane cuts the near side open.
+    const float reach = radius * ScaleOf(m.model) + nearClip_;
+    const glm::vec3 d = eye - glm::vec3(m.model[3]);
+    return glm::dot(d, d) <= reach * reach;
+}
+
 bool SceneRenderer::EyeInsideAny(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
                                  const glm::vec3& eye) const {
     const float radius = meshes_.Radius(kind);
-    for (const render::MeshInstance& m : list) {
-        // Within the near plane's distance of its surface, the plane cuts the near side open.
-        const float reach = radius * ScaleOf(m.model) + nearClip_;
-        const glm::vec3 d = eye - glm::vec3(m.model[3]);
-        if (glm::dot(d, d) <= reach * reach) return true;
-    }
-    return false;
+    return std::any_of(list.begin(), list.end(),
+                       [&](const render::MeshInstance& m) { return EyeInside(m, radius, eye); });
 }
 
 void SceneRenderer::SortByLevel(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
@@ -312,7 +305,7 @@ void SceneRenderer::SortByLevel(const std::vector<render::MeshInstance>& list, r
     const float radius = meshes_.Radius(kind);
     for (size_t i = 0; i < list.size(); ++i) {
         const glm::vec3 centre(list[i].model[3]);
-        if (!InView(view_, centre, radius * ScaleOf(list[i].model))) continue;
+        if (!InView(seen_.planes, centre, radius * ScaleOf(list[i].model))) continue;
         const float clipW = viewProj[0][3] * centre.x + viewProj[1][3] * centre.y +
                             viewProj[2][3] * centre.z + viewProj[3][3];
         inView_.emplace_back(clipW, i);
@@ -381,8 +374,11 @@ int SceneRenderer::DrawMeshes(const MeshLists& lists, const render::RenderFrame&
                 continue;
             }
             for (const render::MeshInstance& body : bodies) {
-                const long long sent = meshes_.DrawAlone(kind, static_cast<int>(level), body, view_, eye,
-                                                         viewMirrors_, cullBack);
+                // A cave the eye is outside of shows only its front, though the GL draws both sides
+                // of them all while the eye is inside one.
+                const bool ownCull = cullBack || (kind == render::MeshKind::Cave && !glow &&
+                                                  !EyeInside(body, meshes_.Radius(kind), eye));
+                const long long sent = meshes_.DrawAlone(kind, static_cast<int>(level), body, seen_, ownCull);
                 triangles_ += sent;
                 if (sent > 0) ++calls;
             }

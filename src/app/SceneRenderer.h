@@ -58,6 +58,7 @@ private:
     // cuts one.
     bool EyeInsideAny(const std::vector<render::MeshInstance>& list, render::MeshKind kind,
                       const glm::vec3& eye) const;
+    bool EyeInside(const render::MeshInstance& body, float radius, const glm::vec3& eye) const;
     int DrawInstances(render::MeshKind kind, const std::vector<render::MeshInstance>& list, int level);
     int DrawTrails(const render::RenderFrame& frame, const glm::mat4& viewProj);
     int DrawParticles(const render::RenderFrame& frame, const glm::mat4& view, const glm::mat4& proj);
@@ -90,8 +91,7 @@ private:
     std::vector<std::vector<render::MeshInstance>> byLevel_;
     std::vector<std::pair<float, size_t>> inView_;  // a kind's bodies in view: depth, index
     float nearClip_ = 0.1f;                         // of the frame being drawn
-    std::array<glm::vec4, 6> view_{};               // the frame's view volume: planes, inside where positive
-    bool viewMirrors_ = false;                      // the frame's view matrix turns the world's handedness
+    BodyView seen_;                                 // the frame's view volume, eye and projection
     long long triangles_ = 0;
     std::vector<float> trailScratch_;
     std::vector<glm::vec3> edgeScratch_;  // per trail point: unit vector across the ribbon
