@@ -27,7 +27,6 @@ namespace {
 
 struct Table {
     std::map<std::string, int> layer;  // folder -> its line, 0 lowest
-    std::vector<std::string> libraries;
     std::vector<std::vector<std::string>> lines;
     struct Only {
         std::set<std::string> folders;
@@ -61,8 +60,7 @@ bool ReadTable(const fs::path& path, Table& table) {
                 ok = false;
                 continue;
             }
-            table.libraries.push_back(words[0].substr(1, words[0].size() - 2));
-            continue;
+            continue;  // the build reads the libraries; the layers already order them
         }
         if (words[0] == "only") {
             const auto colon = line.find(':');

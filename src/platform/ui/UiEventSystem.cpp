@@ -69,9 +69,7 @@ void UiEventSystem::Update() {
 }
 
 UiElement* UiEventSystem::focused() const {
-    Settle(0, false, false);
-    UiElement* e = Get(focus_);
-    return e && Focusable(e) ? e : nullptr;
+    return Settle(0, false, false);
 }
 
 bool UiEventSystem::Focusable(UiElement* element) const {
@@ -176,13 +174,13 @@ void UiEventSystem::UpdateFocus(const Input& input) {
     Settle(step, tab, press);
 }
 
-void UiEventSystem::Settle(int step, bool tab, bool press) const {
+UiElement* UiEventSystem::Settle(int step, bool tab, bool press) const {
     UiElement* current = Get(focus_);
     if (current && !Focusable(current)) current = nullptr;
     // Nothing needs looking for while the focus stays where it is.
     if (current && step == 0) {
         if (press) Click(current);
-        return;
+        return current;
     }
     UiElement* windowStart = WindowDefault();
     UiElement* start = current;
@@ -195,7 +193,7 @@ void UiEventSystem::Settle(int step, bool tab, bool press) const {
         if (!tab) {
             focus_.reset();
             focusAsked_ = false;
-            return;
+            return nullptr;
         }
         // Over the open field the first Tab only shows where the focus is.
         focusAsked_ = true;
@@ -213,12 +211,13 @@ void UiEventSystem::Settle(int step, bool tab, bool press) const {
         // finger.
         focus_.reset();
         focusAsked_ = false;
-        return;
+        return nullptr;
     }
     at = (at % n + n) % n;
     UiElement* now = list[static_cast<size_t>(at)];
     focus_ = now->liveness();
     if (press) Click(now);
+    return now;
 }
 
 UiElement* UiEventSystem::Get(const Slot& slot) {

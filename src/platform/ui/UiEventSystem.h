@@ -51,7 +51,8 @@ private:
     // Moves the focus `step` buttons on (0: where it is, or where a window brings it) and presses
     // it. Without a key it is done only when the focus is read: finding where a window brings it
     // walks the whole interface, which a run that shows no focus (headless, the bot) never needs.
-    void Settle(int step, bool tab, bool press) const;
+    // Returns the focus it leaves, or nullptr.
+    UiElement* Settle(int step, bool tab, bool press) const;
     bool Focusable(UiElement* element) const;
     // Where the focus comes by itself: a button of the window under the keys' finger, or nullptr
     // over the open field or a window with none to offer.
