@@ -5,6 +5,7 @@
 
 #include "platform/store/MemoryPrefStore.h"
 #include "run/Headless.h"
+#include "support/BotRun.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -34,11 +35,7 @@ TEST(HeadlessBot, AReturningPlayerReleasesOnItsOwnAndSometimesHitsThePerfectMark
         platform::MemoryPrefStore prefs;
         prefs.SetInt("playCount", 3);
         std::ostringstream out;
-        run::HeadlessOptions options;
-        options.bot = true;
-        options.seed = seed;
-        options.prefs = &prefs;
-        options.out = &out;
+        const run::HeadlessOptions options = testsupport::BotRun(prefs, seed, 1, out);
         ASSERT_EQ(run::RunHeadless(options), 0) << out.str();
         EXPECT_EQ(log.Count(platform::Log::Level::Error), 0u);
         const bool wasPerfect = out.str().find("perfect yes") != std::string::npos;
@@ -69,12 +66,7 @@ TEST(HeadlessBot, ARunPassesThroughTheLuckyBoxAndTheChestRoom) {
     platform::MemoryPrefStore prefs;
     prefs.SetInt("playCount", 2);
     std::ostringstream out;
-    run::HeadlessOptions options;
-    options.bot = true;
-    options.seed = 3;
-    options.plays = 13;
-    options.prefs = &prefs;
-    options.out = &out;
+    const run::HeadlessOptions options = testsupport::BotRun(prefs, 3, 13, out);
     ASSERT_EQ(run::RunHeadless(options), 0) << out.str();
     EXPECT_EQ(log.Count(platform::Log::Level::Error), 0u);
     int keys = -1, boxes = -1, opened = -1, rooms = -1, chests = -1;

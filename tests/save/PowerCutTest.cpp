@@ -9,6 +9,7 @@
 
 #include "platform/store/SqlitePrefStore.h"
 #include "run/Headless.h"
+#include "support/BotRun.h"
 #include "support/FaultyVfs.h"
 #include "support/LogCapture.h"
 
@@ -69,12 +70,7 @@ TEST(PowerCut, ACutAtAnyMomentLosesAtMostThePlayInFlight) {
         platform::SqlitePrefStore store(dir);
         PacedStore paced(store, disk);
         std::ostringstream out;
-        run::HeadlessOptions options;
-        options.bot = true;
-        options.seed = 9;
-        options.plays = kPlays;
-        options.prefs = &paced;
-        options.out = &out;
+        const run::HeadlessOptions options = testsupport::BotRun(paced, 9, kPlays, out);
         ASSERT_EQ(run::RunHeadless(options), 0) << out.str();
         EXPECT_EQ(paced.neverSynced, 0) << "a moment the game kept never reached the disk";
         ASSERT_EQ(store.GetInt("playCount", 0), kPlays);

@@ -12,6 +12,7 @@
 #include "run/Headless.h"
 #include "save/FlagPrefs.h"
 #include "save/PrefText.h"
+#include "support/BotRun.h"
 
 namespace {
 
@@ -518,12 +519,7 @@ TEST(SavePrefsRanges, ADamagedLuckyGaugeWithEveryItemOwnedPlaysThroughTheLuckyBo
     prefs.SetString("skinFlg", FlagPrefs::Encode(std::vector<bool>(64, true)));
     prefs.SetString("actionFlg", FlagPrefs::Encode(std::vector<bool>(64, true)));
     std::ostringstream out;
-    run::HeadlessOptions options;
-    options.bot = true;
-    options.seed = 5;
-    options.plays = 16;
-    options.prefs = &prefs;
-    options.out = &out;
+    const run::HeadlessOptions options = testsupport::BotRun(prefs, 5, 16, out);
     // The damage line is the run's one error, so the run reports it by its exit status.
     EXPECT_EQ(run::RunHeadless(options), 1) << out.str();
     EXPECT_EQ(log.Count(Log::Level::Error), 1u);

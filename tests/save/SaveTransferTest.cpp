@@ -12,6 +12,7 @@
 #include "run/Headless.h"
 #include "save/FlagPrefs.h"
 #include "save/SaveTransfer.h"
+#include "support/BotRun.h"
 #include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -63,12 +64,7 @@ TEST_F(SaveTransferTest, AnExportOfRealPlaysImportsBackToTheSameKeys) {
     testsupport::LogCapture log;
     platform::MemoryPrefStore played;
     std::ostringstream out;
-    run::HeadlessOptions options;
-    options.bot = true;
-    options.plays = 2;
-    options.seed = 3;
-    options.prefs = &played;
-    options.out = &out;
+    const run::HeadlessOptions options = testsupport::BotRun(played, 3, 2, out);
     ASSERT_EQ(run::RunHeadless(options), 0) << out.str();
     played.SetInt("masterVolume", 40);
     // A damaged value the game kept aside travels with the save.
