@@ -155,6 +155,11 @@ int App::Run() {
             r.sheets = options_.sheets;
             r.assetRoot = assetRoot_;
             r.workers = options_.workers;
+            r.days = options_.days;
+            if (options_.playerRange) {
+                r.firstPlayer = options_.playerRange->first;
+                r.endPlayer = options_.playerRange->second;
+            }
             return run::RunSimulation(r);
         }
         case AppOptions::Mode::Help:

@@ -127,6 +127,18 @@ bool StoreLang(const std::string& v, AppOptions& o, std::string& error) {
     return true;
 }
 
+bool StorePlayerRange(const std::string& v, AppOptions& o, std::string& error) {
+    const size_t colon = v.find(':');
+    long long a = 0, b = 0;
+    if (colon == std::string::npos || !ParseInt(v.substr(0, colon), 0, 10000000LL, a) ||
+        !ParseInt(v.substr(colon + 1), 0, 10000000LL, b) || a >= b) {
+        error = "--player-range: expected A:B with A < B, players A to B-1: " + v;
+        return false;
+    }
+    o.playerRange = std::make_pair(static_cast<int>(a), static_cast<int>(b));
+    return true;
+}
+
 constexpr unsigned W = Modes({Mode::Window}), H = Modes({Mode::Headless}), C = Modes({Mode::Capture}),
                    S = Modes({Mode::Stats}), D = Modes({Mode::CheckData}), M = Modes({Mode::Simulate});
 
@@ -160,6 +172,8 @@ const Option kOptions[] = {
     {"--seed", "a number", {}, W | H | C | S | M, nullptr, nullptr, nullptr, StoreSeed},
     {"--players", "a number", {}, M, nullptr, nullptr, &AppOptions::players},
     {"--workers", "a number", {}, M, nullptr, nullptr, &AppOptions::workers},
+    {"--days", "a number", {}, M, nullptr, nullptr, &AppOptions::days},
+    {"--player-range", "A:B", {}, M, nullptr, nullptr, nullptr, StorePlayerRange},
     {"--offline-minutes",
      "a number of minutes",
      {},
@@ -214,7 +228,12 @@ const char* UsageText() {
            "  starvane --check-data                      check every data file and exit\n"
            "  starvane --replay FILE [--headless]          play a replay back and check its state hashes\n"
            "  starvane --simulate --players P --plays N --out DIR [--seed S] [--sheets DIR] [--workers W]\n"
-           "                                             balance run: plays.csv of P simulated players\n"
+           "           [--days D] [--player-range A:B]\n"
+           "                                             balance run: plays.csv of P simulated players;\n"
+           "                                             --days D: sessions until D days of each player's\n"
+           "                                             clock have passed, --plays then caps the plays\n"
+           "                                             (a player stops at whichever comes first);\n"
+           "                                             --player-range A:B: only players A to B-1\n"
            "every mode that plays takes --assets DIR (or STARVANE_ASSET_DIR) for another data folder\n"
            "a window or headless run also takes:\n"
            "  --dev            developer tools: F1 debug panel, D/S capture keys, Q/W preview keys\n"
@@ -309,6 +328,13 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     }
     if (o.mode == AppOptions::Mode::Simulate && o.outDir.empty()) {
         error = "--simulate needs --out DIR";
+        return std::nullopt;
+    }
+    // Days without a number of plays run until the days are over.
+    if (o.mode == AppOptions::Mode::Simulate && given.count("--days") && !given.count("--plays")) o.plays = 0;
+    if (o.playerRange && o.playerRange->second > o.players) {
+        error = "--player-range: players up to " + std::to_string(o.playerRange->second - 1) +
+                " asked for, but --players is " + std::to_string(o.players);
         return std::nullopt;
     }
     if (o.mode == AppOptions::Mode::Capture && o.captureDir.empty()) {

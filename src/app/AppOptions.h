@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/bridge/DeviceServices.h"
@@ -52,8 +53,11 @@ struct AppOptions {
     std::string replayPath;  // play this replay back instead of live input (window, or --headless)
     int players = 1;         // simulate: players, each from a fresh save
     int workers = 0;         // simulate: worker processes; 0: one per core
-    std::string outDir;      // simulate: where plays.csv and settings.txt go
-    std::string sheets;      // simulate: changed data files standing in for the shipped ones
+    int days = 0;            // simulate: days of sessions per player; 0: one session of --plays plays
+    // simulate: players A..B-1 of the --players run; unset: all of them
+    std::optional<std::pair<int, int>> playerRange;
+    std::string outDir;  // simulate: where plays.csv and settings.txt go
+    std::string sheets;  // simulate: changed data files standing in for the shipped ones
 };
 
 // Parses argv; on a bad command line returns nothing and fills `error` with one line for the user.

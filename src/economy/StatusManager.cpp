@@ -70,8 +70,8 @@ void StatusManager::OnDestroy() {
 }
 
 double StatusManager::PriceCalculation(int level) const {
-    const float g = Pow(LessOne(level), 2.5f);
-    double price = basePrice + upPrice * static_cast<double>(g);
+    const float g = Pow(LessOne(level), economy.priceExponent);
+    double price = economy.basePrice + economy.upPrice * static_cast<double>(g);
     if (level <= 99 && level >= 0 && bonusPrice) {
         const auto& rows = bonusPrice->rows();
         // A short sheet is a data fault; the price then simply goes without its bonus.
@@ -93,7 +93,8 @@ float StatusManager::GetStatus(Status status) const {
             return startStamina * 0.5f +
                    Pow(static_cast<float>(l.stamina), 1.0f / staminaRate) * (startStamina * 0.5f);
         case Status::offline:
-            return startOffline + Pow(static_cast<float>(l.offline), offlineRate) * 1.5f;
+            return economy.offlineBase +
+                   Pow(static_cast<float>(l.offline), economy.offlineRate) * economy.offlineLevelFactor;
         case Status::size:
             return Pow(static_cast<float>(l.strength), 1.0f / strengthRate) * startStrength *
                    (1.0f + GetLevelStatusPersent(LevelStatus::strength));
@@ -106,7 +107,7 @@ float StatusManager::GetLevelStatusPersent(LevelStatus status) const {
     const float r = levelStrengthRate;
     switch (status) {
         case LevelStatus::earnings:
-            return levelEarningsRate * LessOne(level);
+            return economy.levelEarningsRate * LessOne(level);
         case LevelStatus::strength: {
             // Each band gains a hundredth less per level than the one before, and joins it exactly.
             if (level <= 20) return r * LessOne(level);
@@ -160,7 +161,8 @@ float StatusManager::GetMeteoriteScore(float bonus, int count) const {
 
 float StatusManager::GetDropCoin(float bonus, int count) const {
     const float level = static_cast<float>(SavedLevels().level);
-    return dropCoinBase * (dropCoinRate * LessOne(count) + 1.0f) * Pow(level, 1.9f) * bonus;
+    return economy.dropCoinBase * (economy.dropCoinRate * LessOne(count) + 1.0f) *
+           Pow(level, economy.dropLevelExponent) * bonus;
 }
 
 float StatusManager::GetLuckyBoxCoin(float bonus) const {
@@ -171,7 +173,7 @@ float StatusManager::GetLuckyBoxCoin(float bonus) const {
 }
 
 double StatusManager::resultGetCoinCalc() const {
-    const float coins = NarrowToFloat(currentScore * static_cast<double>(baseResultCoin));
+    const float coins = NarrowToFloat(currentScore * static_cast<double>(economy.resultCoinPerScore));
     return static_cast<double>(coins * (1.0f + GetLevelStatusPersent(LevelStatus::earnings)));
 }
 
@@ -235,7 +237,10 @@ void StatusManager::addPossessionCoin(double addCoin) {
 }
 
 void StatusManager::addDropCoin(double addCoin) {
-    if (SavePrefs::instance) SavePrefs::instance->ChangeCoin(addCoin);
+    if (!SavePrefs::instance) return;
+    const double before = SavePrefs::instance->coin;
+    SavePrefs::instance->ChangeCoin(addCoin);
+    if (SavePrefs::instance->coin != before) DropCoinsAdded.Raise(addCoin);
 }
 
 void StatusManager::ChangeCurrentScore(double score) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "data/Economy.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameContext.h"
@@ -23,6 +24,8 @@ public:
     static inline platform::InstanceSlot<StatusManager> instance;
     // The score of the play in progress changed (the new score); the top HUD counts up to it.
     static inline platform::GameEvent<double> CurrentScoreChanged;
+    // A gold meteorite's coins went into the player's hands during the flight (how many).
+    static inline platform::GameEvent<double> DropCoinsAdded;
 
     void Awake() override;
     void OnDestroy() override;
@@ -43,7 +46,7 @@ public:
     float GetLuckyBoxCoin(float bonus) const;
 
     double resultGetCoinCalc() const;
-    double GetMovieBonusRate() const { return movieBonusRate; }
+    double GetMovieBonusRate() const { return economy.videoRate; }
     double GetLevelUpScore() const;
     void levelUpCheck();
 
@@ -67,11 +70,8 @@ public:
     std::shared_ptr<const ::bonusPrice> bonusPrice;
     std::shared_ptr<const ::levelUpScore> levelUpScore;
 
-    // Prices and coins
-    double basePrice = 200;
-    double upPrice = 110;
-    float baseResultCoin = 0.6f;
-    float movieBonusRate = 3;
+    // Prices and coins: the economy sheet, or the values it ships with when the scene has none.
+    ::Economy economy;
     float luckyBoxCoinBase = 300;
     float luckyBoxCoinRate = 0.3f;
 
@@ -82,10 +82,7 @@ public:
     float speedRate = 4;
     float startStamina = 5;
     float staminaRate = 4;
-    float startOffline = 10;
-    float offlineRate = 0.1f;
     float levelStrengthRate = 0.05f;
-    float levelEarningsRate = 0.05f;
 
     // Release power
     float pullGaugeMin = 0.7f;
@@ -106,8 +103,6 @@ public:
     float planetHpRate = 0.05f;
     float planetBaseScore = 15;
     float planeScoreRate = 0.05f;
-    float dropCoinBase = 300;
-    float dropCoinRate = 0.3f;
 
     // Beam caps, read by the play controller
     float beamScaleLimit = 3;

@@ -92,9 +92,10 @@ int PlayEnd::CalcOfflineMinutes() const {
 
 double PlayEnd::CalcOfflineEarning(int minutes) const {
     // A clock set back measures a negative time; it earns nothing rather than taking coins away.
-    const int m = std::clamp(minutes, 0, kMaxMinutes);
-    const float perMinute =
-        StatusManager::instance ? StatusManager::instance->GetStatus(StatusManager::Status::offline) : 0.0f;
+    const StatusManager* status = StatusManager::instance;
+    if (!status) return 0.0;
+    const int m = std::clamp(minutes, 0, status->economy.offlineMaxMinutes);
+    const float perMinute = status->GetStatus(StatusManager::Status::offline);
     return static_cast<double>(perMinute * static_cast<float>(m));
 }
 

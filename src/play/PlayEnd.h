@@ -29,9 +29,6 @@ public:
     // The play's score is the new high score.
     static inline platform::GameEvent<double> HighScoreChanged;
 
-    // Earnings stop growing after this long away.
-    static constexpr int kMaxMinutes = 270;
-
     void Awake() override;
     void OnDestroy() override;
 
@@ -49,7 +46,7 @@ public:
     // set back, 0 when the stored time cannot be read.
     int CalcOfflineMinutes() const;
     static double CalcSecond(TimePoint now, TimePoint prevTime);
-    // Coins for `minutes` away.
+    // Coins for `minutes` away; they stop growing after the economy's longest time away.
     double CalcOfflineEarning(int minutes) const;
     // Pays the earnings of `minutes` away, times the video's rate for a `bonus`; returns what was paid.
     double CollectOffline(int minutes, bool bonus);

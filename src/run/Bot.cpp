@@ -68,8 +68,10 @@ int Bot::StatusLevels() {
     const SavePrefs* save = SavePrefs::instance;
     return save ? save->strengthLevel + save->speedLevel + save->staminaLevel + save->offlineLevel : 0;
 }
-Bot::Bot(scene::GameScene& game, uint32_t seed, Style style) : game_(game), rng_(seed), style_(style) {
-    style_->skill = std::clamp(style_->skill, 0.0f, 1.0f);
+Bot::Bot(scene::GameScene& game, uint32_t seed, Style style)
+    : game_(game), rng_(seed), style_(style), levelsBefore_(StatusLevels()) {
+    for (float* share : {&style_->skill, &style_->videoResult, &style_->videoOffline, &style_->videoStatus})
+        *share = std::clamp(*share, 0.0f, 1.0f);
 }
 
 bool Bot::ChanceOf(float p) {
@@ -397,6 +399,7 @@ bool Bot::AfterFrame() {
     settle_ = 0;
     videoTried_ = false;
     levelsBefore_ = StatusLevels();
+    statusOfferWeighed_ = false;
     return true;
 }
 
@@ -530,7 +533,7 @@ void Bot::Result() {
     last_.tripled = false;
     if (++settle_ < kSettleFrames) return;
     settle_ = 0;
-    if (!videoTried_ && Usable(result->btMovie) && ChanceOf(kVideoChance)) {
+    if (!videoTried_ && Usable(result->btMovie) && ChanceOf(style_ ? style_->videoResult : kVideoChance)) {
         videoTried_ = true;
         Press(*result->btMovie);
         return;
@@ -587,6 +590,35 @@ bool Bot::Consent() {
     return false;
 }
 
+bool Bot::FreeUpgrade() {
+    // The default hand never takes these offers; the runs recorded with it must stay as they are.
+    if (!style_) return false;
+    if (statusVideo_) {
+        // Paid (the offer is gone) or given up on: a video that never answers must not stop the play.
+        constexpr int kVideoPatienceFrames = 60 * 60;
+        if (statusVideo_->movieLevelUpFlg && ++statusVideoFrames_ < kVideoPatienceFrames) return true;
+        statusVideo_ = nullptr;
+        settle_ = 0;
+        return false;
+    }
+    if (statusOfferWeighed_) return false;
+    const UIManager* ui = UIManager::instance;
+    const StatusButton* offer = nullptr;
+    for (const StatusButton* button : ui->StatusButton) {
+        if (button && button->movieLevelUpFlg && Usable(button->Button)) offer = button;
+    }
+    if (!offer) return false;
+    // The panel slides back in after a result; let it come to rest before aiming at a button.
+    if (++settle_ < kSettleFrames) return true;
+    settle_ = 0;
+    statusOfferWeighed_ = true;
+    if (!ChanceOf(style_->videoStatus)) return false;
+    statusVideo_ = offer;
+    statusVideoFrames_ = 0;
+    Press(*offer->Button);
+    return true;
+}
+
 bool Bot::Chores() {
     UIManager* ui = UIManager::instance;
     if (!ui) return false;
@@ -600,7 +632,8 @@ bool Bot::Chores() {
         }
         if (++settle_ < kSettleFrames) return true;
         settle_ = 0;
-        if (!videoTried_ && Usable(offline->btMovie) && ChanceOf(kVideoChance)) {
+        if (!videoTried_ && Usable(offline->btMovie) &&
+            ChanceOf(style_ ? style_->videoOffline : kVideoChance)) {
             videoTried_ = true;
             Press(*offline->btMovie);
             return true;
@@ -609,6 +642,7 @@ bool Bot::Chores() {
         if (Usable(offline->btCollect)) Press(*offline->btCollect);
         return true;
     }
+    if (FreeUpgrade()) return true;
     // The upgrade the policy wants among those within reach (the cheapest by default, the first of
     // equal prices); video offers are left alone.
     const SavePrefs* save = SavePrefs::instance;

@@ -15,6 +15,8 @@ namespace scene {
 class GameScene;
 }
 
+class StatusButton;
+
 namespace run {
 
 // Plays the game the way a person would: it looks at what the screen shows (the game state, the
@@ -46,9 +48,14 @@ public:
     // A simulated player's hand: skill 0 lets go of the gauge almost anywhere, steers loosely and
     // is slow on the action button; skill 1 aims for the perfect mark nearly every time, steers
     // straight at the nearest target and taps the action the moment the beam holds one.
+    // Habits are chances, each 0..1: taking the video that triples a result, the one that
+    // triples the offline earnings, and a status button's free upgrade by video when one is offered.
     struct Style {
         float skill = 0.5f;
         Policy policy = Policy::Cheapest;
+        float videoResult = 0.3f;
+        float videoOffline = 0.3f;
+        float videoStatus = 0.0f;
     };
 
     // The default hand: the one the headless runs and their recorded outputs are made with.
@@ -81,6 +88,8 @@ private:
     bool Consent();
     // Title chores before a play: the offline window, then upgrades. True while one is under way.
     bool Chores();
+    // A status button's free upgrade by video, taken by habit; true while it is under way.
+    bool FreeUpgrade();
     // Presses a button with a touch that begins and ends on it (over two frames).
     void Press(const platform::UiButton& button);
     void StartPlayIfNeeded();
@@ -126,6 +135,11 @@ private:
     bool pressing_ = false;       // a button press is down; lift next frame
     // The four status levels added up when the last play was handed back to the title.
     int levelsBefore_ = 0;
+    // This title visit's free upgrade offer was weighed already.
+    bool statusOfferWeighed_ = false;
+    // The status button whose free upgrade video is playing, and how long it has been waited for.
+    const StatusButton* statusVideo_ = nullptr;
+    int statusVideoFrames_ = 0;
 
     PlayReport current_;
     PlayReport last_;

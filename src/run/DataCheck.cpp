@@ -3,6 +3,7 @@
 #include "bridges/DesktopCommonPlugin.h"
 #include "data/AudioList.h"
 #include "data/BeamColor.h"
+#include "data/Economy.h"
 #include "data/JsonFields.h"
 #include "data/PlayerAnimator.h"
 #include "data/SpaceColor.h"
@@ -161,6 +162,7 @@ std::optional<Fault> CheckData(const std::string& assetRoot, const std::string& 
     const auto actions = actionList::Load(loader);
     levelUpScore::Load(loader);
     bonusPrice::Load(loader);
+    Economy::Load(loader);
     planetCreate::Load(loader);
     StatusParameter::Load(loader);
     scene::LoadSaveValues(loader);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -19,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "data/Economy.h"
+#include "platform/assets/DataAssetLoader.h"
 #include "platform/core/Log.h"
 #include "run/DataCheck.h"
 #include "run/Simulation.h"
@@ -47,6 +50,7 @@ struct Progress {
 struct WorkerResult {
     std::vector<std::pair<int, std::string>> rows;  // (player, CSV row) in play order
     std::vector<std::string> errors;                // one line per player given up
+    long expectedRows = 0;                          // the rows its finished players reported
 };
 
 void Worker(const SimulateRequest& r, int worker, int workers, Progress& progress, WorkerResult& result) {
@@ -54,7 +58,8 @@ void Worker(const SimulateRequest& r, int worker, int workers, Progress& progres
     setup.assetRoot = r.assetRoot;
     setup.dataReplacements = r.sheets;
     setup.plays = r.plays;
-    for (int i = worker; i < r.players; i += workers) {
+    setup.days = r.days;
+    for (int i = r.firstPlayer + worker; i < r.endPlayer; i += workers) {
         const run::SimulatedPlayer player = run::DrawPlayer(r.seed, i);
         std::vector<std::pair<int, std::string>> rows;
         std::string error;
@@ -71,6 +76,7 @@ void Worker(const SimulateRequest& r, int worker, int workers, Progress& progres
             result.errors.push_back("error: player " + std::to_string(i) + ": " + error);
             continue;
         }
+        result.expectedRows += static_cast<long>(rows.size());
         std::move(rows.begin(), rows.end(), std::back_inserter(result.rows));
         long none = 0;
         progress.firstPlayerRss.compare_exchange_strong(none, ResidentKiB());
@@ -160,10 +166,38 @@ bool Merge(const std::string& out, std::vector<WorkerResult>& results, long expe
     return true;
 }
 
+// The economy numbers the players play with, as settings lines.
+std::string EconomySettings(const std::string& assetRoot, const std::string& sheets) {
+    const platform::LogSilencer quiet;
+    platform::DataAssetLoader loader(assetRoot);
+    loader.SetReplacements(sheets);
+    const auto economy = Economy::Load(loader);
+    std::ostringstream lines;
+    if (!economy) return lines.str();
+    Economy::EachNumber(*economy, [&lines](const char* name, const auto& value, auto, auto) {
+        // The shortest text that reads back as the same number: 0.6, not 0.600000024.
+        char text[40];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        lines << "economy." << name << ' ' << std::string_view(text, static_cast<size_t>(end - text)) << '\n';
+    });
+    return lines.str();
+}
+
 }  // namespace
 
-int RunSimulation(const SimulateRequest& r) {
+int RunSimulation(const SimulateRequest& request) {
+    SimulateRequest r = request;
+    if (r.endPlayer <= 0) r.endPlayer = r.players;
     std::string error;
+    if (r.firstPlayer < 0 || r.firstPlayer >= r.endPlayer || r.endPlayer > r.players) {
+        std::fprintf(stderr, "starvane: players %d to %d are not within the run's %d players\n",
+                     r.firstPlayer, r.endPlayer - 1, r.players);
+        return 2;
+    }
+    if (r.days <= 0 && r.plays <= 0) {
+        std::fprintf(stderr, "starvane: a run without days needs a number of plays\n");
+        return 2;
+    }
     if (!r.sheets.empty() && !CheckReplacements(r.sheets, r.assetRoot, error)) {
         std::fprintf(stderr, "starvane: %s\n", error.c_str());
         return 2;
@@ -180,8 +214,11 @@ int RunSimulation(const SimulateRequest& r) {
         return 2;
     }
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int workers = std::clamp(r.workers > 0 ? r.workers : cores, 1, std::max(1, r.players));
-    const long plays = static_cast<long>(r.players) * r.plays;
+    const int players = r.endPlayer - r.firstPlayer;
+    const int workers = std::clamp(r.workers > 0 ? r.workers : cores, 1, players);
+    // With days the plays are not known beforehand: the bar then counts players.
+    const bool byPlays = r.days <= 0;
+    const long plays = byPlays ? static_cast<long>(players) * r.plays : players;
     const auto t0 = std::chrono::steady_clock::now();
     // Only errors reach the console: the progress bar owns it.
     platform::Log::SetConsoleLevel(platform::Log::Level::Error);
@@ -217,20 +254,24 @@ int RunSimulation(const SimulateRequest& r) {
         // A redraw a few times a second on a terminal; a line every ten seconds in a log.
         const double now = elapsed();
         if (now - shown >= (tty ? 0.25 : 10.0)) {
-            ShowProgress(r.players, progress.players, plays, progress.plays, now, tty, false);
+            ShowProgress(players, progress.players, plays,
+                         byPlays ? progress.plays.load() : progress.players.load(), now, tty, false);
             shown = now;
         }
     }
     for (std::thread& t : threads) t.join();
     const double seconds = elapsed();
     const long playsDone = progress.plays;
-    ShowProgress(r.players, progress.players, plays, playsDone, seconds, tty, true);
+    ShowProgress(players, progress.players, plays, byPlays ? playsDone : progress.players.load(), seconds,
+                 tty, true);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::ostringstream settings;
-    settings << "players " << r.players << "\nplays " << r.plays << "\nseed " << r.seed << "\nsheets "
-             << (r.sheets.empty() ? "(shipped)" : r.sheets) << "\ncores " << cores << "\nworkers " << workers
+    settings << "players " << r.players << "\nplayer_range " << r.firstPlayer << ':' << r.endPlayer
+             << "\nplays " << r.plays << "\ndays " << r.days << "\nseed " << r.seed << "\nsheets "
+             << (r.sheets.empty() ? "(shipped)" : r.sheets) << "\nassets " << r.assetRoot << '\n'
+             << EconomySettings(r.assetRoot, r.sheets) << "cores " << cores << "\nworkers " << workers
              << "\nseconds " << seconds << "\nplays_per_second " << (seconds > 0 ? playsDone / seconds : 0.0)
              << "\nplays_per_second_per_worker " << (seconds > 0 ? playsDone / seconds / workers : 0.0)
              << "\nrss_after_first_player_kib " << progress.firstPlayerRss << "\nrss_at_end_kib "
@@ -243,16 +284,18 @@ int RunSimulation(const SimulateRequest& r) {
         }
     }
     // The players given up leave no rows; the others are all there.
-    if (!Merge(r.out, results, static_cast<long>(r.players - failedPlayers) * r.plays, error)) {
+    long expected = 0;
+    for (const WorkerResult& result : results) expected += result.expectedRows;
+    if (!Merge(r.out, results, expected, error)) {
         std::fprintf(stderr, "starvane: %s\n", error.c_str());
         return 1;
     }
     std::ofstream(r.out + "/settings.txt", std::ios::trunc) << settings.str();
     std::fprintf(stderr, "%ld plays of %d players in %.1f s on %d workers: %s/plays.csv\n", playsDone,
-                 r.players - failedPlayers, seconds, workers, r.out.c_str());
+                 players - failedPlayers, seconds, workers, r.out.c_str());
     if (failedPlayers > 0) {
         std::fprintf(stderr, "starvane: %d of %d players failed and are left out (settings.txt says why)\n",
-                     failedPlayers, r.players);
+                     failedPlayers, players);
         return 1;
     }
     return 0;

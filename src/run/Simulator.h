@@ -8,7 +8,12 @@ namespace run {
 // A balance run: many simulated players, each from a fresh save through the real headless game.
 struct SimulateRequest {
     int players = 1;
-    int plays = 1;
+    int plays = 1;  // with days: a cap, 0 none
+    int days = 0;   // 0: one session of `plays` plays
+    // Only players firstPlayer..endPlayer-1 of the run (endPlayer 0: up to `players`); their rows
+    // are those of the whole run.
+    int firstPlayer = 0;
+    int endPlayer = 0;
     uint32_t seed = 1;
     std::string out;        // the folder for plays.csv and settings.txt
     std::string sheets;     // changed data files standing in for the shipped ones; empty: none

@@ -3,6 +3,7 @@
 
 #include "bridges/AdManager.h"
 #include "bridges/CommonNativeManager.h"
+#include "data/Economy.h"
 #include "data/JsonFields.h"
 #include "data/StatusParameter.h"
 #include "data/bonusPrice.h"
@@ -78,6 +79,8 @@ void BuildFoundation(GameScene& game) {
     if (platform::DataAssetLoader* assets = game.services().assets) {
         status.bonusPrice = ::bonusPrice::Load(*assets);
         status.levelUpScore = ::levelUpScore::Load(*assets);
+        // A refused sheet is logged (and stops a checked start); the game plays on the shipped values.
+        if (const auto economy = ::Economy::Load(*assets)) status.economy = *economy;
     }
 
     root.CreateChild("CommonNativeManager").AddComponent<CommonNativeManager>();

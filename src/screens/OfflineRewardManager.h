@@ -16,7 +16,6 @@ public:
     using TimePoint = PlayEnd::TimePoint;
 
     static inline platform::InstanceSlot<OfflineRewardManager> instance;
-    static constexpr int kMaxMinutes = PlayEnd::kMaxMinutes;
 
     // Whole minutes since the stored end time, truncated toward zero; negative when the clock was
     // set back, 0 when the stored time cannot be read.

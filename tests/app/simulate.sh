@@ -13,7 +13,7 @@ fail() { echo "simulate: $*"; exit 1; }
 "$game" --simulate --players 4 --plays 20 --seed 5 --workers 2 --out "$work/run" 2>"$work/progress.txt" ||
   fail "the run failed: $(cat "$work/progress.txt")"
 csv="$work/run/plays.csv"
-header="player,skill,policy,play,score,coins_before,coins_after,earned,next_price,level,strength,speed,stamina,offline,sets,bosses,perfect,video,upgrades,time_played_s,skins,actions"
+header="player,skill,policy,play,score,coins_before,coins_after,earned,next_price,level,strength,speed,stamina,offline,sets,bosses,perfect,video,upgrades,time_played_s,skins,actions,video_result,video_offline,video_status,day,session,away_s,clock_s,src_result,src_video,src_drops,src_lucky,src_chest,src_offline,sink_strength,sink_speed,sink_stamina,sink_offline,free_upgrades"
 [ "$(head -n 1 "$csv")" = "$header" ] || fail "header is $(head -n 1 "$csv")"
 awk -F, 'NR == 1 { cols = NF; next }
   {

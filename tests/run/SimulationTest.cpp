@@ -66,12 +66,9 @@ TEST(Simulation, RowsFollowOnePlayerThroughItsPlaysWithoutLosingProgress) {
         EXPECT_GE(r.strength + r.speed + r.stamina + r.offline, p.strength + p.speed + p.stamina + p.offline);
         EXPECT_GT(r.timePlayed, p.timePlayed);
         // Coins only leave the purse at the title, for the upgrades counted in the next row.
-        if (r.upgrades == 0) {
-            EXPECT_DOUBLE_EQ(r.coinsBefore, p.coinsAfter) << "play " << r.play;
-        } else {
-            EXPECT_LT(r.coinsBefore, p.coinsAfter) << "play " << r.play;
-        }
+        EXPECT_NEAR(r.coinsBefore, p.coinsAfter - r.ledger.Sinks(), 1e-6 * p.coinsAfter) << "play " << r.play;
     }
+    EXPECT_EQ(rows.front().upgrades, 0) << "nothing can be bought before the first play";
     EXPECT_GT(bought, 0) << "twenty plays earn at least one upgrade";
     EXPECT_GT(rows.back().level, rows.front().level);
 

@@ -243,7 +243,7 @@ TEST_F(ChestRoom, WithNothingMissingTheBestRewardIsTheLargeCoinSum) {
     room().SkinUI->ChestRoomSkinList.clear();
     room().SkinUI->ChestRoomActionList.clear();
     StatusManager::instance->bonusPrice = nullptr;
-    StatusManager::instance->basePrice = 1000.0;
+    StatusManager::instance->economy.basePrice = 1000.0;
     EnterWithThreeKeys();
     EXPECT_EQ(room().BestRewardItemType, ChestRoomWindow::ItemType::Coin);
     EXPECT_EQ(room().BestRewardCoinNum, 1000);

@@ -75,7 +75,7 @@ protected:
     // A price of exactly `price` at the average level, and a multiplier that is always `m`.
     void PriceAndMultiplier(double price, float m) {
         StatusManager::instance->bonusPrice = nullptr;
-        StatusManager::instance->basePrice = price;
+        StatusManager::instance->economy.basePrice = price;
         box().CoinRandomPercent = {m, m, m};
     }
     void OpenWindow() {
