@@ -591,8 +591,9 @@ bool Bot::Consent() {
 }
 
 bool Bot::FreeUpgrade() {
-    // The default hand never takes these offers; the runs recorded with it must stay as they are.
-    if (!style_) return false;
+    // The default hand never takes these offers (the runs recorded with it must stay as they are),
+    // nor does a player who never watches them: neither stops to weigh one.
+    if (!style_ || !(style_->videoStatus > 0.0f)) return false;
     if (statusVideo_) {
         // Paid (the offer is gone) or given up on: a video that never answers must not stop the play.
         constexpr int kVideoPatienceFrames = 60 * 60;
