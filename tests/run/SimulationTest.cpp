@@ -220,6 +220,17 @@ TEST(Simulation, ChangedSheetsStandInForTheShippedOnes) {
         << error;
     EXPECT_GT(shippedLevel, 1);
     EXPECT_EQ(changedLevel, 1);
+
+    // The price of an upgrade comes from the economy sheet too: a first upgrade ten times as dear.
+    std::ifstream economyIn(std::string(STARVANE_SOURCE_ASSET_DIR) + "/Sheets/economy.json");
+    nlohmann::json economy = nlohmann::json::parse(economyIn);
+    economy["economy"]["basePrice"] = 2000;
+    std::ofstream(folder + "/economy.json") << economy.dump();
+    const auto dear = Play(player, 1, 0, folder);
+    const auto usual = Play(player, 1);
+    ASSERT_EQ(dear.size(), 1u);
+    ASSERT_EQ(usual.size(), 1u);
+    EXPECT_EQ(dear[0].nextPrice - usual[0].nextPrice, 1800.0);
 }
 
 }  // namespace
