@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "platform/core/Event.h"
 #include "platform/core/Types.h"
 
 namespace platform {
@@ -140,6 +141,8 @@ private:
     // The status button whose free upgrade video is playing, and how long it has been waited for.
     const StatusButton* statusVideo_ = nullptr;
     int statusVideoFrames_ = 0;
+    bool statusVideoAnswered_ = false;  // the video ended, paid or not
+    platform::Subscriptions listening_;
 
     PlayReport current_;
     PlayReport last_;
