@@ -24,7 +24,8 @@ namespace run {
 // gauges, the beam's hold on a target, the buttons on offer) and answers only with touches through
 // platform::Input. Between plays it collects the result (now and then tripling it by video),
 // collects the offline earnings, and at the title buys the cheapest upgrade it can afford, one
-// after another, until none is left within reach.
+// after another, until none is left within reach. A simulated player's hand (a Style) takes the
+// videos by its habits instead, the status buttons' free upgrade offers among them.
 class Bot {
 public:
     struct PlayReport {
