@@ -50,7 +50,6 @@ struct Progress {
 struct WorkerResult {
     std::vector<std::pair<int, std::string>> rows;  // (player, CSV row) in play order
     std::vector<std::string> errors;                // one line per player given up
-    long expectedRows = 0;                          // the rows its finished players reported
 };
 
 void Worker(const SimulateRequest& r, int worker, int workers, Progress& progress, WorkerResult& result) {
@@ -76,7 +75,6 @@ void Worker(const SimulateRequest& r, int worker, int workers, Progress& progres
             result.errors.push_back("error: player " + std::to_string(i) + ": " + error);
             continue;
         }
-        result.expectedRows += static_cast<long>(rows.size());
         std::move(rows.begin(), rows.end(), std::back_inserter(result.rows));
         long none = 0;
         progress.firstPlayerRss.compare_exchange_strong(none, ResidentKiB());
@@ -144,16 +142,10 @@ bool CheckReplacements(const std::string& sheets, const std::string& assetRoot, 
 }
 
 // The players' rows in player order, each player's plays in order (every worker's already are).
-bool Merge(const std::string& out, std::vector<WorkerResult>& results, long expected, std::string& error) {
+bool Merge(const std::string& out, std::vector<WorkerResult>& results, std::string& error) {
     std::vector<std::pair<int, std::string>> rows;
-    rows.reserve(static_cast<size_t>(expected));
     for (WorkerResult& result : results)
         std::move(result.rows.begin(), result.rows.end(), std::back_inserter(rows));
-    if (static_cast<long>(rows.size()) != expected) {
-        error = "the workers wrote " + std::to_string(rows.size()) + " rows, expected " +
-                std::to_string(expected);
-        return false;
-    }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     const std::string file = out + "/plays.csv";
@@ -287,10 +279,7 @@ int RunSimulation(const SimulateRequest& request) {
             settings << line << "\n";
         }
     }
-    // The players given up leave no rows; the others are all there.
-    long expected = 0;
-    for (const WorkerResult& result : results) expected += result.expectedRows;
-    if (!Merge(r.out, results, expected, error)) {
+    if (!Merge(r.out, results, error)) {
         std::fprintf(stderr, "starvane: %s\n", error.c_str());
         return 1;
     }
