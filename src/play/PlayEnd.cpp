@@ -38,11 +38,14 @@ double PlayEnd::CollectResult(bool bonus) {
 }
 
 void PlayEnd::RecordHighScore() {
+    if (const StatusManager* status = StatusManager::instance) RecordHighScore(status->currentScore);
+}
+
+void PlayEnd::RecordHighScore(double score) {
     SavePrefs* save = SavePrefs::instance;
-    const StatusManager* status = StatusManager::instance;
-    if (!save || !status) return;
+    if (!save) return;
     const double before = save->highScore;
-    save->HighScoreSave(status->currentScore);
+    save->HighScoreSave(score);
     if (save->highScore != before) HighScoreChanged.Raise(save->highScore);
 }
 
@@ -144,6 +147,10 @@ void PlayEnd::PayPrize(Prize prize, double coins) {
     const double before = save->coin;
     save->PayOwedCoins(coins);
     if (save->coin != before) Paid.Raise(prize, coins);
+}
+
+void PlayEnd::GrantDeveloperCoins(double coins) {
+    PayCoins(Prize::Developer, coins);
 }
 
 void PlayEnd::GrantItem(bool skin, int no) {

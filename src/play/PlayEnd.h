@@ -15,7 +15,7 @@
 class PlayEnd : public platform::Component {
 public:
     // What the coins were paid for.
-    enum class Prize { Result, Offline, LuckyBox, Chest };
+    enum class Prize { Result, Offline, LuckyBox, Chest, Developer };
     // Whole seconds: the end time of a fresh install (year 2500) lies beyond a nanosecond clock.
     using TimePoint = std::chrono::sys_seconds;
 
@@ -40,6 +40,8 @@ public:
     double CollectResult(bool bonus);
     // The play's score becomes the high score when it is higher.
     void RecordHighScore();
+    // `score` becomes the high score when it is higher (the developer tools set one).
+    void RecordHighScore(double score);
     // Every level the play's score earned; returns how many.
     int LevelUp();
     void CountPlay();
@@ -70,6 +72,8 @@ public:
     void GrantChestItem(const SavePrefs::ChestRoomVisit& visit, bool skin, int no);
     // Pays coins owed since a prize showed.
     void PayPrize(Prize prize, double coins);
+    // Coins handed out by the developer tools.
+    void GrantDeveloperCoins(double coins);
     // A won skin or action becomes the player's.
     void GrantItem(bool skin, int no);
 
