@@ -237,13 +237,25 @@ int PlayEnd::DrawChest(int left) {
     return Draw(0, left, 0);
 }
 
-int64_t PlayEnd::ChestRoomBaseCoins() const {
+PlayEnd::ChestRoomCoins PlayEnd::ChestCoins(const std::array<float, 8>& percents) const {
     const StatusManager* status = StatusManager::instance;
-    return RewardCoins::Truncate(status ? status->PriceCalculation(status->GetAvarageLevel()) : 0.0);
+    ChestRoomCoins coins;
+    coins.base = RewardCoins::Truncate(status ? status->PriceCalculation(status->GetAvarageLevel()) : 0.0);
+    coins.best = RewardCoins::Round(coins.base);
+    for (size_t j = 0; j < percents.size(); ++j) {
+        // In float, as the shares were always worked out.
+        const float share = percents[j] / 100.0f * static_cast<float>(coins.base);
+        coins.chests[j] = RewardCoins::Round(RewardCoins::Truncate(share));
+    }
+    return coins;
 }
 
 void PlayEnd::EnterChestRoom(const SavePrefs::ChestRoomVisit& visit) {
     if (SavePrefs* save = SavePrefs::instance) save->EnterChestRoom(visit);
+}
+
+void PlayEnd::KeepChestRoomVisit(const SavePrefs::ChestRoomVisit& visit) {
+    if (SavePrefs* save = SavePrefs::instance) save->SaveChestRoomVisit(visit);
 }
 
 void PlayEnd::EndChestRoomVisit() {

@@ -114,10 +114,18 @@ public:
                                         const std::vector<int>& actions);
     // Which of the `left` prizes still in the room a chest holds.
     int DrawChest(int left);
-    // The room's coins are shares of the upgrade price at the average status level, truncated.
-    int64_t ChestRoomBaseCoins() const;
+    // The chest room's coins: the upgrade price at the average status level, truncated, is the
+    // base; the best reward pays it rounded to its leading digits, each other chest its share.
+    struct ChestRoomCoins {
+        int64_t base = 0;
+        int64_t best = 0;
+        std::array<int64_t, 8> chests{};
+    };
+    ChestRoomCoins ChestCoins(const std::array<float, 8>& percents) const;
     // The held keys become the visit they bought, in one step: a crash inside the room reopens it.
     void EnterChestRoom(const SavePrefs::ChestRoomVisit& visit);
+    // The video's keys are the visit's: kept at once, so a crash reopens the room with them.
+    void KeepChestRoomVisit(const SavePrefs::ChestRoomVisit& visit);
     // The visit is over; the next start opens no room.
     void EndChestRoomVisit();
     // The lucky box's coin prize for a drawn `multiplier`: the upgrade price at the average status

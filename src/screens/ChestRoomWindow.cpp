@@ -258,12 +258,11 @@ int64_t ChestRoomWindow::CoinRound(int64_t coinCount) {
 }
 
 void ChestRoomWindow::SetCoin() {
-    baseCoinNum = PlayEnd::instance ? PlayEnd::instance->ChestRoomBaseCoins() : 0;
-    BestRewardCoinNum = CoinRound(baseCoinNum);
-    for (size_t j = 0; j < BoxCoin.size(); ++j) {
-        const float share = CoinPercent[j] / 100.0f * static_cast<float>(baseCoinNum);
-        BoxCoin[j] = CoinRound(RewardCoins::Truncate(share));
-    }
+    const PlayEnd::ChestRoomCoins coins =
+        PlayEnd::instance ? PlayEnd::instance->ChestCoins(CoinPercent) : PlayEnd::ChestRoomCoins{};
+    baseCoinNum = coins.base;
+    BestRewardCoinNum = coins.best;
+    BoxCoin = coins.chests;
 }
 
 void ChestRoomWindow::SetRewardItem() {
@@ -507,7 +506,7 @@ void ChestRoomWindow::AdManager_RewardVideoComplete(AdManager::RewardType type, 
         // Keys for a video that was asked for in this visit, with chests left to open.
         if (underBtState_ != UnderBtState::MovieHold || boxItems.empty()) return;
         SetKey();
-        if (SavePrefs::instance) SavePrefs::instance->SaveChestRoomVisit(Visit());
+        if (PlayEnd::instance) PlayEnd::instance->KeepChestRoomVisit(Visit());
         UnderBtChange(UnderBtState::MovieToKeys);
         return;
     }
@@ -526,7 +525,7 @@ void ChestRoomWindow::AdManager_OnFinishLoadRewardVideo() {
 
 void ChestRoomWindow::AddKey() {
     SetKey();
-    if (SavePrefs::instance) SavePrefs::instance->SaveChestRoomVisit(Visit());
+    if (PlayEnd::instance) PlayEnd::instance->KeepChestRoomVisit(Visit());
     UnderBtChange(UnderBtState::MovieToKeys);
 }
 
