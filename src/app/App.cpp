@@ -21,16 +21,15 @@
 #include "app/PngCapture.h"
 #include "app/SdlAudioOutput.h"
 #include "app/StartupTrace.h"
-#include "bridges/AdManager.h"
 #include "bridges/DesktopCommonPlugin.h"
 #include "devtools/CollectionTour.h"
 #include "devtools/DebugManager.h"
 #include "devtools/DesktopTour.h"
 #include "devtools/Gallery.h"
 #include "devtools/LoopTour.h"
+#include "devtools/PlayTour.h"
 #include "devtools/Replay.h"
 #include "devtools/RewardTour.h"
-#include "devtools/ShotTour.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/bridge/DeviceServices.h"
 #include "platform/bridge/NativeBridgeHost.h"
@@ -733,10 +732,12 @@ int App::RunOffscreen() {
                     options_.captureDir.c_str());
         return 0;
     }
-    if (options_.shots == "tour" || options_.shots == "seasoned") return RunTour(target, box, step);
     if (std::unique_ptr<devtools::ScriptedTour> tour = ScriptedTourFor(options_.shots))
         return RunScriptedTour(*tour, target, box, step);
-    if (options_.shots == "desktop" || options_.shots == "loop") return 1;
+    // A set whose tour could not be made from this game has nothing to show.
+    if (options_.shots == "desktop" || options_.shots == "loop" || options_.shots == "tour" ||
+        options_.shots == "seasoned")
+        return 1;
     devtools::FrameStats stats;
     int written = 0, bad = 0;
     FrameImage first;  // --check-frames: a play must move, so later frames must differ from it
@@ -822,8 +823,15 @@ int App::RunOffscreen() {
 // A scripted tour: the game plays on while the tour says what to do and which frames to keep. A tour
 // drawn every frame keeps the frame as drawn (the reward stages' views are rendered as the frames
 // go); one drawn only at its pictures draws each twice, the first may add glyphs to the atlas that
-// the second then has.
+// the second then has, or once with the time since the last picture for the play tours.
 std::unique_ptr<devtools::ScriptedTour> App::ScriptedTourFor(const std::string& set) {
+    if (set == "tour" || set == "seasoned") {
+        const platform::Scene* scene = game_.scene();
+        if (!scene) return nullptr;
+        return std::make_unique<devtools::PlayTour>(
+            set == "seasoned" ? devtools::PlayTour::Player::Seasoned : devtools::PlayTour::Player::New,
+            *scene, game_.plugin());
+    }
     if (set == "rewards") return std::make_unique<devtools::RewardTour>();
     if (set == "collection") return std::make_unique<devtools::CollectionTour>();
     if (set == "loop")
@@ -837,9 +845,11 @@ std::unique_ptr<devtools::ScriptedTour> App::ScriptedTourFor(const std::string& 
 
 int App::RunScriptedTour(devtools::ScriptedTour& tour, OffscreenTarget& target, const Letterbox& box,
                          double step) {
-    const bool everyFrame = tour.drawing() == devtools::ScriptedTour::Drawing::EveryFrame;
-    auto draw = [&] { DrawFrame(static_cast<float>(step), target.width(), target.height(), box, 1.0f); };
+    using Drawing = devtools::ScriptedTour::Drawing;
+    const bool everyFrame = tour.drawing() == Drawing::EveryFrame;
+    auto draw = [&](float dt) { DrawFrame(dt, target.width(), target.height(), box, 1.0f); };
     int taken = 0;
+    int lastDrawn = 0;  // the frames stepped when a picture was last drawn
     tour.Start();
     // Up to ten minutes of play; each wait of the tour has a shorter limit of its own.
     for (int i = 0; i < 60 * 60 * 10 && !tour.done(); ++i) {
@@ -852,14 +862,18 @@ int App::RunScriptedTour(devtools::ScriptedTour& tour, OffscreenTarget& target, 
             const std::string shot = tour.Advance(step);
             if (everyFrame && !drawn) {
                 target.Bind();
-                draw();
+                draw(static_cast<float>(step));
                 drawn = true;
             }
             if (shot.empty()) continue;
-            if (!everyFrame) {
+            if (tour.drawing() == Drawing::AtShots) {
                 target.Bind();
-                draw();
-                draw();
+                draw(static_cast<float>(step));
+                draw(static_cast<float>(step));
+            } else if (tour.drawing() == Drawing::AtShotsCatchingUp) {
+                target.Bind();
+                draw(static_cast<float>(step) * static_cast<float>(i + 1 - lastDrawn));
+                lastDrawn = i + 1;
             }
             char name[96];
             std::snprintf(name, sizeof name, "%02d_%s.png", ++taken, shot.c_str());
@@ -871,49 +885,6 @@ int App::RunScriptedTour(devtools::ScriptedTour& tour, OffscreenTarget& target, 
         } while (tour.again());
     }
     return tour.done() && !tour.failed() ? 0 : 1;
-}
-
-int App::RunTour(OffscreenTarget& target, const Letterbox& box, double step) {
-    const bool seasoned = options_.shots == "seasoned";
-    devtools::ShotTour tour(seasoned ? devtools::ShotTour::Set::Seasoned
-                                     : devtools::ShotTour::Set::NewPlayer);
-    bool videoAsked = false;
-    // Up to ten minutes of play: enough for the bot's first plays and the advertisement after them.
-    const int maxFrames = 60 * 60 * 10;
-    for (int i = 0; i < maxFrames && !tour.done(); ++i) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
-        game_.Step(step);
-        // The result's triple-coins offer, asked for as the result screen will ask for it.
-        if (seasoned && !videoAsked && StateManager::instance &&
-            StateManager::instance->GetCurrentState() == StateManager::gameState::Result &&
-            AdManager::instance && AdManager::instance->CanShowVideoAd()) {
-            AdManager::instance->ShowVideoAd(AdManager::RewardType::GameX3);
-            videoAsked = true;
-        }
-        devtools::ShotTour::Shot* shot = tour.Check({game_.scene(), game_.elapsed(), game_.plugin()});
-        // Only the pictures are drawn, so the tour runs at simulation speed between them; the
-        // camera blend still advances by the time that passed.
-        const float sinceLast = static_cast<float>(step) * static_cast<float>(i + 1 - lastDrawnFrame_);
-        if (!shot) continue;
-        lastDrawnFrame_ = i + 1;
-        target.Bind();
-        DrawFrame(sinceLast, target.width(), target.height(), box, 1.0f);
-        char name[96];
-        std::snprintf(name, sizeof name, "%02d_%s.png", tour.taken(), shot->name.c_str());
-        if (!WritePng(options_.captureDir + "/" + name,
-                      ReadFramebuffer(0, 0, target.width(), target.height()))) {
-            return 1;
-        }
-        std::printf("%s at %.1f s\n", name, game_.elapsed());
-    }
-    const auto missing = tour.missing();
-    if (missing.empty()) return 0;
-    std::string list;
-    for (const auto& m : missing) list += " " + m;
-    platform::Log::Error("The tour never saw:" + list);
-    return 1;
 }
 
 int App::RunHeadless() {

@@ -47,7 +47,6 @@ protected:  // the browser front end (src/web) drives the same pieces from its o
     int RunOffscreen();  // --capture and --stats
     int RunHeadless();
     int RunSaveCommand();  // --export-save, --import-save, --list-backups, --restore-backup
-    int RunTour(OffscreenTarget& target, const Letterbox& box, double step);
     // The scripted tour of a --shots set, or nothing when the set is not a scripted one.
     std::unique_ptr<devtools::ScriptedTour> ScriptedTourFor(const std::string& set);
     int RunScriptedTour(devtools::ScriptedTour& tour, OffscreenTarget& target, const Letterbox& box,
@@ -100,8 +99,7 @@ protected:  // the browser front end (src/web) drives the same pieces from its o
     render::RenderFrame frame_;
     render::RenderFrame stageFrame_;
     std::unique_ptr<OffscreenTarget> stageTargets_[2];  // lucky box, chest room; made on first use
-    int galleryPage_ = -1;  // >= 0: draw the renderer's gallery page instead of the game
-    int lastDrawnFrame_ = 0;
+    int galleryPage_ = -1;    // >= 0: draw the renderer's gallery page instead of the game
     bool showPanel_ = false;  // F3 in the window
     float panelMs_ = 16.7f;
     int lastDrawCalls_ = 0;

@@ -203,7 +203,7 @@ std::optional<bool> DesktopCommonPlugin::InvokeInstance(std::string_view method,
         if (name == "showRewardVideo") {
             ShowRewardVideo();
         } else if (name == "showIndicator" || name == "hideIndicator") {
-            indicatorVisible_ = name == "showIndicator";
+            // The desktop has no busy indicator to show; the call is known and does nothing.
         } else if (name == "hideAllAds") {
             platform::Log::Info("Desktop plug-in: hide all ads");
         } else if (name == "showCommonWebJPN" || name == "showCommonWebUSA") {

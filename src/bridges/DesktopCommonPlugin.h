@@ -140,7 +140,6 @@ private:
     float videoLeft_ = 0.0f;
     bool interPlaying_ = false;
     float interLeft_ = 0.0f;
-    bool indicatorVisible_ = false;
     bool fileWarned_ = false;
     bool analyticsRefused_ = false;
     std::deque<std::string> reportedKeys_;

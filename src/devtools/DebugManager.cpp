@@ -10,6 +10,7 @@
 #include "platform/ui/UiGroupAlpha.h"
 #include "platform/ui/UiText.h"
 #include "play/GameManager.h"
+#include "play/PlayEnd.h"
 #include "save/SavePrefs.h"
 #include "screens/LevelUI.h"
 #include "screens/TopUI.h"
@@ -106,7 +107,7 @@ void DebugManager::DebugOn() {
 }
 
 void DebugManager::btAddCoin() {
-    if (StatusManager::instance) StatusManager::instance->addPossessionCoin(kAddCoin);
+    if (PlayEnd::instance) PlayEnd::instance->GrantDeveloperCoins(kAddCoin);
     StatusButtonCheck();
 }
 
@@ -154,7 +155,7 @@ void DebugManager::AllReset() {
 }
 
 void DebugManager::SetHighScore() {
-    if (SavePrefs::instance) SavePrefs::instance->HighScoreSave(setHighScoreNum);
+    if (PlayEnd::instance) PlayEnd::instance->RecordHighScore(setHighScoreNum);
 }
 
 void DebugManager::DisableGauge() {

@@ -1,5 +1,6 @@
 #include "devtools/ScriptedTour.h"
 
+#include <memory>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -52,6 +53,18 @@ ScriptedTour& ScriptedTour::Until(std::function<bool()> until, double seconds, s
     s.seconds = seconds;
     s.name = std::move(never);
     return Add(std::move(s));
+}
+
+ScriptedTour& ScriptedTour::UntilHeld(std::function<bool()> until, int frames, double seconds,
+                                      std::string never) {
+    // An Until is asked once a frame, so counting its answers counts the frames.
+    auto held = std::make_shared<int>(0);
+    return Until(
+        [until = std::move(until), frames, held] {
+            *held = until() ? *held + 1 : 0;
+            return *held >= frames;
+        },
+        seconds, std::move(never));
 }
 
 ScriptedTour& ScriptedTour::Shot(std::string name) {

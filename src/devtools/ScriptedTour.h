@@ -15,6 +15,9 @@ public:
     enum class Drawing {
         EveryFrame,  // every frame is drawn (the views animate as drawn); a shot keeps the frame drawn
         AtShots,     // only the pictures are drawn, each twice so the glyph atlas has every glyph
+        // Only the pictures are drawn, once, with the time since the last drawn frame (the tour
+        // runs at simulation speed between them and the camera blend still catches up)
+        AtShotsCatchingUp,
     };
 
     struct Step {
@@ -44,6 +47,8 @@ public:
     ScriptedTour& Hold(double seconds);
     ScriptedTour& HoldFrames(int frames);
     ScriptedTour& Until(std::function<bool()> until, double seconds, std::string never);
+    // An Until that needs `until` to hold on `frames` frames in a row.
+    ScriptedTour& UntilHeld(std::function<bool()> until, int frames, double seconds, std::string never);
     ScriptedTour& Shot(std::string name);
     ScriptedTour& Next();
     // An action, then `wait` seconds of play, then the picture `shot` if one is named; the next beat

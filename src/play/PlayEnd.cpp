@@ -8,6 +8,7 @@
 #include "platform/bridge/Culture.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "save/PrefText.h"
 #include "save/SavePrefs.h"
 
@@ -38,11 +39,14 @@ double PlayEnd::CollectResult(bool bonus) {
 }
 
 void PlayEnd::RecordHighScore() {
+    if (const StatusManager* status = StatusManager::instance) RecordHighScore(status->currentScore);
+}
+
+void PlayEnd::RecordHighScore(double score) {
     SavePrefs* save = SavePrefs::instance;
-    const StatusManager* status = StatusManager::instance;
-    if (!save || !status) return;
+    if (!save) return;
     const double before = save->highScore;
-    save->HighScoreSave(status->currentScore);
+    save->HighScoreSave(score);
     if (save->highScore != before) HighScoreChanged.Raise(save->highScore);
 }
 
@@ -61,6 +65,67 @@ void PlayEnd::CountPlay() {
     if (!save) return;
     save->addPlayCount();
     PlayCounted.Raise(save->playCount);
+}
+
+void PlayEnd::ResetPlayScore() {
+    if (StatusManager* status = StatusManager::instance) status->ChangeCurrentScore(0.0);
+}
+
+bool PlayEnd::AffordsFirstUpgrade() const {
+    const SavePrefs* save = SavePrefs::instance;
+    const StatusManager* status = StatusManager::instance;
+    return save && status && save->coin > status->PriceCalculation(1);
+}
+
+// ---- Pacing the rewards at a result ----
+
+std::optional<int> PlayEnd::PaceKey(const std::function<int(int)>& spawnLimit) {
+    SavePrefs* save = SavePrefs::instance;
+    if (!save || !spawnLimit) return std::nullopt;
+    int k = save->keyCount;
+    if (k > 2) {
+        save->keyCount = 3;
+        k = 3;
+    }
+    const int s = save->keySpawnCount;
+    if (s + 1 > spawnLimit(k)) {
+        save->SetKeyCount(k + 1);
+        save->SetKeySpawnCount(0);
+        return k;
+    }
+    // The guided first play counts towards nothing.
+    if (save->playCount > 1) save->SetKeySpawnCount(s + 1);
+    return std::nullopt;
+}
+
+bool PlayEnd::AllKeysHeld() {
+    SavePrefs* save = SavePrefs::instance;
+    if (!save || save->keyCount < 3) return false;
+    save->keyCount = 3;
+    return true;
+}
+
+bool PlayEnd::LuckyBoxDue(int every) const {
+    const SavePrefs* save = SavePrefs::instance;
+    return save && (save->luckyBoxCount + 1) % std::max(1, every) == 0;
+}
+
+void PlayEnd::CountTowardsLuckyBox() {
+    SavePrefs* save = SavePrefs::instance;
+    if (save && save->playCount > 1) save->SetLuckyBoxCount(save->luckyBoxCount + 1);
+}
+
+void PlayEnd::RestartLuckyBoxCount() {
+    if (SavePrefs* save = SavePrefs::instance) save->SetLuckyBoxCount(0);
+}
+
+bool PlayEnd::PaceLuckyBox(int every) {
+    if (!LuckyBoxDue(every)) {
+        CountTowardsLuckyBox();
+        return false;
+    }
+    RestartLuckyBoxCount();
+    return true;
 }
 
 // ---- Time away ----
@@ -126,6 +191,78 @@ int64_t PlayEnd::LuckyBoxCoins(float multiplier) const {
     return RewardCoins::Round(RewardCoins::Truncate(price * static_cast<double>(multiplier)));
 }
 
+int PlayEnd::Draw(int lo, int hiExclusive, int fallback) {
+    return services().random ? services().random->Range(lo, hiExclusive) : fallback;
+}
+
+PlayEnd::LuckyBoxPrize PlayEnd::DrawLuckyBox(int nextPercent, const std::array<float, 3>& multipliers,
+                                             int skinPercent, const std::vector<int>& skins,
+                                             const std::vector<int>& actions) {
+    LuckyBoxPrize prize;
+    // The first draw is made even when there is no item left to win, so the draws that follow
+    // stay where they were.
+    int a = Draw(0, 101, 0);
+    if (skins.empty() && actions.empty()) a = 200;
+    if (a > nextPercent) {
+        prize.coins = static_cast<double>(LuckyBoxCoins(multipliers[static_cast<size_t>(Draw(0, 3, 1))]));
+        prize.beforePercent = nextPercent;
+        prize.nextPercent = std::min(nextPercent + 25, 100);
+        return prize;
+    }
+    const bool wantsAction = Draw(0, 101, 0) > skinPercent;
+    const bool giveAction = (wantsAction && !actions.empty()) || (!wantsAction && skins.empty());
+    const std::vector<int>& list = giveAction ? actions : skins;
+    prize.item = true;
+    prize.skin = !giveAction;
+    prize.no = list[static_cast<size_t>(Draw(0, static_cast<int>(list.size()), 0))];
+    return prize;
+}
+
+void PlayEnd::SaveLuckyGauge(int beforePercent, int nextPercent) {
+    if (SavePrefs* save = SavePrefs::instance) save->SaveLuckyPercent(beforePercent, nextPercent);
+}
+
+PlayEnd::ChestBestReward PlayEnd::DrawChestBestReward(int skinPercent, const std::vector<int>& skins,
+                                                      const std::vector<int>& actions) {
+    ChestBestReward best;
+    if (skins.empty() && actions.empty()) return best;
+    const int a = Draw(0, 101, 0);
+    const bool action = (a > skinPercent || skins.empty()) && !actions.empty();
+    const std::vector<int>& list = action ? actions : skins;
+    best.no = list[static_cast<size_t>(Draw(0, static_cast<int>(list.size()), 0))];
+    best.kind = action ? ChestBestReward::Kind::Action : ChestBestReward::Kind::Skin;
+    return best;
+}
+
+int PlayEnd::DrawChest(int left) {
+    return Draw(0, left, 0);
+}
+
+PlayEnd::ChestRoomCoins PlayEnd::ChestCoins(const std::array<float, 8>& percents) const {
+    const StatusManager* status = StatusManager::instance;
+    ChestRoomCoins coins;
+    coins.base = RewardCoins::Truncate(status ? status->PriceCalculation(status->GetAvarageLevel()) : 0.0);
+    coins.best = RewardCoins::Round(coins.base);
+    for (size_t j = 0; j < percents.size(); ++j) {
+        // In float, as the shares were always worked out.
+        const float share = percents[j] / 100.0f * static_cast<float>(coins.base);
+        coins.chests[j] = RewardCoins::Round(RewardCoins::Truncate(share));
+    }
+    return coins;
+}
+
+void PlayEnd::EnterChestRoom(const SavePrefs::ChestRoomVisit& visit) {
+    if (SavePrefs* save = SavePrefs::instance) save->EnterChestRoom(visit);
+}
+
+void PlayEnd::KeepChestRoomVisit(const SavePrefs::ChestRoomVisit& visit) {
+    if (SavePrefs* save = SavePrefs::instance) save->SaveChestRoomVisit(visit);
+}
+
+void PlayEnd::EndChestRoomVisit() {
+    if (SavePrefs* save = SavePrefs::instance) save->EndChestRoomVisit();
+}
+
 void PlayEnd::OweLuckyBoxCoins(int beforePercent, int nextPercent, double coins) {
     if (SavePrefs* save = SavePrefs::instance) save->SaveLuckyCoinPrize(beforePercent, nextPercent, coins);
 }
@@ -145,6 +282,10 @@ void PlayEnd::PayPrize(Prize prize, double coins) {
     const double before = save->coin;
     save->PayOwedCoins(coins);
     if (save->coin != before) Paid.Raise(prize, coins);
+}
+
+void PlayEnd::GrantDeveloperCoins(double coins) {
+    PayCoins(Prize::Developer, coins);
 }
 
 void PlayEnd::GrantItem(bool skin, int no) {

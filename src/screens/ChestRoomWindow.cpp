@@ -6,9 +6,7 @@
 #include "data/skinList.h"
 #include "economy/DoubleExtensions.h"
 #include "economy/RewardCoins.h"
-#include "economy/StatusManager.h"
 #include "platform/assets/AddressLoader.h"
-#include "platform/core/Random.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/SceneObject.h"
 #include "platform/motion/AnimatorHandle.h"
@@ -126,10 +124,6 @@ void ChestRoomWindow::After(float seconds, std::function<void()> call) {
     services().tweens->DelayedCall(seconds, platform::TimeBase::Real, std::move(call)).BindTo(gameObject());
 }
 
-int ChestRoomWindow::RandomRange(int lo, int hiExclusive) {
-    return services().random ? services().random->Range(lo, hiExclusive) : lo;
-}
-
 // ---- Keys ----
 
 int ChestRoomWindow::GetKeySpawnLimit(int num) const {
@@ -214,7 +208,7 @@ void ChestRoomWindow::WindowChange(WindowState state) {
             OpenChestRoom();
             // The held keys become the visit they bought, in one step: a crash inside the room
             // reopens it at the next start.
-            if (SavePrefs::instance) SavePrefs::instance->EnterChestRoom(Visit());
+            if (PlayEnd::instance) PlayEnd::instance->EnterChestRoom(Visit());
             break;
         case WindowState::Out: {
             // A notice still to come would stand over the result or the collection screen; the won
@@ -226,7 +220,7 @@ void ChestRoomWindow::WindowChange(WindowState state) {
             videoDone_.Reset();
             videoLoaded_.Reset();
             TopHud(TopUI::MoveState::Title);
-            if (SavePrefs::instance) SavePrefs::instance->EndChestRoomVisit();
+            if (PlayEnd::instance) PlayEnd::instance->EndChestRoomVisit();
             if (fromResult && onClosed) onClosed();
             ChangeActiveTopKeyRoot(true);
             if (OutRenderManager::instance) OutRenderManager::instance->DisableAllObject();
@@ -264,31 +258,25 @@ int64_t ChestRoomWindow::CoinRound(int64_t coinCount) {
 }
 
 void ChestRoomWindow::SetCoin() {
-    const StatusManager* status = StatusManager::instance;
-    const double price = status ? status->PriceCalculation(status->GetAvarageLevel()) : 0.0;
-    baseCoinNum = RewardCoins::Truncate(price);
-    BestRewardCoinNum = CoinRound(baseCoinNum);
-    for (size_t j = 0; j < BoxCoin.size(); ++j) {
-        const float share = CoinPercent[j] / 100.0f * static_cast<float>(baseCoinNum);
-        BoxCoin[j] = CoinRound(RewardCoins::Truncate(share));
-    }
+    const PlayEnd::ChestRoomCoins coins =
+        PlayEnd::instance ? PlayEnd::instance->ChestCoins(CoinPercent) : PlayEnd::ChestRoomCoins{};
+    baseCoinNum = coins.base;
+    BestRewardCoinNum = coins.best;
+    BoxCoin = coins.chests;
 }
 
 void ChestRoomWindow::SetRewardItem() {
     static const std::vector<int> none;
     const std::vector<int>& skins = SkinUI ? SkinUI->ChestRoomSkinList : none;
     const std::vector<int>& actions = SkinUI ? SkinUI->ChestRoomActionList : none;
-    if (skins.empty() && actions.empty()) {
-        BestRewardItemType = ItemType::Coin;
-        ShowBestReward();
-        return;
-    }
-    const int a = RandomRange(0, 101);
-    const bool action = (a > skinPercent || skins.empty()) && !actions.empty();
-    const std::vector<int>& list = action ? actions : skins;
-    const int n = list[static_cast<size_t>(RandomRange(0, static_cast<int>(list.size())))];
-    BestRewardItemType = action ? ItemType::Action : ItemType::Skin;
-    BestRewardItemId = n;
+    using Best = PlayEnd::ChestBestReward::Kind;
+    const PlayEnd::ChestBestReward best =
+        PlayEnd::instance ? PlayEnd::instance->DrawChestBestReward(skinPercent, skins, actions)
+                          : PlayEnd::ChestBestReward{};
+    BestRewardItemType = best.kind == Best::Coin     ? ItemType::Coin
+                         : best.kind == Best::Action ? ItemType::Action
+                                                     : ItemType::Skin;
+    if (best.kind != Best::Coin) BestRewardItemId = best.no;
     ShowBestReward();
 }
 
@@ -397,7 +385,8 @@ void ChestRoomWindow::OpenButton(int no) {
     // A chest pays once a visit, however fast its button is pressed.
     if (chest && chest->opened()) return;
     PlaySE(SE::Button, SEPattern::Shot, 1.0f);
-    const size_t pick = static_cast<size_t>(RandomRange(0, static_cast<int>(boxItems.size())));
+    const size_t pick = static_cast<size_t>(
+        PlayEnd::instance ? PlayEnd::instance->DrawChest(static_cast<int>(boxItems.size())) : 0);
     const BoxItemList i = boxItems[pick];
     const bool item = i == BoxItemList::BestReward && BestRewardItemType != ItemType::Coin;
     const int64_t coins = i != BoxItemList::BestReward ? BoxCoin[static_cast<size_t>(static_cast<int>(i) - 1)]
@@ -517,7 +506,7 @@ void ChestRoomWindow::AdManager_RewardVideoComplete(AdManager::RewardType type, 
         // Keys for a video that was asked for in this visit, with chests left to open.
         if (underBtState_ != UnderBtState::MovieHold || boxItems.empty()) return;
         SetKey();
-        if (SavePrefs::instance) SavePrefs::instance->SaveChestRoomVisit(Visit());
+        if (PlayEnd::instance) PlayEnd::instance->KeepChestRoomVisit(Visit());
         UnderBtChange(UnderBtState::MovieToKeys);
         return;
     }
@@ -536,7 +525,7 @@ void ChestRoomWindow::AdManager_OnFinishLoadRewardVideo() {
 
 void ChestRoomWindow::AddKey() {
     SetKey();
-    if (SavePrefs::instance) SavePrefs::instance->SaveChestRoomVisit(Visit());
+    if (PlayEnd::instance) PlayEnd::instance->KeepChestRoomVisit(Visit());
     UnderBtChange(UnderBtState::MovieToKeys);
 }
 

@@ -161,7 +161,6 @@ private:
     void AdManager_OnFinishLoadRewardVideo();
     void ListenForVideo();
     void After(float seconds, std::function<void()> call);
-    int RandomRange(int lo, int hiExclusive);
 
     WindowState windowState_ = WindowState::Disable;
     UnderBtState underBtState_ = UnderBtState::Disable;

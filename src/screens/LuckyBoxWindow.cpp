@@ -7,7 +7,6 @@
 #include "data/skinList.h"
 #include "economy/DoubleExtensions.h"
 #include "platform/assets/AddressLoader.h"
-#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/motion/AnimatorHandle.h"
 #include "platform/motion/TweenService.h"
@@ -67,10 +66,6 @@ void LuckyBoxWindow::OnDestroy() {
 void LuckyBoxWindow::After(float seconds, std::function<void()> call) {
     if (!services().tweens) return;
     services().tweens->DelayedCall(seconds, platform::TimeBase::Real, std::move(call)).BindTo(gameObject());
-}
-
-int LuckyBoxWindow::RandomInclusive(int lo, int hi) {
-    return services().random ? services().random->Range(lo, hi + 1) : lo;
 }
 
 void LuckyBoxWindow::WindowChange(WindowState state) {
@@ -278,14 +273,12 @@ void LuckyBoxWindow::ShowItem(bool skin, int no) {
 void LuckyBoxWindow::SetImage() {
     const std::vector<int>& skins = SkinUI ? SkinUI->LuckyBoxSkinList : Empty();
     const std::vector<int>& actions = SkinUI ? SkinUI->LuckyBoxActionList : Empty();
-    int a = RandomInclusive(0, 100);
-    if (skins.empty() && actions.empty()) a = 200;
-    SavePrefs* save = SavePrefs::instance;
+    PlayEnd* end = PlayEnd::instance;
+    if (!end) return;
+    const PlayEnd::LuckyBoxPrize prize =
+        end->DrawLuckyBox(nextPercent, CoinRandomPercent, SkinPercent, skins, actions);
 
-    if (a > nextPercent) {
-        const float m =
-            CoinRandomPercent[static_cast<size_t>(services().random ? services().random->Range(0, 3) : 1)];
-        const int64_t coins = PlayEnd::instance ? PlayEnd::instance->LuckyBoxCoins(m) : 0;
+    if (!prize.item) {
         SetShown(skinImage, false);
         SetShown(txtNewSkin, false);
         SetShown(actionImage, false);
@@ -294,26 +287,20 @@ void LuckyBoxWindow::SetImage() {
         SetShown(coinNum, true);
         SetShown(txtGetCoin, true);
         getPatternNo = 0;
-        rewardCoin = static_cast<double>(coins);
+        rewardCoin = prize.coins;
         if (coinNum) coinNum->text = DoubleExtensions::ToReadableString(rewardCoin);
-        beforePercent = nextPercent;
-        nextPercent = std::min(nextPercent + 25, 100);
+        beforePercent = prize.beforePercent;
+        nextPercent = prize.nextPercent;
         // The prize is owed from the moment it shows until Continue pays it.
-        if (PlayEnd::instance) PlayEnd::instance->OweLuckyBoxCoins(beforePercent, nextPercent, rewardCoin);
+        end->OweLuckyBoxCoins(beforePercent, nextPercent, rewardCoin);
     } else {
-        const int b = RandomInclusive(0, 100);
-        const bool wantsAction = b > SkinPercent;
-        const bool giveAction = (wantsAction && !actions.empty()) || (!wantsAction && skins.empty());
-        const std::vector<int>& list = giveAction ? actions : skins;
-        const int n = list[static_cast<size_t>(
-            services().random ? services().random->Range(0, static_cast<int>(list.size())) : 0)];
-        ShowItem(!giveAction, n);
-        nextPercent = 50;
-        beforePercent = 50;
-        if (save) save->SaveLuckyPercent(beforePercent, nextPercent);
+        ShowItem(prize.skin, prize.no);
+        nextPercent = prize.nextPercent;
+        beforePercent = prize.beforePercent;
+        end->SaveLuckyGauge(beforePercent, nextPercent);
         SetShown(coinImage, false);
         SetShown(coinNum, false);
         SetShown(txtGetCoin, false);
     }
-    if (save) save->SaveLuckyPercent(beforePercent, nextPercent);
+    end->SaveLuckyGauge(beforePercent, nextPercent);
 }

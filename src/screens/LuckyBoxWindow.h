@@ -110,7 +110,6 @@ private:
     void Close(bool paid);
     void ShowItem(bool skin, int no);
     void After(float seconds, std::function<void()> call);
-    int RandomInclusive(int lo, int hi);
 
     WindowState windowState_ = WindowState::Disable;
     int rollChannel_ = -1;

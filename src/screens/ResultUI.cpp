@@ -1,6 +1,6 @@
 #include "screens/ResultUI.h"
 
-#include <algorithm>
+#include <optional>
 
 #include "economy/DoubleExtensions.h"
 #include "economy/StatusManager.h"
@@ -111,21 +111,21 @@ void ResultUI::After(float seconds, std::function<void()> call) {
 
 // ---- Pacing the rewards ----
 
+int ResultUI::LuckyBoxEvery() const {
+    return rewards.LuckyBoxSpawnCount ? rewards.LuckyBoxSpawnCount() : kDefaultLuckyBoxSpawnCount;
+}
+
 void ResultUI::CheckResult() {
-    SavePrefs* save = SavePrefs::instance;
-    if (!save) {
+    PlayEnd* end = PlayEnd::instance;
+    if (!end || !SavePrefs::instance) {
         UIResultChange(State::In);
         return;
     }
     if (KeyGetCheck()) return;
-    const int n =
-        std::max(1, rewards.LuckyBoxSpawnCount ? rewards.LuckyBoxSpawnCount() : kDefaultLuckyBoxSpawnCount);
-    if ((save->luckyBoxCount + 1) % n != 0) {
-        if (save->playCount > 1) save->SetLuckyBoxCount(save->luckyBoxCount + 1);
+    if (!end->PaceLuckyBox(LuckyBoxEvery())) {
         UIResultChange(State::In);
         return;
     }
-    save->SetLuckyBoxCount(0);
     if (CanShowVideo() && rewards.OpenLuckyBox) {
         OpenLuckyBox();
         return;
@@ -134,59 +134,43 @@ void ResultUI::CheckResult() {
 }
 
 bool ResultUI::KeyGetCheck() {
-    SavePrefs* save = SavePrefs::instance;
+    PlayEnd* end = PlayEnd::instance;
     // Keys open the chest room; a scene without one hands out none and leaves the counter alone.
-    if (!save || !rewards.GetKeySpawnLimit) return false;
-    int k = save->keyCount;
-    if (k > 2) {
-        save->keyCount = 3;
-        k = 3;
+    if (!end || !rewards.GetKeySpawnLimit) return false;
+    const std::optional<int> k = end->PaceKey(rewards.GetKeySpawnLimit);
+    if (!k) return false;
+    if (rewards.ActiveKeyGetAnimation) {
+        rewards.ActiveKeyGetAnimation(*k);
+    } else if (*k + 1 >= 3) {
+        AddLuckyBoxCount();
+        UIResultChange(State::In);
+    } else {
+        CheckOpenLuckyBoxWindow();
     }
-    const int s = save->keySpawnCount;
-    if (s + 1 > rewards.GetKeySpawnLimit(k)) {
-        save->SetKeyCount(k + 1);
-        save->SetKeySpawnCount(0);
-        if (rewards.ActiveKeyGetAnimation) {
-            rewards.ActiveKeyGetAnimation(k);
-        } else if (k + 1 >= 3) {
-            AddLuckyBoxCount();
-            UIResultChange(State::In);
-        } else {
-            CheckOpenLuckyBoxWindow();
-        }
-        return true;
-    }
-    if (save->playCount > 1) save->SetKeySpawnCount(s + 1);
-    return false;
+    return true;
 }
 
 void ResultUI::CheckOpenLuckyBoxWindow() {
-    SavePrefs* save = SavePrefs::instance;
-    if (!save) {
+    PlayEnd* end = PlayEnd::instance;
+    if (!end || !SavePrefs::instance) {
         UIResultChange(State::In);
         return;
     }
-    const int n =
-        std::max(1, rewards.LuckyBoxSpawnCount ? rewards.LuckyBoxSpawnCount() : kDefaultLuckyBoxSpawnCount);
-    if ((save->luckyBoxCount + 1) % n == 0 && CanShowVideo() && rewards.OpenLuckyBox) {
-        save->SetLuckyBoxCount(0);
+    if (end->LuckyBoxDue(LuckyBoxEvery()) && CanShowVideo() && rewards.OpenLuckyBox) {
+        end->RestartLuckyBoxCount();
         OpenLuckyBox();
         return;
     }
     UIResultChange(State::In);
-    if (save->playCount > 1) save->SetLuckyBoxCount(save->luckyBoxCount + 1);
+    end->CountTowardsLuckyBox();
 }
 
 void ResultUI::AddLuckyBoxCount() {
-    SavePrefs* save = SavePrefs::instance;
-    if (save && save->playCount > 1) save->SetLuckyBoxCount(save->luckyBoxCount + 1);
+    if (PlayEnd* end = PlayEnd::instance) end->CountTowardsLuckyBox();
 }
 
 bool ResultUI::KeyCountCheck() {
-    SavePrefs* save = SavePrefs::instance;
-    if (!save || save->keyCount < 3) return false;
-    save->keyCount = 3;
-    return true;
+    return PlayEnd::instance && PlayEnd::instance->AllKeysHeld();
 }
 
 void ResultUI::OpenLuckyBox() {
@@ -269,8 +253,6 @@ void ResultUI::ButtonResult(bool bonus) {
         return;
     }
     collecting_ = true;
-    const StatusManager* status = StatusManager::instance;
-    const SavePrefs* save = SavePrefs::instance;
     PlayEnd* end = PlayEnd::instance;
     UIManager* ui = Ui();
 
@@ -290,15 +272,15 @@ void ResultUI::ButtonResult(bool bonus) {
         PlayerAnimationManager::instance->MotionChange(PlayerAnimationManager::Animations::AttackToWait);
     }
     if (TutorialManager* guide = TutorialManager::instance; guide && guide->TutorialFlg) {
-        if (save && status && save->coin > status->PriceCalculation(1)) guide->statusTapActive(true);
+        if (end && end->AffordsFirstUpgrade()) guide->statusTapActive(true);
         guide->ChangeTutorialFlg(false);
     }
     if (ui && ui->TopUI) {
         ui->TopUI->SetLevelUpScore();
         ui->TopUI->HighScoreWindowSet();
     }
+    // The upgrade offered for a video moves on as the play is counted.
     if (end) end->CountPlay();
-    if (ui) ui->SetRandomEnableMovie();
 
     if (AdManager::instance && AdManager::instance->CheckCanShowInster()) {
         waitingInterstitial_ = true;

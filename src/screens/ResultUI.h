@@ -87,6 +87,8 @@ public:
 
 private:
     void OpenLuckyBox();
+    // Results between two lucky boxes.
+    int LuckyBoxEvery() const;
     void SetButtons(bool collect, bool movie);
     void HoldOrWaitForVideo();
     void ReturnToTitle(float delay, bool clearLuckyBoxItem);

@@ -12,6 +12,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
+#include "play/PlayEnd.h"
 #include "save/SavePrefs.h"
 
 namespace {
@@ -103,7 +104,7 @@ void TopUI::SetEndPoint() {
 }
 
 void TopUI::currentScoreUIReset() {
-    if (StatusManager::instance) StatusManager::instance->ChangeCurrentScore(0.0);
+    if (PlayEnd::instance) PlayEnd::instance->ResetPlayScore();
     if (currentScore) currentScore->text.assign(1, '0');
     movingTempScore = 0.0;
     PlaceMarkers();

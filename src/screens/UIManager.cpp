@@ -14,6 +14,7 @@
 #include "platform/ui/UiFloatingStick.h"
 #include "platform/ui/UiRect.h"
 #include "play/GameManager.h"
+#include "play/PlayEnd.h"
 #include "play/StateManager.h"
 #include "presentation/AudioManager.h"
 #include "presentation/CameraManager.h"
@@ -146,6 +147,10 @@ void UIManager::Listen() {
     });
     listening_.Add(SavePrefs::CoinChanged, [this](double coin) {
         if (instance == this && TopUI) TopUI->updateCoin(coin);
+    });
+    // Each counted play moves the upgrade offered for a video on to the next button.
+    listening_.Add(PlayEnd::PlayCounted, [this](int) {
+        if (instance == this) SetRandomEnableMovie();
     });
     listening_.Add(SavePrefs::ParamSaved, [this](double coin) {
         if (instance != this) return;

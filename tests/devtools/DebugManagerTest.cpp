@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "devtools/DebugManager.h"
 #include "economy/StatusManager.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/UiGroupAlpha.h"
 #include "platform/ui/UiText.h"
 #include "play/GameManager.h"
+#include "play/PlayEnd.h"
 #include "save/SavePrefs.h"
 #include "scene/GameScene.h"
 #include "screens/ActionGroup.h"
@@ -108,8 +111,12 @@ TEST(DebugManager, CoinButtonAddsTwoMillionAndRechecksTheUpgrades) {
     DevGame dev;
     const double before = dev.save().coin;
     DevGame::StaleButtons();
+    std::vector<std::pair<PlayEnd::Prize, double>> paid;
+    auto token = PlayEnd::Paid.Subscribe([&](PlayEnd::Prize p, double c) { paid.emplace_back(p, c); });
     dev.debug().btAddCoin();
     EXPECT_DOUBLE_EQ(dev.save().coin, before + 2000000);
+    // Paid as the round pays, so whoever keeps account of the coins sees these too.
+    EXPECT_EQ(paid, (std::vector<std::pair<PlayEnd::Prize, double>>{{PlayEnd::Prize::Developer, 2000000.0}}));
     EXPECT_DOUBLE_EQ(std::stod(dev.store.GetString("coin", "0")), before + 2000000);
     // Re-checked at once, before any frame: every first level is affordable now.
     for (const StatusButton* b : UIManager::instance->StatusButton) {
@@ -210,12 +217,15 @@ TEST(DebugManager, ResetReturnsToTheStartAndRefreshesTheCoinDisplay) {
 
 TEST(DebugManager, HighScoreButtonOnlyEverRaisesIt) {
     DevGame dev;
+    std::vector<double> raised;
+    auto token = PlayEnd::HighScoreChanged.Subscribe([&](double score) { raised.push_back(score); });
     dev.debug().setHighScoreNum = 5000;
     dev.debug().SetHighScore();
     EXPECT_DOUBLE_EQ(dev.save().highScore, 5000);
     dev.debug().setHighScoreNum = 10;
     dev.debug().SetHighScore();
     EXPECT_DOUBLE_EQ(dev.save().highScore, 5000);
+    EXPECT_EQ(raised, std::vector<double>{5000.0});
 }
 
 TEST(DebugManager, GroupSwitchesToggleOnExactlyFullAlpha) {

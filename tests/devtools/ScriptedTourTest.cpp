@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "devtools/ScriptedTour.h"
@@ -46,6 +47,13 @@ TEST(ScriptedTour, StepsActAndShootOnTheirFrames) {
              t.Hold(0.6).Until([] { return true; }, 0.0, "never").Call([&s] { s += 'H'; }).Shot("h");
          },
          "|||H[h]"},
+        {"a held wait needs its frames in a row: a frame without starts the count again",
+         [](ScriptedTour& t, std::string&) {
+             auto frame = std::make_shared<int>(0);
+             t.UntilHeld([frame] { return std::string("YYnYYYn")[(*frame)++] == 'Y'; }, 3, 10.0, "never")
+                 .Shot("held");
+         },
+         "||||||[held]"},
     };
     for (const Case& c : cases) {
         ScriptedTour tour;

@@ -4,6 +4,7 @@
 #include "economy/StatusManager.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiText.h"
+#include "play/PlayEnd.h"
 #include "screens/LoopFixture.h"
 #include "screens/StatusButton.h"
 
@@ -109,6 +110,18 @@ TEST_F(UpgradeButtons, TheVideoOfferRotatesAndPaysOnlyForItsOwnVideo) {
 
 // After a failed video with none loaded the offer is grey and not usable, and a coin change meanwhile
 // keeps the look and the use in step; once a video is ready both come back.
+TEST_F(UpgradeButtons, ACountedPlayMovesTheVideoOfferOn) {
+    Build();
+    Run(0.5f);
+    ui().SetRandomEnableMovie();
+    ASSERT_TRUE(button(Status::speed).movieLevelUpFlg);
+    // However the play came to be counted, the offer follows the count (3: the third button).
+    ASSERT_NE(PlayEnd::instance, nullptr);
+    PlayEnd::instance->CountPlay();
+    EXPECT_FALSE(button(Status::speed).movieLevelUpFlg);
+    EXPECT_TRUE(button(Status::stamina).movieLevelUpFlg);
+}
+
 TEST_F(UpgradeButtons, AGreyedVideoOfferStaysUnusableThroughCoinChanges) {
     plugin_.videoLoadSeconds = 1.0f;
     Build();

@@ -1,9 +1,13 @@
-// The time away and the prizes paid through the round's rules, with the save and the economy alone.
+// The time away, the pacing of the rewards and the prizes drawn and paid through the round's rules,
+// with the save and the economy alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "economy/StatusManager.h"
 #include "platform/assets/DataAssetLoader.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/store/MemoryPrefStore.h"
 #include "play/PlayEnd.h"
@@ -35,6 +40,7 @@ protected:
         f->scene.services().assets = &assets;
         f->scene.services().prefs = &prefs;
         f->scene.services().clock = &clock;
+        f->scene.services().random = &random;
         platform::SceneObject& root = f->scene.CreateObject("Round");
         save = &root.CreateChild("SavePrefs").AddComponent<SavePrefs>();
         StatusManager& status = root.CreateChild("StatusManager").AddComponent<StatusManager>();
@@ -49,6 +55,7 @@ protected:
     platform::DataAssetLoader assets;
     platform::MemoryPrefStore prefs;
     platform::ManualClock clock;
+    platform::Random random{7};
     std::unique_ptr<testsupport::EngineFixture> f;
     SavePrefs* save = nullptr;
     PlayEnd* end = nullptr;
@@ -153,6 +160,101 @@ TEST_F(PlayEndRules, APrizeIsOwedUntilPaidAndAWonItemIsOwned) {
     Build();
     EXPECT_TRUE(save->GetSkinFlg(skin));
     EXPECT_TRUE(save->GetActionFlg(action));
+}
+
+TEST_F(PlayEndRules, KeysAndTheLuckyBoxComeAtTheirPaceWithNoScreen) {
+    prefs.SetInt(prefkey::kPlayCount, 1);
+    Build();
+    // Plays before a key by the keys held, and a lucky box every third result.
+    const auto limit = [](int keys) { return std::array{2, 3, 4}[static_cast<size_t>(std::min(keys, 2))]; };
+    constexpr int kEvery = 3;
+    std::string trace;
+    // One result as the result screen paces it when the chest room has no key animation and a
+    // video can be shown: a key first; the third key only counts towards the box, an earlier one
+    // brings the box when it is due; else the box's own pace.
+    const auto result = [&] {
+        if (!trace.empty()) trace += '|';
+        if (const std::optional<int> held = end->PaceKey(limit)) {
+            trace += 'K';
+            if (*held + 1 >= 3) {
+                end->CountTowardsLuckyBox();
+            } else if (end->LuckyBoxDue(kEvery)) {
+                end->RestartLuckyBoxCount();
+                trace += 'B';
+            } else {
+                end->CountTowardsLuckyBox();
+            }
+        } else {
+            trace += end->PaceLuckyBox(kEvery) ? "B" : ".";
+        }
+        end->CountPlay();
+    };
+    for (int i = 0; i < 8; ++i) result();
+    // The counts are the save's: a game started again goes on where this one stopped.
+    Build();
+    for (int i = 0; i < 8; ++i) result();
+    // The first play counts towards nothing; the third key leaves the box counter at 3, so the
+    // next box waits for its count to reach 5.
+    EXPECT_EQ(trace, ".|.|.|KB|.|.|B|K|.|B|.|.|K|.|.|B");
+    EXPECT_EQ(save->keyCount, 3);
+    EXPECT_TRUE(end->AllKeysHeld());
+}
+
+TEST_F(PlayEndRules, ThePrizeDrawsFollowTheGaugeAndTheLists) {
+    Build();
+    const std::array<float, 3> multipliers = {0.8f, 1.0f, 1.3f};
+    const std::vector<int> none, skins = {4, 9}, actions = {2};
+    struct Case {
+        const char* name;
+        int gauge;
+        const std::vector<int>& skins;
+        const std::vector<int>& actions;
+        int skinPercent;
+        const char* prizes;  // what 40 draws may give: c coins, s a skin, a an action
+    };
+    const Case cases[] = {
+        {"nothing left to win: always coins", 50, none, none, 70, "c"},
+        {"a full gauge always gives an item", 100, skins, actions, 70, "sa"},
+        {"no action left: a skin", 100, skins, none, 0, "s"},
+        {"no skin left: an action", 100, none, actions, 100, "a"},
+        {"an empty gauge gives either", 0, skins, actions, 70, "csa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string seen;
+        for (int i = 0; i < 40; ++i) {
+            const PlayEnd::LuckyBoxPrize p =
+                end->DrawLuckyBox(c.gauge, multipliers, c.skinPercent, c.skins, c.actions);
+            const char kind = !p.item ? 'c' : p.skin ? 's' : 'a';
+            if (seen.find(kind) == std::string::npos) seen += kind;
+            ASSERT_NE(std::string(c.prizes).find(kind), std::string::npos) << "drew " << kind;
+            if (!p.item) {
+                // One of the three multiples of the price, and the gauge moves on by a quarter.
+                const bool multiple = std::any_of(multipliers.begin(), multipliers.end(), [&](float m) {
+                    return p.coins == static_cast<double>(end->LuckyBoxCoins(m));
+                });
+                EXPECT_TRUE(multiple) << p.coins;
+                EXPECT_GT(p.coins, 0.0);
+                EXPECT_EQ(p.beforePercent, c.gauge);
+                EXPECT_EQ(p.nextPercent, std::min(c.gauge + 25, 100));
+            } else {
+                const std::vector<int>& list = p.skin ? c.skins : c.actions;
+                EXPECT_NE(std::find(list.begin(), list.end(), p.no), list.end()) << p.no;
+                EXPECT_EQ(p.beforePercent, 50);
+                EXPECT_EQ(p.nextPercent, 50);
+            }
+        }
+        EXPECT_EQ(seen.size(), std::string(c.prizes).size()) << "saw only " << seen;
+    }
+    // The chest room's best reward: coins only with both lists empty, else the list that has one.
+    using Best = PlayEnd::ChestBestReward::Kind;
+    EXPECT_EQ(end->DrawChestBestReward(50, none, none).kind, Best::Coin);
+    EXPECT_EQ(end->DrawChestBestReward(100, none, actions).kind, Best::Action);
+    EXPECT_EQ(end->DrawChestBestReward(0, skins, none).kind, Best::Skin);
+    for (int left = 1; left <= 9; ++left) {
+        const int pick = end->DrawChest(left);
+        EXPECT_TRUE(pick >= 0 && pick < left) << pick << " of " << left;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
-#include "devtools/ShotTour.h"
+#include "devtools/PlayTour.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "bridges/AdManager.h"
 #include "bridges/DesktopCommonPlugin.h"
 #include "field/BulletBeam.h"
 #include "field/PlanetStatus.h"
@@ -45,12 +49,12 @@ bool PopUpsShowing() {
 }
 
 // A boss planet close ahead of the flying beam, before it is hit.
-bool BossAhead(const TourView& g) {
+bool BossAhead(const platform::Scene& scene) {
     const GameManager* gm = GameManager::instance;
-    if (!gm || !gm->beam || !gm->beamStart || gm->beamHitFlg || !g.scene) return false;
+    if (!gm || !gm->beam || !gm->beamStart || gm->beamHitFlg) return false;
     const platform::Vec3 at = gm->beam->gameObject().node().position();
     std::vector<PlanetStatus*> targets;
-    for (const auto& root : g.scene->roots()) root->GetComponentsInChildren<PlanetStatus>(targets);
+    for (const auto& root : scene.roots()) root->GetComponentsInChildren<PlanetStatus>(targets);
     for (const PlanetStatus* t : targets) {
         if (!t->BossFlg || t->DieFlg) continue;
         const platform::Vec3 d = t->gameObject().node().position() - at;
@@ -71,59 +75,39 @@ bool BossBreaking() {
 
 }  // namespace
 
-ShotTour::ShotTour(Set set) {
-    if (set == Set::Seasoned) {
-        shots_.push_back({"boss_ahead", [](const TourView& g) { return BossAhead(g); }, 1});
-        shots_.push_back({"boss_break", [](const TourView&) { return BossBreaking(); }, 3});
-        shots_.push_back({"ad_overlay",
-                          [](const TourView& g) {
-                              const DesktopCommonPlugin* p = g.plugin;
-                              return p && p->overlay().kind != DesktopCommonPlugin::Overlay::Kind::None &&
-                                     p->overlay().secondsLeft < p->overlay().totalSeconds - 0.5f;
-                          },
-                          1});
+// Each picture waits at most this long for what it shows; the next one starts watching a frame
+// after it is taken.
+constexpr double kLongestWait = 300.0;
+
+PlayTour::PlayTour(Player player, const platform::Scene& scene, const DesktopCommonPlugin* plugin)
+    : ScriptedTour(Drawing::AtShotsCatchingUp) {
+    auto shot = [this](const char* name, int holdFrames, std::function<bool()> showing) {
+        UntilHeld(std::move(showing), holdFrames, kLongestWait, std::string("The tour never saw: ") + name);
+        Shot(name).Next();
+    };
+    if (player == Player::Seasoned) {
+        const platform::Scene* s = &scene;
+        shot("boss_ahead", 1, [s] { return BossAhead(*s); });
+        shot("boss_break", 3, BossBreaking);
+        // The result's triple-coins offer, asked for as the result screen will ask for it.
+        Until(
+            [] {
+                return InState(State::Result) && AdManager::instance && AdManager::instance->CanShowVideoAd();
+            },
+            kLongestWait, "The tour never saw a result that could offer the video");
+        Call([] { AdManager::instance->ShowVideoAd(AdManager::RewardType::GameX3); });
+        shot("ad_overlay", 1, [plugin] {
+            return plugin && plugin->overlay().kind != DesktopCommonPlugin::Overlay::Kind::None &&
+                   plugin->overlay().secondsLeft < plugin->overlay().totalSeconds - 0.5f;
+        });
         return;
     }
     // A new player's bot taps within a few frames, so the title is caught on the first one.
-    shots_.push_back(
-        {"title", [](const TourView& g) { return g.elapsed > 0.0 && InState(State::Title); }, 1});
-    shots_.push_back({"tutorial_hint", [](const TourView&) { return TutorialHint(); }, 40});
-    shots_.push_back({"charge", [](const TourView&) { return Charging(); }, 20});
-    shots_.push_back({"flight_popups", [](const TourView&) { return PopUpsShowing(); }, 8});
-    shots_.push_back({"result", [](const TourView&) { return InState(State::Result); }, 120});
-}
-
-ShotTour::Shot* ShotTour::Check(const TourView& game) {
-    for (Shot& s : shots_) {
-        if (s.taken) continue;
-        s.seen = s.showing(game) ? s.seen + 1 : 0;
-        if (s.seen >= s.holdFrames) {
-            s.taken = true;
-            return &s;
-        }
-    }
-    return nullptr;
-}
-
-bool ShotTour::done() const {
-    for (const Shot& s : shots_) {
-        if (!s.taken) return false;
-    }
-    return true;
-}
-
-int ShotTour::taken() const {
-    int n = 0;
-    for (const Shot& s : shots_) n += s.taken ? 1 : 0;
-    return n;
-}
-
-std::vector<std::string> ShotTour::missing() const {
-    std::vector<std::string> out;
-    for (const Shot& s : shots_) {
-        if (!s.taken) out.push_back(s.name);
-    }
-    return out;
+    shot("title", 1, [] { return InState(State::Title); });
+    shot("tutorial_hint", 40, TutorialHint);
+    shot("charge", 20, Charging);
+    shot("flight_popups", 8, PopUpsShowing);
+    shot("result", 120, [] { return InState(State::Result); });
 }
 
 }  // namespace devtools
