@@ -93,6 +93,9 @@ public:
                 case Prize::Chest:
                     open_.chest += coins;
                     break;
+                case Prize::Developer:
+                    // No simulated player reaches the developer tools, so no column books them.
+                    break;
             }
         });
         listening_.Add(StatusManager::DropCoinsAdded, [this](double coins) { open_.drops += coins; });
