@@ -69,6 +69,20 @@ void StatusManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+bool StatusManager::BuyUpgrade(Status status) {
+    SavePrefs* save = SavePrefs::instance;
+    if (!save) return false;
+    const double price = PriceCalculation(save->getStatusLevel(status));
+    if (save->coin < price) return false;
+    save->ChangeCoin(-price);
+    save->StatusLevelUp(status);
+    return true;
+}
+
+void StatusManager::GrantUpgrade(Status status) {
+    if (SavePrefs* save = SavePrefs::instance) save->StatusLevelUp(status);
+}
+
 double StatusManager::PriceCalculation(int level) const {
     const float g = Pow(LessOne(level), economy.priceExponent);
     double price = economy.basePrice + economy.upPrice * static_cast<double>(g);

@@ -62,6 +62,11 @@ public:
     // A gold meteorite's coins during the flight: saved like every coin, and kept for good with the
     // play that earned them when it is collected.
     void addDropCoin(double addCoin);
+    // An upgrade bought at its price for the saved level: false, and nothing paid, when the coins
+    // in hand do not reach it.
+    bool BuyUpgrade(Status status);
+    // An upgrade a video paid for: the level rises, no coin moves.
+    void GrantUpgrade(Status status);
     double GetCurrentScore() const { return currentScore; }
     void ChangeCurrentScore(double score);
     void addCurrentScore(double addScore);

@@ -140,11 +140,7 @@ void StatusButton::pushStatus() {
 
 void StatusButton::LevelUp() {
     if (TutorialManager::instance) TutorialManager::instance->statusTapActive(false);
-    SavePrefs* save = SavePrefs::instance;
-    if (save) {
-        save->ChangeCoin(-setPrice);
-        save->StatusLevelUp(Status);
-    }
+    if (StatusManager::instance) StatusManager::instance->BuyUpgrade(Status);
     ShowBadge();
     if (UIManager::instance) UIManager::instance->StatusButtonCheck();
     if (GameManager::instance && GameManager::instance->ChargeBeam)
@@ -154,7 +150,7 @@ void StatusButton::LevelUp() {
 void StatusButton::movieLevelUp() {
     if (TutorialManager::instance) TutorialManager::instance->statusTapActive(false);
     ShowBadge();
-    if (SavePrefs::instance) SavePrefs::instance->StatusLevelUp(Status);
+    if (StatusManager::instance) StatusManager::instance->GrantUpgrade(Status);
     if (UIManager::instance) UIManager::instance->StatusButtonCheck();
     if (GameManager::instance && GameManager::instance->ChargeBeam)
         GameManager::instance->ChargeBeam->SetFxScale();

@@ -241,6 +241,24 @@ TEST_F(StatusTest, CoinsGoThroughTheSaveStoreAndScoreStaysInMemory) {
     EXPECT_FALSE(prefs.Committed().count("currentScore"));
 }
 
+TEST_F(StatusTest, AnUpgradeIsBoughtAtTheSavedLevelsPriceOrNotAtAll) {
+    Levels(2, 1, 1, 1);
+    save.coin = 309;  // level 2 costs 310
+    EXPECT_FALSE(status.BuyUpgrade(S::strength));
+    EXPECT_EQ(save.coin, 309);
+    EXPECT_EQ(save.strengthLevel, 2);
+
+    save.coin = 310;
+    EXPECT_TRUE(status.BuyUpgrade(S::strength));
+    EXPECT_EQ(save.coin, 0);
+    EXPECT_EQ(save.strengthLevel, 3);
+    EXPECT_TRUE(prefs.Committed().count("coin")) << "the price is saved at once";
+
+    status.GrantUpgrade(S::offline);  // a video's upgrade moves no coin
+    EXPECT_EQ(save.offlineLevel, 2);
+    EXPECT_EQ(save.coin, 0);
+}
+
 TEST(StatusManagerAlone, WithoutSaveStoreReadsAFreshInstall) {
     platform::Scene scene;
     auto& status = scene.CreateObject("StatusManager").AddComponent<StatusManager>();
