@@ -155,6 +155,7 @@ int App::Run() {
             r.sheets = options_.sheets;
             r.assetRoot = assetRoot_;
             r.workers = options_.workers;
+            r.fullGame = options_.simulateFull;
             return run::RunSimulation(r);
         }
         case AppOptions::Mode::Help:

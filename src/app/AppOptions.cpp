@@ -138,6 +138,7 @@ const Option kOptions[] = {
     {"--list-backups", nullptr, Mode::ListBackups},
     {"--check-data", nullptr, Mode::CheckData},
     {"--simulate", nullptr, Mode::Simulate},
+    {"--simulate-full", nullptr, Mode::Simulate, 0, &AppOptions::simulateFull},
     {"--export-save", "a file", Mode::ExportSave, 0, nullptr, &AppOptions::saveFile},
     {"--import-save", "a file", Mode::ImportSave, 0, nullptr, &AppOptions::saveFile},
     {"--restore-backup", "a backup name", Mode::RestoreBackup, 0, nullptr, &AppOptions::backupName},
@@ -215,6 +216,9 @@ const char* UsageText() {
            "  starvane --replay FILE [--headless]          play a replay back and check its state hashes\n"
            "  starvane --simulate --players P --plays N --out DIR [--seed S] [--sheets DIR] [--workers W]\n"
            "                                             balance run: plays.csv of P simulated players\n"
+           "  starvane --simulate-full ...                 the same run through the full game, pictures "
+           "and all\n"
+           "                                             (slower; the same plays.csv)\n"
            "every mode that plays takes --assets DIR (or STARVANE_ASSET_DIR) for another data folder\n"
            "a window or headless run also takes:\n"
            "  --dev            developer tools: F1 debug panel, D/S capture keys, Q/W preview keys\n"

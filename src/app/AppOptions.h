@@ -48,12 +48,13 @@ struct AppOptions {
     std::string lang;                   // a language code: the interface language instead of the system's
     bool consentRegion = false;         // the desktop plug-in asks for consent, as in a consent region
     bool dev = false;  // the developer tools: debug panel (F1), capture keys D and S, preview keys Q and W
-    std::string recordPath;  // window or headless: write a replay of the run here
-    std::string replayPath;  // play this replay back instead of live input (window, or --headless)
-    int players = 1;         // simulate: players, each from a fresh save
-    int workers = 0;         // simulate: worker processes; 0: one per core
-    std::string outDir;      // simulate: where plays.csv and settings.txt go
-    std::string sheets;      // simulate: changed data files standing in for the shipped ones
+    std::string recordPath;     // window or headless: write a replay of the run here
+    std::string replayPath;     // play this replay back instead of live input (window, or --headless)
+    int players = 1;            // simulate: players, each from a fresh save
+    int workers = 0;            // simulate: worker processes; 0: one per core
+    std::string outDir;         // simulate: where plays.csv and settings.txt go
+    std::string sheets;         // simulate: changed data files standing in for the shipped ones
+    bool simulateFull = false;  // simulate: every player through the full game, pictures and all
 };
 
 // Parses argv; on a bad command line returns nothing and fills `error` with one line for the user.

@@ -44,6 +44,7 @@ void PlanetStatus::GrowFxActive(bool set) {
 void PlanetStatus::RandomMake(int count, bool goldActive) {
     timeleft = 0.0f;
     DieFlg = false;
+    WakeUpdate();
     GrowFxActive(true);
     SetVisible(true, true);
 
@@ -111,6 +112,7 @@ void PlanetStatus::OnTriggerEnter(platform::TriggerVolume& other) {
         if (BossDummyFlg) return;
         hitPos = other.ClosestPointOnBounds(gameObject().node().position());
         if (game) planetHP -= 3.0f * game->setBeamPower;
+        WakeUpdate();
     }
 }
 
@@ -134,6 +136,7 @@ void PlanetStatus::OnTriggerStay(platform::TriggerVolume& other) {
     if (timeleft <= 0.0f) {
         timeleft = 1.0f;
         if (game) planetHP -= game->setBeamPower;
+        WakeUpdate();
         if (BossFlg) BeamContact.Raise(*this, Contact::BossDamageTick);
     }
 }
@@ -149,6 +152,8 @@ void PlanetStatus::OnTriggerExit(platform::TriggerVolume& other) {
 
 void PlanetStatus::Update() {
     CheckBreak();
+    // Only a hit lowers the hit points (and a new set refills them); each of those wakes it again.
+    SleepUpdate();
 }
 
 void PlanetStatus::CheckBreak() {

@@ -110,6 +110,8 @@ bool SimulatePlayer(const SimulatedPlayer& player, const SimulationSetup& setup,
     options.assetRoot = setup.assetRoot;
     options.dataReplacements = setup.dataReplacements;
     options.clock = &clock;  // no prefs: a fresh in-memory save owned by the scene
+    options.simulationOnly = !setup.fullGame;
+    options.simulationOnly = !setup.fullGame;
     scene::GameScene game(options);
     if (!game.services().input) {
         error = "the game scene has no touch input";

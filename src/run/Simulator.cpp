@@ -54,6 +54,7 @@ void Worker(const SimulateRequest& r, int worker, int workers, Progress& progres
     setup.assetRoot = r.assetRoot;
     setup.dataReplacements = r.sheets;
     setup.plays = r.plays;
+    setup.fullGame = r.fullGame;
     for (int i = worker; i < r.players; i += workers) {
         const run::SimulatedPlayer player = run::DrawPlayer(r.seed, i);
         std::vector<std::pair<int, std::string>> rows;
@@ -230,7 +231,8 @@ int RunSimulation(const SimulateRequest& r) {
     getrusage(RUSAGE_SELF, &usage);
     std::ostringstream settings;
     settings << "players " << r.players << "\nplays " << r.plays << "\nseed " << r.seed << "\nsheets "
-             << (r.sheets.empty() ? "(shipped)" : r.sheets) << "\ncores " << cores << "\nworkers " << workers
+             << (r.sheets.empty() ? "(shipped)" : r.sheets) << "\ngame "
+             << (r.fullGame ? "full" : "simulation-only") << "\ncores " << cores << "\nworkers " << workers
              << "\nseconds " << seconds << "\nplays_per_second " << (seconds > 0 ? playsDone / seconds : 0.0)
              << "\nplays_per_second_per_worker " << (seconds > 0 ? playsDone / seconds / workers : 0.0)
              << "\nrss_after_first_player_kib " << progress.firstPlayerRss << "\nrss_at_end_kib "

@@ -40,9 +40,18 @@ public:
     virtual void OnTriggerEnter(TriggerVolume& /*other*/) {}
     virtual void OnTriggerStay(TriggerVolume& /*other*/) {}
     virtual void OnTriggerExit(TriggerVolume& /*other*/) {}
+    // True for a component whose frames only move what is drawn (particles, trails, the camera),
+    // which no rule reads: a scene that draws nothing never runs its frames (Scene::SetDrawsNothing).
+    virtual bool onlyMovesPictures() const { return false; }
 
 protected:
     Component() = default;
+    // Until WakeUpdate, this component's Update has nothing to do and the frame walk passes over
+    // it: a scene holds a hundred or more targets that only act once broken. Takes effect once the
+    // running Update returns. A wake during a walk is honoured in that walk if the walk has not yet
+    // reached the component, as any change of activity is.
+    void SleepUpdate() { emptyPhases_ |= kEmptyUpdate; }
+    void WakeUpdate();
 
 private:
     friend class SceneObject;

@@ -72,6 +72,10 @@ void Scene::RebuildDue() {
 
 void Scene::Register(Component* c) {
     ++structureEpoch_;
+    if (drawsNothing_ && c->onlyMovesPictures()) {
+        c->emptyPhases_ |=
+            Component::kEmptyUpdate | Component::kEmptyFixedUpdate | Component::kEmptyLateUpdate;
+    }
     c->slot_ = components_.size();
     components_.push_back(c);
     walkFlags_.push_back(0);
@@ -107,6 +111,12 @@ void Scene::NoteActivity(const Component& c) {
     } else {
         SetFlags(i, walkFlags_[i] | kDormant);
     }
+}
+
+void Scene::NoteWake(const Component& c) {
+    const size_t i = c.slot_;
+    if (i >= components_.size() || components_[i] != &c) return;
+    SetFlags(i, walkFlags_[i] & static_cast<unsigned char>(~Component::kEmptyUpdate));
 }
 
 void Scene::Compact() {

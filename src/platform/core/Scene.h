@@ -35,6 +35,11 @@ public:
     void RunFixedUpdate();
     void RunLateUpdate();
 
+    // A scene nobody looks at (the balance simulator's): components that only move pictures join
+    // with every frame phase marked empty, so the walks never call them. Set before building.
+    void SetDrawsNothing(bool drawsNothing) { drawsNothing_ = drawsNothing; }
+    bool drawsNothing() const { return drawsNothing_; }
+
     size_t ComponentCount() const;
     // Changes whenever a component joins or leaves the scene or an object changes parent, so a
     // system can keep what it found by walking the tree until then.
@@ -47,6 +52,8 @@ private:
     void Unregister(Component* c);
     // Keeps the component's dormant flag in step with its enabled flag and its object's activity.
     void NoteActivity(const Component& c);
+    // The component's Update is due again after a SleepUpdate.
+    void NoteWake(const Component& c);
     void Compact();
     enum Phase { kStartPhase, kUpdatePhase, kFixedPhase, kLatePhase, kPhaseCount };
     template <typename Fn>
@@ -70,6 +77,7 @@ private:
     bool holes_ = false;  // a slot was nulled since the last compaction
     int walking_ = 0;
     bool tearingDown_ = false;
+    bool drawsNothing_ = false;
     uint64_t structureEpoch_ = 1;
 };
 

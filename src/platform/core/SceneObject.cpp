@@ -17,6 +17,12 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy();
 }
 
+void Component::WakeUpdate() {
+    if ((emptyPhases_ & kEmptyUpdate) == 0) return;
+    emptyPhases_ &= static_cast<unsigned char>(~kEmptyUpdate);
+    if (owner_) owner_->scene().NoteWake(*this);
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
