@@ -22,8 +22,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 rate() {  # rate BINARY MODE_OPTION NAME -> plays per second of one worker
-  "$1" "$2" --players "$players" --plays "$plays" --workers 1 --seed 1 --out "$work/$3" 2>/dev/null
-  awk '$1 == "plays_per_second_per_worker" { print $2 }' "$work/$3/settings.txt"
+  "$1" "$2" --players "$players" --plays "$plays" --workers 1 --seed 1 --out "$work/run-$3" >/dev/null 2>&1 ||
+    { echo "$1 $2 failed" >&2; exit 1; }
+  awk '$1 == "plays_per_second_per_worker" { print $2 }' "$work/run-$3/settings.txt"
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -31,7 +32,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 for ((r = 1; r <= rounds; r++)); do
   rate "$game" --simulate fast >>"$work/fast"
   rate "$game" --simulate-full full >>"$work/full"
-  cmp -s "$work/fast/plays.csv" "$work/full/plays.csv" || { echo "the two games wrote different plays.csv" >&2; exit 1; }
+  cmp -s "$work/run-fast/plays.csv" "$work/run-full/plays.csv" || { echo "the two games wrote different plays.csv" >&2; exit 1; }
   if [ -n "$baseline" ]; then rate "$baseline" --simulate base >>"$work/base"; fi
 done
 fast="$(median <"$work/fast")" full="$(median <"$work/full")"

@@ -1,11 +1,22 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 namespace platform {
 
-Scene::Scene(Services services) : services_(services) {}
+namespace {
+
+std::atomic<uint64_t> lastEpoch{0};
+
+}  // namespace
+
+Scene::Scene(Services services) : services_(services), structureEpoch_(++lastEpoch) {}
+
+void Scene::NoteStructureChange() {
+    structureEpoch_ = ++lastEpoch;
+}
 
 Scene::~Scene() {
     tearingDown_ = true;
@@ -71,7 +82,7 @@ void Scene::RebuildDue() {
 }
 
 void Scene::Register(Component* c) {
-    ++structureEpoch_;
+    NoteStructureChange();
     if (drawsNothing_ && c->onlyMovesPictures()) {
         c->emptyPhases_ |=
             Component::kEmptyUpdate | Component::kEmptyFixedUpdate | Component::kEmptyLateUpdate;
@@ -86,7 +97,7 @@ void Scene::Register(Component* c) {
 }
 
 void Scene::Unregister(Component* c) {
-    ++structureEpoch_;
+    NoteStructureChange();
     const size_t i = c->slot_;
     if (i >= components_.size() || components_[i] != c) return;
     if (walking_ > 0 || tearingDown_) {

@@ -42,7 +42,8 @@ public:
 
     size_t ComponentCount() const;
     // Changes whenever a component joins or leaves the scene or an object changes parent, so a
-    // system can keep what it found by walking the tree until then.
+    // system can keep what it found by walking the tree until then. No two scenes of a process
+    // ever share a value, so a scene made where an old one stood is not taken for it.
     uint64_t structureEpoch() const { return structureEpoch_; }
 
 private:
@@ -78,7 +79,8 @@ private:
     int walking_ = 0;
     bool tearingDown_ = false;
     bool drawsNothing_ = false;
-    uint64_t structureEpoch_ = 1;
+    void NoteStructureChange();
+    uint64_t structureEpoch_;
 };
 
 }  // namespace platform

@@ -66,7 +66,7 @@ void SceneObject::SetParent(SceneObject* newParent) {
     self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
-    ++scene_.structureEpoch_;
+    scene_.NoteStructureChange();
     RefreshActivity();
     auto& to = parent_ ? parent_->children_ : scene_.roots_;
     to.push_back(std::move(self));
