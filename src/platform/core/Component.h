@@ -43,6 +43,9 @@ public:
 
 protected:
     Component() = default;
+    // While idle, the frame walk passes over this component's Update as over one its class leaves
+    // empty: for an Update that has nothing to do until a change the component itself makes.
+    void SetUpdateIdle(bool idle);
 
 private:
     friend class SceneObject;

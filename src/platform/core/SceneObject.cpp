@@ -29,6 +29,14 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetUpdateIdle(bool idle) {
+    const bool was = (emptyPhases_ & kEmptyUpdate) != 0;
+    if (was == idle) return;
+    emptyPhases_ =
+        static_cast<unsigned char>(idle ? emptyPhases_ | kEmptyUpdate : emptyPhases_ & ~kEmptyUpdate);
+    if (owner_) owner_->scene().NoteUpdateIdle(*this);
+}
+
 SceneObject::SceneObject(Scene& scene, std::string name, SceneObject* parent)
     : scene_(scene),
       name_(std::move(name)),
