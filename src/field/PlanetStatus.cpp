@@ -44,7 +44,6 @@ void PlanetStatus::GrowFxActive(bool set) {
 void PlanetStatus::RandomMake(int count, bool goldActive) {
     timeleft = 0.0f;
     DieFlg = false;
-    WakeUpdate();
     GrowFxActive(true);
     SetVisible(true, true);
 
@@ -54,6 +53,7 @@ void PlanetStatus::RandomMake(int count, bool goldActive) {
             planetHP = status->GetPlanetHp(count);
             planetScore = status->GetPlanetScore(count);
         }
+        NoteHitPoints();
         return;
     }
 
@@ -90,6 +90,7 @@ void PlanetStatus::RandomMake(int count, bool goldActive) {
     }
 
     if (BossDummyFlg && meshRenderer) meshRenderer->SetEnabled(false);
+    NoteHitPoints();
 }
 
 void PlanetStatus::OnTriggerEnter(platform::TriggerVolume& other) {
@@ -112,7 +113,7 @@ void PlanetStatus::OnTriggerEnter(platform::TriggerVolume& other) {
         if (BossDummyFlg) return;
         hitPos = other.ClosestPointOnBounds(gameObject().node().position());
         if (game) planetHP -= 3.0f * game->setBeamPower;
-        WakeUpdate();
+        NoteHitPoints();
     }
 }
 
@@ -136,7 +137,7 @@ void PlanetStatus::OnTriggerStay(platform::TriggerVolume& other) {
     if (timeleft <= 0.0f) {
         timeleft = 1.0f;
         if (game) planetHP -= game->setBeamPower;
-        WakeUpdate();
+        NoteHitPoints();
         if (BossFlg) BeamContact.Raise(*this, Contact::BossDamageTick);
     }
 }
@@ -152,8 +153,11 @@ void PlanetStatus::OnTriggerExit(platform::TriggerVolume& other) {
 
 void PlanetStatus::Update() {
     CheckBreak();
-    // Only a hit lowers the hit points (and a new set refills them); each of those wakes it again.
-    SleepUpdate();
+    NoteHitPoints();
+}
+
+void PlanetStatus::NoteHitPoints() {
+    SetUpdateIdle(!(planetHP < 0.0f) || DieFlg);
 }
 
 void PlanetStatus::CheckBreak() {

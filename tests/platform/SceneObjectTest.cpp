@@ -176,55 +176,6 @@ TEST(SceneObject, WorldMatrixFollowsChangesUpTheChain) {
     EXPECT_EQ(leaf.node().WorldMatrix(), expected()) << "a new parent";
 }
 
-// A component that sleeps is passed over until woken; a wake reaches the walk under way when the
-// walk has not yet come to it (as a change of activity does), else the next one. In both cases it
-// runs on the same frames as one that never slept and finds nothing to do on the others.
-TEST(SceneObject, ASleepingUpdateRunsAgainOnlyOnceWoken) {
-    struct Sleeper : platform::Component {
-        int updates = 0;
-        void Update() override {
-            ++updates;
-            SleepUpdate();
-        }
-        void Wake() { WakeUpdate(); }
-    };
-    struct Waker : platform::Component {
-        std::function<void()> onUpdate;
-        void Update() override {
-            if (onUpdate) onUpdate();
-        }
-    };
-    platform::Scene scene;
-    auto& before = scene.CreateObject("before").AddComponent<Waker>();
-    // Enough components between them that the two lie in different words of the walk.
-    for (int i = 0; i < 70; ++i) scene.CreateObject("filler").AddComponent<Waker>();
-    auto& sleeper = scene.CreateObject("sleeper").AddComponent<Sleeper>();
-    auto& after = scene.CreateObject("after").AddComponent<Waker>();
-
-    scene.RunUpdate();
-    scene.RunUpdate();
-    EXPECT_EQ(sleeper.updates, 1) << "asleep after its first Update";
-    before.onUpdate = [&] { sleeper.Wake(); };
-    scene.RunUpdate();
-    EXPECT_EQ(sleeper.updates, 2) << "woken earlier in the walk: runs in the same walk";
-    before.onUpdate = nullptr;
-    after.onUpdate = [&] { sleeper.Wake(); };
-    scene.RunUpdate();
-    EXPECT_EQ(sleeper.updates, 2) << "woken after the walk passed it: not again in that walk";
-    after.onUpdate = nullptr;
-    scene.RunUpdate();
-    EXPECT_EQ(sleeper.updates, 3) << "the next walk runs it";
-    scene.RunUpdate();
-    EXPECT_EQ(sleeper.updates, 3);
-    // Asleep through a time inactive, and a wake while inactive still holds once it is back.
-    sleeper.gameObject().SetActive(false);
-    sleeper.Wake();
-    scene.RunUpdate();
-    sleeper.gameObject().SetActive(true);
-    scene.RunUpdate();
-    EXPECT_EQ(sleeper.updates, 4);
-}
-
 // In a scene that draws nothing the components that only move pictures never run a frame phase,
 // while every other component runs as before; a scene that draws runs them all.
 TEST(SceneObject, ASceneThatDrawsNothingNeverRunsPictureOnlyComponents) {

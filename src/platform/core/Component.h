@@ -46,12 +46,9 @@ public:
 
 protected:
     Component() = default;
-    // Until WakeUpdate, this component's Update has nothing to do and the frame walk passes over
-    // it: a scene holds a hundred or more targets that only act once broken. Takes effect once the
-    // running Update returns. A wake during a walk is honoured in that walk if the walk has not yet
-    // reached the component, as any change of activity is.
-    void SleepUpdate() { emptyPhases_ |= kEmptyUpdate; }
-    void WakeUpdate();
+    // While idle, the frame walk passes over this component's Update as over one its class leaves
+    // empty: for an Update that has nothing to do until a change the component itself makes.
+    void SetUpdateIdle(bool idle);
 
 private:
     friend class SceneObject;

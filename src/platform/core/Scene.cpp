@@ -124,10 +124,11 @@ void Scene::NoteActivity(const Component& c) {
     }
 }
 
-void Scene::NoteWake(const Component& c) {
+void Scene::NoteUpdateIdle(const Component& c) {
     const size_t i = c.slot_;
     if (i >= components_.size() || components_[i] != &c) return;
-    SetFlags(i, walkFlags_[i] & static_cast<unsigned char>(~Component::kEmptyUpdate));
+    const auto idle = static_cast<unsigned char>(c.emptyPhases_ & Component::kEmptyUpdate);
+    SetFlags(i, static_cast<unsigned char>((walkFlags_[i] & ~Component::kEmptyUpdate) | idle));
 }
 
 void Scene::Compact() {

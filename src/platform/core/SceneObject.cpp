@@ -17,12 +17,6 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy();
 }
 
-void Component::WakeUpdate() {
-    if ((emptyPhases_ & kEmptyUpdate) == 0) return;
-    emptyPhases_ &= static_cast<unsigned char>(~kEmptyUpdate);
-    if (owner_) owner_->scene().NoteWake(*this);
-}
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
@@ -33,6 +27,14 @@ void Component::SetEnabled(bool enabled) {
     } else {
         owner_->DeactivateComponent(*this);
     }
+}
+
+void Component::SetUpdateIdle(bool idle) {
+    const bool was = (emptyPhases_ & kEmptyUpdate) != 0;
+    if (was == idle) return;
+    emptyPhases_ =
+        static_cast<unsigned char>(idle ? emptyPhases_ | kEmptyUpdate : emptyPhases_ & ~kEmptyUpdate);
+    if (owner_) owner_->scene().NoteUpdateIdle(*this);
 }
 
 SceneObject::SceneObject(Scene& scene, std::string name, SceneObject* parent)

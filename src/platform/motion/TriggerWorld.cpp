@@ -159,11 +159,14 @@ TriggerVolume* TriggerWorld::Find(unsigned id) const {
 }
 
 void TriggerWorld::Dispatch(unsigned selfId, unsigned otherId, Kind kind) {
+    Dispatch(selfId, Find(selfId), otherId, Find(otherId), kind);
+}
+
+void TriggerWorld::Dispatch(unsigned selfId, TriggerVolume* self, unsigned otherId, TriggerVolume* other,
+                            Kind kind) {
     // Handlers may disable volumes, deactivate or destroy objects and add components: look both
     // volumes up again after any change to the set and stop as soon as either has left.
     uint64_t lookedUp = generation_;
-    TriggerVolume* self = Find(selfId);
-    TriggerVolume* other = Find(otherId);
     for (size_t i = 0;; ++i) {
         if (lookedUp != generation_) {
             lookedUp = generation_;
@@ -191,8 +194,16 @@ void TriggerWorld::Dispatch(unsigned selfId, unsigned otherId, Kind kind) {
 void TriggerWorld::DispatchPair(uint64_t key, Kind kind) {
     const auto a = static_cast<unsigned>(key >> 32);
     const auto b = static_cast<unsigned>(key & 0xffffffffu);
-    Dispatch(a, b, kind);
-    Dispatch(b, a, kind);
+    // Both are looked up once for the two calls, unless the first changes the set of volumes.
+    const uint64_t lookedUp = generation_;
+    TriggerVolume* first = Find(a);
+    TriggerVolume* second = Find(b);
+    Dispatch(a, first, b, second, kind);
+    if (lookedUp == generation_) {
+        Dispatch(b, second, a, first, kind);
+    } else {
+        Dispatch(b, a, kind);
+    }
 }
 
 bool TriggerWorld::Refresh(Entry& e) {

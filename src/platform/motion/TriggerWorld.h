@@ -39,6 +39,8 @@ private:
     static uint64_t Key(unsigned a, unsigned b);
     TriggerVolume* Find(unsigned id) const;
     void Dispatch(unsigned selfId, unsigned otherId, Kind kind);
+    // With both as found at the current generation.
+    void Dispatch(unsigned selfId, TriggerVolume* self, unsigned otherId, TriggerVolume* other, Kind kind);
     void DispatchPair(uint64_t key, Kind kind);
 
     // A registered volume with its world shape as last worked out and what it came from: the
