@@ -159,6 +159,7 @@ int App::Run() {
                 r.firstPlayer = options_.playerRange->first;
                 r.endPlayer = options_.playerRange->second;
             }
+            r.fullGame = options_.simulateFull;
             return run::RunSimulation(r);
         }
         case AppOptions::Mode::Help:

@@ -150,6 +150,7 @@ const Option kOptions[] = {
     {"--list-backups", nullptr, Mode::ListBackups},
     {"--check-data", nullptr, Mode::CheckData},
     {"--simulate", nullptr, Mode::Simulate},
+    {"--simulate-full", nullptr, Mode::Simulate, 0, &AppOptions::simulateFull},
     {"--export-save", "a file", Mode::ExportSave, 0, nullptr, &AppOptions::saveFile},
     {"--import-save", "a file", Mode::ImportSave, 0, nullptr, &AppOptions::saveFile},
     {"--restore-backup", "a backup name", Mode::RestoreBackup, 0, nullptr, &AppOptions::backupName},
@@ -234,6 +235,9 @@ const char* UsageText() {
            "                                             clock have passed, --plays then caps the plays\n"
            "                                             (a player stops at whichever comes first);\n"
            "                                             --player-range A:B: only players A to B-1\n"
+           "  starvane --simulate-full ...                 the same run through the full game, pictures "
+           "and all\n"
+           "                                             (slower; the same plays.csv)\n"
            "every mode that plays takes --assets DIR (or STARVANE_ASSET_DIR) for another data folder\n"
            "a window or headless run also takes:\n"
            "  --dev            developer tools: F1 debug panel, D/S capture keys, Q/W preview keys\n"

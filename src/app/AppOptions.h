@@ -56,8 +56,9 @@ struct AppOptions {
     int days = 0;            // simulate: days of sessions per player; 0: one session of --plays plays
     // simulate: players A..B-1 of the --players run; unset: all of them
     std::optional<std::pair<int, int>> playerRange;
-    std::string outDir;  // simulate: where plays.csv and settings.txt go
-    std::string sheets;  // simulate: changed data files standing in for the shipped ones
+    std::string outDir;         // simulate: where plays.csv and settings.txt go
+    std::string sheets;         // simulate: changed data files standing in for the shipped ones
+    bool simulateFull = false;  // simulate: every player through the full game, pictures and all
 };
 
 // Parses argv; on a bad command line returns nothing and fills `error` with one line for the user.

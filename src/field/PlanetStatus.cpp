@@ -53,6 +53,7 @@ void PlanetStatus::RandomMake(int count, bool goldActive) {
             planetHP = status->GetPlanetHp(count);
             planetScore = status->GetPlanetScore(count);
         }
+        NoteHitPoints();
         return;
     }
 
@@ -89,6 +90,7 @@ void PlanetStatus::RandomMake(int count, bool goldActive) {
     }
 
     if (BossDummyFlg && meshRenderer) meshRenderer->SetEnabled(false);
+    NoteHitPoints();
 }
 
 void PlanetStatus::OnTriggerEnter(platform::TriggerVolume& other) {
@@ -111,6 +113,7 @@ void PlanetStatus::OnTriggerEnter(platform::TriggerVolume& other) {
         if (BossDummyFlg) return;
         hitPos = other.ClosestPointOnBounds(gameObject().node().position());
         if (game) planetHP -= 3.0f * game->setBeamPower;
+        NoteHitPoints();
     }
 }
 
@@ -134,6 +137,7 @@ void PlanetStatus::OnTriggerStay(platform::TriggerVolume& other) {
     if (timeleft <= 0.0f) {
         timeleft = 1.0f;
         if (game) planetHP -= game->setBeamPower;
+        NoteHitPoints();
         if (BossFlg) BeamContact.Raise(*this, Contact::BossDamageTick);
     }
 }
@@ -149,6 +153,11 @@ void PlanetStatus::OnTriggerExit(platform::TriggerVolume& other) {
 
 void PlanetStatus::Update() {
     CheckBreak();
+    NoteHitPoints();
+}
+
+void PlanetStatus::NoteHitPoints() {
+    SetUpdateIdle(!(planetHP < 0.0f) || DieFlg);
 }
 
 void PlanetStatus::CheckBreak() {

@@ -49,6 +49,7 @@ public:
     bool CreateInOutFlg = false;  // random range +-15 instead of +-50
     bool CreateIn3Flg = false;    // random range +-15 during the first three sets
 
+    // Changed only by the target itself, which breaks in the first Update after it falls below 0.
     float planetHP = 100.0f;
     float planetScore = 1.0f;
     float dropCoin = 0.0f;
@@ -69,4 +70,7 @@ public:
 private:
     void SetVisible(bool renderer, bool collider);
     void CheckBreak();
+    // Update has nothing to do unless the target is to break: most of a track's targets stand
+    // untouched, frame after frame.
+    void NoteHitPoints();
 };

@@ -32,6 +32,7 @@ public:
     bool blending() const { return blendLeft_ > 0.0f; }
 
     void LateUpdate() override;
+    bool onlyMovesPictures() const override { return true; }
     // One camera step with an explicit real-time step (LateUpdate uses the frame's real time).
     void Step(float realDt);
 

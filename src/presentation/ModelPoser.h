@@ -15,6 +15,7 @@ class ModelPoser : public platform::Component {
 public:
     void Awake() override;
     void LateUpdate() override;
+    bool onlyMovesPictures() const override { return true; }
     // Applies the current parameters (LateUpdate does this every frame).
     void Pose();
 

@@ -255,6 +255,7 @@ bool SimulatePlayer(const SimulatedPlayer& player, const SimulationSetup& setup,
         options.dataReplacements = setup.dataReplacements;
         options.clock = &clock;
         options.prefs = &prefs;
+        options.simulationOnly = !setup.fullGame;
         scene::GameScene game(options);
         if (!game.services().input) {
             error = "the game scene has no touch input";

@@ -90,6 +90,9 @@ struct SimulationSetup {
     int days = 0;
     float frameTime = 1.0f / 60.0f;
     int maxFramesPerPlay = 60 * 60 * 10;  // a play longer than this counts as a hang
+    // Each player's game as the window runs it, pictures and all; off: the simulation-only game,
+    // which plays to the same rows.
+    bool fullGame = false;
 };
 
 // Plays one player from a fresh in-memory save through its sessions of the real game, through

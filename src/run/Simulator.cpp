@@ -58,6 +58,7 @@ void Worker(const SimulateRequest& r, int worker, int workers, Progress& progres
     setup.dataReplacements = r.sheets;
     setup.plays = r.plays;
     setup.days = r.days;
+    setup.fullGame = r.fullGame;
     for (int i = r.firstPlayer + worker; i < r.endPlayer; i += workers) {
         const run::SimulatedPlayer player = run::DrawPlayer(r.seed, i);
         std::vector<std::pair<int, std::string>> rows;
@@ -266,7 +267,8 @@ int RunSimulation(const SimulateRequest& request) {
     std::ostringstream settings;
     settings << "players " << r.players << "\nplayer_range " << r.firstPlayer << ':' << r.endPlayer
              << "\nplays " << r.plays << "\ndays " << r.days << "\nseed " << r.seed << "\nsheets "
-             << (r.sheets.empty() ? "(shipped)" : r.sheets) << "\nassets " << r.assetRoot << '\n'
+             << (r.sheets.empty() ? "(shipped)" : r.sheets) << "\ngame "
+             << (r.fullGame ? "full" : "simulation-only") << "\nassets " << r.assetRoot << '\n'
              << EconomySettings(r.assetRoot, r.sheets) << "cores " << cores << "\nworkers " << workers
              << "\nseconds " << seconds << "\nplays_per_second " << (seconds > 0 ? playsDone / seconds : 0.0)
              << "\nplays_per_second_per_worker " << (seconds > 0 ? playsDone / seconds / workers : 0.0)

@@ -19,6 +19,7 @@ struct SimulateRequest {
     std::string sheets;     // changed data files standing in for the shipped ones; empty: none
     std::string assetRoot;  // the shipped data
     int workers = 0;        // processes sharing the players; 0: one per core
+    bool fullGame = false;  // the full game instead of the simulation-only one (the same rows, slower)
 };
 
 // Runs the players over worker processes (the game keeps its managers in process-wide instances,

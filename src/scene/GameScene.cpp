@@ -67,6 +67,7 @@ GameScene::GameScene(GameSceneOptions options) : options_(std::move(options)) {
     runtime_->Install(s);
 
     scene_ = std::make_unique<platform::Scene>(s);
+    scene_->SetDrawsNothing(options_.simulationOnly);
     loop_ = std::make_unique<platform::FrameLoop>(*scene_);
 
     BuildFoundation(*this);

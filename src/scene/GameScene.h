@@ -60,6 +60,10 @@ struct GameSceneOptions {
     // What the device says its language is; the interface language follows it from the start.
     platform::DeviceServices::SystemLanguage systemLanguage =
         platform::DeviceServices::SystemLanguage::English;
+    // Nobody watches or listens (the balance simulator): the parts that only move pictures never
+    // run their frames and no particle is made. Every rule, screen and button plays as in the
+    // full game.
+    bool simulationOnly = false;
 };
 
 // The composition root: owns the engine services, the scene and the frame, and builds the whole game

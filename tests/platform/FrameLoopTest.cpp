@@ -112,4 +112,59 @@ TEST(FrameLoop, MessagesAndInputArriveBeforeTheFrameRuns) {
     EXPECT_EQ(log, (std::vector<std::string>{"message 1", "Update touches=1"}));
 }
 
+// A component may leave its Update to the walk's skipping until it has something to do again; one
+// woken by a component before it in the walk is updated in that same walk, as it would have been.
+struct Waiting : platform::Component {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    void Update() override {
+        log->push_back(name);
+        SetUpdateIdle(true);
+    }
+    void Wake() { SetUpdateIdle(false); }
+};
+
+struct Waker : platform::Component {
+    std::vector<Waiting*> wake;
+    void Update() override {
+        for (Waiting* w : wake) w->Wake();
+        wake.clear();
+    }
+};
+
+TEST(FrameLoop, AnIdleUpdateIsPassedOverUntilTheComponentWakes) {
+    testsupport::EngineFixture f;
+    std::vector<std::string> log;
+    auto& waker = f.scene.CreateObject("waker").AddComponent<Waker>();
+    auto& later = f.scene.CreateObject("later").AddComponent<Waiting>();
+    later.log = &log;
+    later.name = "later";
+    auto& earlier = f.scene.CreateObject("first").AddComponent<Waiting>();
+    earlier.log = &log;
+    earlier.name = "earlier";
+    // Each is updated once and then passed over.
+    f.loop.RunFrame(0.02f);
+    f.loop.RunFrame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"later", "earlier"}));
+
+    log.clear();
+    // The waker comes before "later" in the walk.
+    waker.wake = {&later};
+    f.loop.RunFrame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"later"})) << "woken within the walk, updated in it";
+    f.loop.RunFrame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"later"})) << "and idle again after";
+
+    // Disabled and enabled again, an idle component stays idle: idleness is its own to end.
+    log.clear();
+    later.SetEnabled(false);
+    later.SetEnabled(true);
+    f.loop.RunFrame(0.02f);
+    EXPECT_TRUE(log.empty());
+    later.Wake();
+    earlier.Wake();
+    f.loop.RunFrame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"later", "earlier"}));
+}
+
 }  // namespace

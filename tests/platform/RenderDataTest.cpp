@@ -107,6 +107,24 @@ TEST(ParticleEmitter, ActivationRestartsAndColoursComeFromTheStartColour) {
     EXPECT_EQ(emitter.particles().front().color, (Rgba{0.0f, 0.0f, 1.0f, 1.0f}));
 }
 
+// Nobody sees the particles of a scene that draws nothing: the effect still plays and stops as
+// told, and makes none.
+TEST(ParticleEmitter, PlaysWithoutParticlesInASceneThatDrawsNothing) {
+    testsupport::EngineFixture f;
+    f.scene.SetDrawsNothing(true);
+    auto& fx = f.scene.CreateObject("fx");
+    fx.SetActive(false);
+    auto& emitter = fx.AddComponent<platform::ParticleEmitter>();
+    emitter.burstCount = 5;
+    emitter.emissionRate = 20.0f;
+    fx.SetActive(true);
+    EXPECT_TRUE(emitter.isPlaying());
+    f.Frames(10, 0.1f);
+    EXPECT_TRUE(emitter.particles().empty());
+    emitter.Stop();
+    EXPECT_FALSE(emitter.isPlaying());
+}
+
 TEST(TrailViewAndShake, TrailFollowsTheNodeAndShakesDieOut) {
     testsupport::EngineFixture f;
     auto& beam = f.scene.CreateObject("beam");

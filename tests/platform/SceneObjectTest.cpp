@@ -176,4 +176,33 @@ TEST(SceneObject, WorldMatrixFollowsChangesUpTheChain) {
     EXPECT_EQ(leaf.node().WorldMatrix(), expected()) << "a new parent";
 }
 
+// In a scene that draws nothing the components that only move pictures never run a frame phase,
+// while every other component runs as before; a scene that draws runs them all.
+TEST(SceneObject, ASceneThatDrawsNothingNeverRunsPictureOnlyComponents) {
+    struct Counted : platform::Component {
+        explicit Counted(bool pictures) : pictures(pictures) {}
+        int updates = 0, late = 0, fixed = 0;
+        bool pictures;
+        void Update() override { ++updates; }
+        void LateUpdate() override { ++late; }
+        void FixedUpdate() override { ++fixed; }
+        bool onlyMovesPictures() const override { return pictures; }
+    };
+    for (const bool drawsNothing : {false, true}) {
+        platform::Scene scene;
+        scene.SetDrawsNothing(drawsNothing);
+        auto& picture = scene.CreateObject("picture").AddComponent<Counted>(true);
+        auto& rule = scene.CreateObject("rule").AddComponent<Counted>(false);
+        for (int i = 0; i < 3; ++i) {
+            scene.RunStarts();
+            scene.RunFixedUpdate();
+            scene.RunUpdate();
+            scene.RunLateUpdate();
+        }
+        const int pictureFrames = drawsNothing ? 0 : 3;
+        EXPECT_EQ(picture.updates + picture.late + picture.fixed, 3 * pictureFrames) << drawsNothing;
+        EXPECT_EQ(rule.updates + rule.late + rule.fixed, 9) << drawsNothing;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/core/Scene.h"
@@ -80,6 +81,45 @@ TEST_F(UiFixture, HitTestFollowsActivityGroupsAndRaycastFlags) {
     wide.AddComponent<UiImage>();
     EXPECT_EQ(HitTest::Raycast(scene, {540, 960}), wide.GetComponent<UiImage>()) << "last drawn is on top";
     EXPECT_FALSE(HitTest::IsOverUi(scene, {1000, 960}));
+}
+
+// The hit test passes over the roots that hold no interface; it must still see one that gains a
+// rectangle, moved in or added, stop at one that lost it, and never take a scene made where an old
+// one stood for the old one.
+TEST(UiHitTest, FollowsTheRootsThatHoldInterface) {
+    auto button = [](SceneObject& parent) -> UiImage& {
+        SceneObject& o = parent.CreateChild("button");
+        o.node().localPosition = {540.0f, 960.0f, 0.0f};
+        o.AddComponent<UiRect>(Vec2(100.0f, 100.0f));
+        return o.AddComponent<UiImage>();
+    };
+    const Vec2 at{540.0f, 960.0f};
+    {
+        Scene scene;
+        SceneObject& field = scene.CreateObject("field");
+        for (int i = 0; i < 20; ++i) field.CreateChild("rock").CreateChild("part");
+        EXPECT_EQ(HitTest::Raycast(scene, at), nullptr);
+        SceneObject& ui = scene.CreateObject("ui");
+        EXPECT_EQ(HitTest::Raycast(scene, at), nullptr) << "an empty root";
+        UiImage& image = button(ui);
+        EXPECT_EQ(HitTest::Raycast(scene, at), &image) << "a rectangle added under a root that held none";
+        SceneObject& spare = scene.CreateObject("spare");
+        image.gameObject().SetParent(&spare);
+        EXPECT_EQ(HitTest::Raycast(scene, at), &image) << "moved to another root";
+        scene.DestroyObject(spare);
+        EXPECT_EQ(HitTest::Raycast(scene, at), nullptr) << "its root destroyed";
+        UiImage& again = button(field.CreateChild("hud"));
+        EXPECT_EQ(HitTest::Raycast(scene, at), &again) << "deep under a root that held none";
+    }
+    // Each scene is built by the same steps, so it reaches the same number of changes; only the
+    // empty roots ahead of the interface differ.
+    std::optional<Scene> scene;
+    for (int round = 0; round < 3; ++round) {
+        scene.emplace();
+        for (int i = 0; i < round; ++i) scene->CreateObject("empty");
+        UiImage& image = button(scene->CreateObject("ui"));
+        EXPECT_EQ(HitTest::Raycast(*scene, at), &image) << "scene " << round;
+    }
 }
 
 TEST_F(UiFixture, DrawOrderCarriesGroupAlphaAndClipping) {

@@ -40,9 +40,15 @@ public:
     virtual void OnTriggerEnter(TriggerVolume& /*other*/) {}
     virtual void OnTriggerStay(TriggerVolume& /*other*/) {}
     virtual void OnTriggerExit(TriggerVolume& /*other*/) {}
+    // True for a component whose frames only move what is drawn (particles, trails, the camera),
+    // which no rule reads: a scene that draws nothing never runs its frames (Scene::SetDrawsNothing).
+    virtual bool onlyMovesPictures() const { return false; }
 
 protected:
     Component() = default;
+    // While idle, the frame walk passes over this component's Update as over one its class leaves
+    // empty: for an Update that has nothing to do until a change the component itself makes.
+    void SetUpdateIdle(bool idle);
 
 private:
     friend class SceneObject;

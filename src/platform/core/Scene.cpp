@@ -1,11 +1,22 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 namespace platform {
 
-Scene::Scene(Services services) : services_(services) {}
+namespace {
+
+std::atomic<uint64_t> lastEpoch{0};
+
+}  // namespace
+
+Scene::Scene(Services services) : services_(services), structureEpoch_(++lastEpoch) {}
+
+void Scene::NoteStructureChange() {
+    structureEpoch_ = ++lastEpoch;
+}
 
 Scene::~Scene() {
     tearingDown_ = true;
@@ -71,7 +82,11 @@ void Scene::RebuildDue() {
 }
 
 void Scene::Register(Component* c) {
-    ++structureEpoch_;
+    NoteStructureChange();
+    if (drawsNothing_ && c->onlyMovesPictures()) {
+        c->emptyPhases_ |=
+            Component::kEmptyUpdate | Component::kEmptyFixedUpdate | Component::kEmptyLateUpdate;
+    }
     c->slot_ = components_.size();
     components_.push_back(c);
     walkFlags_.push_back(0);
@@ -82,7 +97,7 @@ void Scene::Register(Component* c) {
 }
 
 void Scene::Unregister(Component* c) {
-    ++structureEpoch_;
+    NoteStructureChange();
     const size_t i = c->slot_;
     if (i >= components_.size() || components_[i] != c) return;
     if (walking_ > 0 || tearingDown_) {
@@ -107,6 +122,13 @@ void Scene::NoteActivity(const Component& c) {
     } else {
         SetFlags(i, walkFlags_[i] | kDormant);
     }
+}
+
+void Scene::NoteUpdateIdle(const Component& c) {
+    const size_t i = c.slot_;
+    if (i >= components_.size() || components_[i] != &c) return;
+    const auto idle = static_cast<unsigned char>(c.emptyPhases_ & Component::kEmptyUpdate);
+    SetFlags(i, static_cast<unsigned char>((walkFlags_[i] & ~Component::kEmptyUpdate) | idle));
 }
 
 void Scene::Compact() {

@@ -35,9 +35,15 @@ public:
     void RunFixedUpdate();
     void RunLateUpdate();
 
+    // A scene nobody looks at (the balance simulator's): components that only move pictures join
+    // with every frame phase marked empty, so the walks never call them. Set before building.
+    void SetDrawsNothing(bool drawsNothing) { drawsNothing_ = drawsNothing; }
+    bool drawsNothing() const { return drawsNothing_; }
+
     size_t ComponentCount() const;
     // Changes whenever a component joins or leaves the scene or an object changes parent, so a
-    // system can keep what it found by walking the tree until then.
+    // system can keep what it found by walking the tree until then. No two scenes of a process
+    // ever share a value, so a scene made where an old one stood is not taken for it.
     uint64_t structureEpoch() const { return structureEpoch_; }
 
 private:
@@ -47,6 +53,8 @@ private:
     void Unregister(Component* c);
     // Keeps the component's dormant flag in step with its enabled flag and its object's activity.
     void NoteActivity(const Component& c);
+    // Takes the component's idle Update (Component::SetUpdateIdle) into its flags.
+    void NoteUpdateIdle(const Component& c);
     void Compact();
     enum Phase { kStartPhase, kUpdatePhase, kFixedPhase, kLatePhase, kPhaseCount };
     template <typename Fn>
@@ -70,7 +78,9 @@ private:
     bool holes_ = false;  // a slot was nulled since the last compaction
     int walking_ = 0;
     bool tearingDown_ = false;
-    uint64_t structureEpoch_ = 1;
+    bool drawsNothing_ = false;
+    void NoteStructureChange();
+    uint64_t structureEpoch_;
 };
 
 }  // namespace platform

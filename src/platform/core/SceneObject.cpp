@@ -29,6 +29,14 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetUpdateIdle(bool idle) {
+    const bool was = (emptyPhases_ & kEmptyUpdate) != 0;
+    if (was == idle) return;
+    emptyPhases_ =
+        static_cast<unsigned char>(idle ? emptyPhases_ | kEmptyUpdate : emptyPhases_ & ~kEmptyUpdate);
+    if (owner_) owner_->scene().NoteUpdateIdle(*this);
+}
+
 SceneObject::SceneObject(Scene& scene, std::string name, SceneObject* parent)
     : scene_(scene),
       name_(std::move(name)),
@@ -60,7 +68,7 @@ void SceneObject::SetParent(SceneObject* newParent) {
     self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
-    ++scene_.structureEpoch_;
+    scene_.NoteStructureChange();
     RefreshActivity();
     auto& to = parent_ ? parent_->children_ : scene_.roots_;
     to.push_back(std::move(self));

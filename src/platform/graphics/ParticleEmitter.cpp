@@ -7,6 +7,7 @@
 #include <glm/trigonometric.hpp>
 #include <numbers>
 
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 
@@ -57,6 +58,8 @@ float ParticleEmitter::NextUnit() {
 }
 
 void ParticleEmitter::Emit(int count) {
+    // Particles nobody sees: the effect still plays and stops as told, it only makes none.
+    if (scene().drawsNothing()) return;
     const glm::mat4 m = gameObject().node().WorldMatrix();
     const Vec3 origin(m[3]);
     Vec3 axes[3];

@@ -62,6 +62,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    bool onlyMovesPictures() const override { return true; }
 
 private:
     void Emit(int count);

@@ -28,6 +28,7 @@ public:
 
     void Advance(float dt);
     void Update() override;
+    bool onlyMovesPictures() const override { return true; }
     void OnDisable() override { impulses_.clear(); }
 
 private:

@@ -37,6 +37,7 @@ public:
 
     void OnDisable() override { Clear(); }
     void LateUpdate() override;
+    bool onlyMovesPictures() const override { return true; }
 
 private:
     // Newest first. A trail holds a few dozen points, so shifting them on each new one costs less

@@ -159,11 +159,14 @@ TriggerVolume* TriggerWorld::Find(unsigned id) const {
 }
 
 void TriggerWorld::Dispatch(unsigned selfId, unsigned otherId, Kind kind) {
+    Dispatch(selfId, Find(selfId), otherId, Find(otherId), kind);
+}
+
+void TriggerWorld::Dispatch(unsigned selfId, TriggerVolume* self, unsigned otherId, TriggerVolume* other,
+                            Kind kind) {
     // Handlers may disable volumes, deactivate or destroy objects and add components: look both
     // volumes up again after any change to the set and stop as soon as either has left.
     uint64_t lookedUp = generation_;
-    TriggerVolume* self = Find(selfId);
-    TriggerVolume* other = Find(otherId);
     for (size_t i = 0;; ++i) {
         if (lookedUp != generation_) {
             lookedUp = generation_;
@@ -191,13 +194,21 @@ void TriggerWorld::Dispatch(unsigned selfId, unsigned otherId, Kind kind) {
 void TriggerWorld::DispatchPair(uint64_t key, Kind kind) {
     const auto a = static_cast<unsigned>(key >> 32);
     const auto b = static_cast<unsigned>(key & 0xffffffffu);
-    Dispatch(a, b, kind);
-    Dispatch(b, a, kind);
+    // Both are looked up once for the two calls, unless the first changes the set of volumes.
+    const uint64_t lookedUp = generation_;
+    TriggerVolume* first = Find(a);
+    TriggerVolume* second = Find(b);
+    Dispatch(a, first, b, second, kind);
+    if (lookedUp == generation_) {
+        Dispatch(b, second, a, first, kind);
+    } else {
+        Dispatch(b, a, kind);
+    }
 }
 
 bool TriggerWorld::Refresh(Entry& e) {
     const TriggerVolume& v = *e.volume;
-    const uint64_t stamp = v.gameObject().node().WorldStamp();
+    const uint64_t stamp = e.node->WorldStamp();
     const int kind = static_cast<int>(v.shape);
     if (e.stamp == stamp && e.kind == kind && Same(e.radius, v.radius) && Same(e.size, v.size) &&
         Same(e.center, v.center)) {
@@ -219,8 +230,6 @@ bool TriggerWorld::Refresh(Entry& e) {
 }
 
 void TriggerWorld::Step() {
-    std::vector<Item>& items = items_;
-    items.clear();
     moved_.clear();
     Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     {
@@ -233,12 +242,11 @@ void TriggerWorld::Step() {
             if (i + kAhead < volumes_.size())
                 FetchAhead(volumes_[i + kAhead].volume, volumes_[i + kAhead].node);
             Entry& e = volumes_[i];
-            const bool moved = Refresh(e);
-            if (moved) moved_.push_back(e.id);
+            e.moved = Refresh(e);
+            if (e.moved) moved_.push_back(e.id);
             if (!e.finite) continue;
             lo = glm::min(lo, e.shape.c);
             hi = glm::max(hi, e.shape.c);
-            items.push_back(Item{e.id, moved, e.shape});
         }
     }
 
@@ -257,15 +265,20 @@ void TriggerWorld::Step() {
                 !movedId(static_cast<unsigned>(key & 0xffffffffu)))
                 now.push_back(key);
         }
-        for (const Item& m : items) {
-            if (!m.moved) continue;
-            for (const Item& o : items) {
-                if (o.id == m.id || (o.moved && o.id < m.id)) continue;
+        for (const Entry& m : volumes_) {
+            if (!m.moved || !m.finite) continue;
+            for (const Entry& o : volumes_) {
+                if (!o.finite || o.id == m.id || (o.moved && o.id < m.id)) continue;
                 if (SpansMeet(m.shape, o.shape, axis) && Overlap(m.shape, o.shape))
                     now.push_back(Key(m.id, o.id));
             }
         }
     } else {
+        std::vector<Item>& items = items_;
+        items.clear();
+        for (const Entry& e : volumes_) {
+            if (e.finite) items.push_back(Item{e.id, e.shape});
+        }
         // Sweep along the axis the volumes spread most over, on their bounding spheres: only volumes
         // whose spans meet there are tested, so most pairs of a long track are never looked at.
         std::sort(items.begin(), items.end(), [axis](const Item& a, const Item& b) {

@@ -39,6 +39,8 @@ private:
     static uint64_t Key(unsigned a, unsigned b);
     TriggerVolume* Find(unsigned id) const;
     void Dispatch(unsigned selfId, unsigned otherId, Kind kind);
+    // With both as found at the current generation.
+    void Dispatch(unsigned selfId, TriggerVolume* self, unsigned otherId, TriggerVolume* other, Kind kind);
     void DispatchPair(uint64_t key, Kind kind);
 
     // A registered volume with its world shape as last worked out and what it came from: the
@@ -53,6 +55,7 @@ private:
         Vec3 size{0.0f}, center{0.0f};
         Shape shape;
         bool finite = false;
+        bool moved = false;  // in this step
     };
     // Works the entry's shape out again if anything it came from changed; true if it moved.
     static bool Refresh(Entry& entry);
@@ -68,10 +71,10 @@ private:
     bool contactsCurrent_ = false;
     int sweepAxis_ = -1;
 
-    // Kept from step to step so a step in steady play allocates nothing.
+    // Kept from step to step so a step in steady play allocates nothing. The sweep sorts copies of
+    // the shapes; a step with few volumes moved reads them where they are.
     struct Item {
         unsigned id;
-        bool moved;
         Shape shape;
     };
     std::vector<Item> items_;

@@ -36,6 +36,18 @@ constexpr int kInlineCheckpointPages = 8 * kCheckpointPages;
 constexpr int kOpenAttempts = 3;
 constexpr std::chrono::milliseconds kOpenRetryPause{150};
 
+// How long a statement waits for a lock another connection holds, and how often it looks again.
+// SQLite's own wait sleeps 1 ms, then 2, then 5: a commit that meets the store's thread starting the
+// log over slept 8 ms for a disk sync that is often done in a fraction of one.
+constexpr auto kBusyTimeout = std::chrono::milliseconds(2000);
+constexpr auto kBusyPoll = std::chrono::microseconds(50);
+
+int WaitWhileBusy(void*, int attempt) {
+    if (attempt * kBusyPoll >= kBusyTimeout) return 0;
+    std::this_thread::sleep_for(kBusyPoll);
+    return 1;
+}
+
 }  // namespace
 
 // A second connection to the same file on a thread of its own, asked for a checkpoint when the log
@@ -403,7 +415,7 @@ SqlitePrefStore::OpenResult SqlitePrefStore::Open() {
         return Fail();
     }
     if (sqlite3_db_readonly(db_, "main") == 1) return OpenResult::ReadOnly;
-    sqlite3_busy_timeout(db_, 2000);
+    sqlite3_busy_handler(db_, WaitWhileBusy, nullptr);
     // Checked before anything is written to it, so a file moved aside keeps the bytes it had.
     if (const OpenResult checked = Check(); checked != OpenResult::Ok) return checked;
     // WAL with NORMAL sync: a commit is one append to the log, and a killed process never loses

@@ -65,9 +65,33 @@ struct Walker {
 
 }  // namespace
 
+namespace {
+
+// The roots that hold any interface, in order, as of a scene's structure epoch: the field and the
+// presentation hold thousands of objects and not one rectangle, and a hit test runs every frame a
+// finger is down. A root that gains a rectangle gains a component, which changes the epoch.
+const std::vector<const SceneObject*>& InterfaceRoots(const Scene& scene) {
+    struct Found {
+        uint64_t epoch = 0;
+        std::vector<const SceneObject*> roots;
+    };
+    // Each thread runs its own scenes; epochs are unique in the process, so one entry is enough.
+    thread_local Found found;
+    if (found.epoch != scene.structureEpoch()) {
+        found.epoch = scene.structureEpoch();
+        found.roots.clear();
+        for (const auto& root : scene.roots()) {
+            if (root->GetComponentInChildren<UiRect>(true)) found.roots.push_back(root.get());
+        }
+    }
+    return found.roots;
+}
+
+}  // namespace
+
 void UiDrawOrder::ForEach(const Scene& scene, const std::function<void(const UiDrawItem&)>& visit) {
     const Walker walker{visit};
-    for (const auto& root : scene.roots())
+    for (const SceneObject* root : InterfaceRoots(scene))
         walker.Walk(*root, glm::mat4(1.0f), Vec3(1.0f), 1.0f, true, std::nullopt, 0);
 }
 
