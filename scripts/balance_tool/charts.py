@@ -5,7 +5,7 @@ import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
-from matplotlib.ticker import MaxNLocator  # noqa: E402
+from matplotlib.ticker import FuncFormatter, MaxNLocator  # noqa: E402
 
 from . import stats  # noqa: E402
 from .data import SINK_NAMES, SINKS, SOURCE_NAMES, SOURCES  # noqa: E402
@@ -31,7 +31,8 @@ def save(fig, path):
 def mark_dropout(ax, t, colour, unit):
     ax.axvline(t, color=colour, linestyle=":", linewidth=1.5)
     ax.annotate(f"first player stops\n({t:.2f} {unit})" if unit == "h" else
-                f"first player stops\n(day {t:g})", (t, 0.98), xycoords=("data", "axes fraction"),
+                f"first player stops\nafter day {t - 0.5:g}", (t, 0.98),
+                xycoords=("data", "axes fraction"),
                 ha="left", va="top", fontsize="small", color=colour)
 
 
@@ -131,6 +132,7 @@ def plot_levels_by_day(runs, path):
             bottom.plot([d + 1 for d in day_list], [stats.share_at(steps, d) * 100 for d in day_list],
                         marker="o", label=f"{label_of(run, i)}: level {level}",
                         **level_style(runs, i, j))
+    top.set_xlim(0.5, day_list[-1] + 1.5)
     top.set_title("Player level at the end of each day (only days every player reaches)")
     top.set_xlabel("day of the player's own calendar (day 1 = the day of the first start)")
     top.set_ylabel("player level")
@@ -235,6 +237,7 @@ def plot_ledger(runs, path):
                      "playing", fontsize="medium")
         ax.set_xlabel(xlabel)
         ax.set_ylabel("coins per player")
+        ax.yaxis.set_major_formatter(FuncFormatter(lambda v, _: f"{v:,.0f}"))
         if run["sessions"]:
             integer_axis(ax.xaxis)
         ax.grid(alpha=0.3, axis="y")

@@ -119,7 +119,7 @@ def main(argv):
             if opts.game:
                 built.append(os.path.abspath(opts.game))
             else:
-                jobs = int(os.environ.get("STARVANE_JOBS") or os.cpu_count() or 1)
+                jobs = int(os.environ.get("STARVANE_JOBS") or len(os.sched_getaffinity(0)))
                 built.append(runner.build(ROOT, jobs))
         return built[0]
 

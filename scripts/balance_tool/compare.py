@@ -2,7 +2,7 @@
 import html
 import os
 
-from . import stats
+from . import charts, stats
 from .data import MACHINE_KEYS, SOURCES, BadRun, find_shipped, flatten, read_json, run_overlay
 from .page import table
 
@@ -62,13 +62,13 @@ def final(run, column):
     return {p: plays[-1][column] for p, plays in run["players"].items()}
 
 
-def metrics(run):
+def metrics(run, levels):
     out = {}
     ends = [plays[-1] for plays in run["players"].values()]
     out["final level, median player"] = stats.quantile([r["level"] for r in ends], 0.5)
     out["plays per player, median"] = stats.quantile([len(p) for p in run["players"].values()], 0.5)
     out["hours played per player, median"] = stats.quantile([stats.hours(r) for r in ends], 0.5)
-    for level in (5, 10, 15, 20, 30):
+    for level in levels:
         steps = stats.km_curve(stats.level_observations(run, level, stats.hours))
         out[f"hours played until half reach level {level}"] = stats.time_to_share(steps, 0.5)
     out["coins earned per player"] = sum(r["earned"] for r in run["rows"]) / len(run["players"])
@@ -86,7 +86,8 @@ def fmt(v):
 
 
 def comparison_html(a, b, assets, label_a, label_b):
-    ma, mb = metrics(a), metrics(b)
+    levels = charts.levels_to_show([a, b])
+    ma, mb = metrics(a, levels), metrics(b, levels)
     rows = []
     for key in ma:
         va, vb = ma[key], mb.get(key)
