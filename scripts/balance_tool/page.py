@@ -26,7 +26,9 @@ GLOSSARY = [
     ("share of players (survival-correct)", "each player is counted until they stop (runs end "
      "after a number of plays or days, and players play at different speeds); a player who stops "
      "before reaching a level is left out from then on instead of counted as never reaching it "
-     "(the Kaplan-Meier estimate). Medians of a value across players are drawn only while every "
+     "(the Kaplan-Meier estimate). A share "
+     "ends where fewer than 5 % of the players are still watched, and 'by the end' means there. "
+     "Medians of a value across players are drawn only while every "
      "player still plays; the dotted line marks where the first player stops."),
     ("median player, 10 % to 90 %", "half the players are at or below the median; the band holds "
      "the middle 80 % of players."),

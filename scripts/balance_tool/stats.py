@@ -4,6 +4,7 @@ A player who stops playing before reaching a level is not a player who never rea
 time is cut short (censored). The share of players past a level by a time is the Kaplan-Meier
 estimate over those still watched, so players leaving early neither drag it down nor vanish.
 """
+import math
 
 
 def quantile(values, q):
@@ -28,12 +29,18 @@ def first_time(plays, test, when):
     return None, when(plays[-1])
 
 
+WATCHED = 0.05
+
+
 def km_curve(observations):
     """Kaplan-Meier share reached against time, from (event time or None, last seen) per player.
 
-    Returns the steps [(time, share reached from this time on)] and the time after which fewer
-    than all players are still watched (the first player to stop without the event).
+    Returns the steps [(time, share reached from this time on)]. Once fewer than 5 % of the
+    players are still watched the estimate rests on a handful and jumps to 100 % on the last
+    one's event, so it ends there.
     """
+    ends = sorted((end for _, end in observations), reverse=True)
+    cutoff = ends[max(1, math.ceil(WATCHED * len(ends))) - 1] if ends else 0
     events = sorted((t, 1) if t is not None else (end, 0) for t, end in observations)
     at_risk = len(events)
     survive = 1.0
@@ -41,6 +48,8 @@ def km_curve(observations):
     i = 0
     while i < len(events):
         t = events[i][0]
+        if t > cutoff:
+            break
         died = censored = 0
         while i < len(events) and events[i][0] == t:
             died += events[i][1]

@@ -26,6 +26,18 @@ class SurvivalShares(unittest.TestCase):
         self.assertIsNone(stats.time_to_share(steps, 0.5))
         self.assertEqual(stats.km_curve([(None, 1.0), (None, 2.0)]), [])
 
+    def test_the_share_ends_where_too_few_players_are_left_to_tell(self):
+        # 39 of 40 players stop at hour 1 without the level; the last reaches it at hour 5. On
+        # that one player alone the estimate would jump to 100 %.
+        obs = [(None, 1.0)] * 38 + [(0.5, 1.0), (5.0, 10.0)]
+        steps = stats.km_curve(obs)
+        self.assertEqual([t for t, _ in steps], [0.5])
+        self.assertAlmostEqual(steps[0][1], 1 / 40)
+        # With two more players watched to hour 10 (3 of 42) the estimate holds on at 5 h.
+        t, share = stats.km_curve(obs + [(None, 10.0)] * 2)[-1]
+        self.assertEqual(t, 5.0)
+        self.assertAlmostEqual(share, 1 - (41 / 42) * (2 / 3))
+
     def test_medians_stop_where_the_first_player_stops(self):
         run = load_run(fixture.two_players(fixture.tempdir(self)))
         self.assertAlmostEqual(stats.everyone_until(run, stats.hours), 0.05)
