@@ -71,13 +71,21 @@ def load_run(run_dir):
             settings_text = f.read()
     except OSError:
         pass
+    settings = parse_settings(settings_text)
+    try:
+        last_day = int(settings.get("days", "0")) - 1
+    except ValueError:
+        last_day = -1
     players = {}
     for r in rows:
+        # A session begun late on the last day may end past midnight; it still counts to that day.
+        if last_day >= 0 and r["day"] > last_day:
+            r["day"] = last_day
         players.setdefault(r["player"], []).append(r)
     for plays in players.values():
         plays.sort(key=lambda r: r["play"])
     return {"dir": run_dir, "rows": rows, "players": players, "settings_text": settings_text,
-            "settings": parse_settings(settings_text), "sessions": sessions, "ledger": ledger}
+            "settings": settings, "sessions": sessions, "ledger": ledger}
 
 
 def find_shipped(assets, name):

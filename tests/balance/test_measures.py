@@ -47,6 +47,13 @@ class SurvivalShares(unittest.TestCase):
                          [1, 2, 3])
 
 
+    def test_a_session_past_the_last_midnight_counts_to_the_last_day(self):
+        rows = [fixture.row(0, 1, 2, 0.1, day=0), fixture.row(0, 2, 3, 0.2, day=2)]
+        run = load_run(fixture.write_run(fixture.tempdir(self), rows,
+                                         settings="players 1\nplays 0\ndays 2\nseed 1\n"))
+        self.assertEqual([r["day"] for r in run["players"][0]], [0, 1])
+
+
 class FitSearch(unittest.TestCase):
     def test_bisection_reaches_a_target_on_a_falling_share(self):
         calls = []
