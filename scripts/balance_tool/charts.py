@@ -309,18 +309,22 @@ def plot_bosses(runs, path):
             ax_label = f"{label_of(run, i)}: {n}{'+' if n == 3 else ''} boss{'es' if n > 1 else ''}"
             top.bar(xs, ys, width, bottom=base, color=COLOURS[i], alpha=shade, label=ax_label)
             base = [b + y for b, y in zip(base, ys)]
-        grid = [t for t in hour_grid(runs) if t <= stats.everyone_until(run, stats.hours)]
-        totals = []
-        for t in grid:
-            totals.append([sum(r["bosses"] for r in p if r["time_played_s"] / 3600.0 <= t)
-                           for p in run["players"].values()])
+        # By day where the run has days: a week's players stop at very different hours played.
+        by_day = all(r["sessions"] for r in runs) and max(day_range(runs)) > 0
+        when, unit = (stats.days, "day") if by_day else (stats.hours, "h")
+        until = stats.everyone_until(run, when)
+        grid = [d for d in day_range(runs) if d <= until] if by_day else [
+            t for t in hour_grid(runs) if t <= until]
+        totals = [[sum(r["bosses"] for r in p if when(r) <= t) for p in run["players"].values()]
+                  for t in grid]
+        xs = [t + 1 for t in grid] if by_day else grid
         if grid:
-            bottom.plot(grid, [stats.quantile(g, 0.5) for g in totals], color=COLOURS[i],
-                        label=f"{label_of(run, i)}: median player")
-            bottom.fill_between(grid, [stats.quantile(g, 0.1) for g in totals],
+            bottom.plot(xs, [stats.quantile(g, 0.5) for g in totals], color=COLOURS[i],
+                        marker="o" if by_day else None, label=f"{label_of(run, i)}: median player")
+            bottom.fill_between(xs, [stats.quantile(g, 0.1) for g in totals],
                                 [stats.quantile(g, 0.9) for g in totals], color=COLOURS[i], alpha=0.2,
                                 label=f"{label_of(run, i)}: 10 % to 90 %")
-        mark_dropout(bottom, stats.everyone_until(run, stats.hours), COLOURS[i], "h")
+        mark_dropout(bottom, until + 1.5 if by_day else until, COLOURS[i], unit)
     if not any(r["bosses"] for run in runs for r in run["rows"]):
         for ax in (top, bottom):
             ax.text(0.5, 0.5, "no play broke a boss", transform=ax.transAxes, ha="center")
@@ -332,8 +336,11 @@ def plot_bosses(runs, path):
     top.set_xlabel("player level")
     top.set_ylabel("% of plays at that level")
     integer_axis(top.xaxis)
-    bottom.set_title("Bosses broken in all, by hours played (only while every player still plays)")
-    bottom.set_xlabel("hours played")
+    bottom.set_title(f"Bosses broken in all, {'by the end of each day' if by_day else 'by hours played'}"
+                     " (only while every player still plays)")
+    bottom.set_xlabel("day (day 1 = the day of the first start)" if by_day else "hours played")
+    if by_day:
+        integer_axis(bottom.xaxis)
     bottom.set_ylabel("bosses broken so far")
     integer_axis(bottom.yaxis)
     for ax in (top, bottom):
