@@ -105,7 +105,8 @@ class DaskRun(unittest.TestCase):
                    "--port", "0", "--dashboard-address", ":0", "--scheduler-file", address_file)
         for _ in range(2):
             self.start(sys.executable, "-m", "distributed.cli.dask_worker", "--nthreads", "1",
-                       "--no-dashboard", "--host", "127.0.0.1", "--scheduler-file", address_file,
+                       "--no-dashboard", "--no-nanny", "--host", "127.0.0.1",
+                       "--scheduler-file", address_file,
                        "--local-directory", tmp)
         deadline = time.time() + 60
         while not os.path.exists(address_file) and time.time() < deadline:
