@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "bridges/AdManager.h"
 #include "economy/StatusManager.h"
 #include "field/BulletBeam.h"
 #include "field/Planet.h"
@@ -72,6 +73,9 @@ Bot::Bot(scene::GameScene& game, uint32_t seed, Style style)
     : game_(game), rng_(seed), style_(style), levelsBefore_(StatusLevels()) {
     for (float* share : {&style_->skill, &style_->videoResult, &style_->videoOffline, &style_->videoStatus})
         *share = std::clamp(*share, 0.0f, 1.0f);
+    listening_.Add(AdManager::RewardVideoComplete, [this](AdManager::RewardType, bool) {
+        if (statusVideo_) statusVideoAnswered_ = true;
+    });
 }
 
 bool Bot::ChanceOf(float p) {
@@ -591,12 +595,14 @@ bool Bot::Consent() {
 }
 
 bool Bot::FreeUpgrade() {
-    // The default hand never takes these offers; the runs recorded with it must stay as they are.
-    if (!style_) return false;
+    // The default hand never takes these offers (the runs recorded with it must stay as they are),
+    // nor does a player who never watches them: neither stops to weigh one.
+    if (!style_ || !(style_->videoStatus > 0.0f)) return false;
     if (statusVideo_) {
-        // Paid (the offer is gone) or given up on: a video that never answers must not stop the play.
+        // Until the video has answered and its level is in (or it failed); one that never answers
+        // must not stop the play.
         constexpr int kVideoPatienceFrames = 60 * 60;
-        if (statusVideo_->movieLevelUpFlg && ++statusVideoFrames_ < kVideoPatienceFrames) return true;
+        if (!statusVideoAnswered_ && ++statusVideoFrames_ < kVideoPatienceFrames) return true;
         statusVideo_ = nullptr;
         settle_ = 0;
         return false;
@@ -615,6 +621,7 @@ bool Bot::FreeUpgrade() {
     if (!ChanceOf(style_->videoStatus)) return false;
     statusVideo_ = offer;
     statusVideoFrames_ = 0;
+    statusVideoAnswered_ = false;
     Press(*offer->Button);
     return true;
 }

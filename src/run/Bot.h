@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "platform/core/Event.h"
 #include "platform/core/Types.h"
 
 namespace platform {
@@ -23,7 +24,8 @@ namespace run {
 // gauges, the beam's hold on a target, the buttons on offer) and answers only with touches through
 // platform::Input. Between plays it collects the result (now and then tripling it by video),
 // collects the offline earnings, and at the title buys the cheapest upgrade it can afford, one
-// after another, until none is left within reach.
+// after another, until none is left within reach. A simulated player's hand (a Style) takes the
+// videos by its habits instead, the status buttons' free upgrade offers among them.
 class Bot {
 public:
     struct PlayReport {
@@ -140,6 +142,8 @@ private:
     // The status button whose free upgrade video is playing, and how long it has been waited for.
     const StatusButton* statusVideo_ = nullptr;
     int statusVideoFrames_ = 0;
+    bool statusVideoAnswered_ = false;  // the video ended, paid or not
+    platform::Subscriptions listening_;
 
     PlayReport current_;
     PlayReport last_;

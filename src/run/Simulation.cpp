@@ -163,7 +163,7 @@ SimulatedPlayer DrawPlayer(uint32_t runSeed, int index) {
     p.style.videoStatus = platform::UniformFloat(rng, 0.0f, 1.0f);
     p.rhythm.sessionsPerDay = static_cast<int>(platform::UniformUint(rng, 1, 6));
     p.rhythm.playsPerSession = static_cast<int>(platform::UniformUint(rng, 2, 10));
-    // Most of a day's gap between sessions, some of it spent elsewhere than away from the game.
+    // The day shared out between the sessions: a typical gap of half to all of one share.
     p.rhythm.awayHours =
         24.0 / p.rhythm.sessionsPerDay * static_cast<double>(platform::UniformFloat(rng, 0.5f, 1.0f));
     return p;

@@ -90,12 +90,15 @@ std::string Clock(double seconds) {
     return text;
 }
 
-void ShowProgress(int players, int playersDone, long plays, long playsDone, double elapsed, bool tty,
-                  bool last) {
+// The bar fills by `work` (plays, or players when their plays are not known beforehand); the rate
+// is always in plays.
+void ShowProgress(int players, int playersDone, long work, long workDone, long playsDone, double elapsed,
+                  bool tty, bool last) {
     const double rate = elapsed > 0.0 ? static_cast<double>(playsDone) / elapsed : 0.0;
-    const double left = rate > 0.0 ? static_cast<double>(plays - playsDone) / rate : 0.0;
+    const double workRate = elapsed > 0.0 ? static_cast<double>(workDone) / elapsed : 0.0;
+    const double left = workRate > 0.0 ? static_cast<double>(work - workDone) / workRate : 0.0;
     constexpr int kWidth = 30;
-    const int filled = plays > 0 ? static_cast<int>(kWidth * playsDone / plays) : kWidth;
+    const int filled = work > 0 ? static_cast<int>(kWidth * workDone / work) : kWidth;
     std::string bar(static_cast<size_t>(filled), '#');
     bar.resize(kWidth, '.');
     std::fprintf(stderr, "%s[%s] players %d/%d, %.0f plays/s, %s left%s", tty ? "\r" : "", bar.c_str(),
@@ -218,7 +221,7 @@ int RunSimulation(const SimulateRequest& request) {
     const int workers = std::clamp(r.workers > 0 ? r.workers : cores, 1, players);
     // With days the plays are not known beforehand: the bar then counts players.
     const bool byPlays = r.days <= 0;
-    const long plays = byPlays ? static_cast<long>(players) * r.plays : players;
+    const long work = byPlays ? static_cast<long>(players) * r.plays : players;
     const auto t0 = std::chrono::steady_clock::now();
     // Only errors reach the console: the progress bar owns it.
     platform::Log::SetConsoleLevel(platform::Log::Level::Error);
@@ -254,16 +257,17 @@ int RunSimulation(const SimulateRequest& request) {
         // A redraw a few times a second on a terminal; a line every ten seconds in a log.
         const double now = elapsed();
         if (now - shown >= (tty ? 0.25 : 10.0)) {
-            ShowProgress(players, progress.players, plays,
-                         byPlays ? progress.plays.load() : progress.players.load(), now, tty, false);
+            const long playsNow = progress.plays;
+            ShowProgress(players, progress.players, work, byPlays ? playsNow : progress.players.load(),
+                         playsNow, now, tty, false);
             shown = now;
         }
     }
     for (std::thread& t : threads) t.join();
     const double seconds = elapsed();
     const long playsDone = progress.plays;
-    ShowProgress(players, progress.players, plays, byPlays ? playsDone : progress.players.load(), seconds,
-                 tty, true);
+    ShowProgress(players, progress.players, work, byPlays ? playsDone : progress.players.load(), playsDone,
+                 seconds, tty, true);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

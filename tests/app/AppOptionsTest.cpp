@@ -67,6 +67,18 @@ TEST(AppOptions, EachModeTakesOnlyItsOwnOptions) {
         {{"--lang", "--bot"}, std::nullopt, "expected a language code"},
         {{"--lang"}, std::nullopt, "--lang needs"},
         {{"--stats", "--lang", "ja"}, std::nullopt, "--lang does not apply to --stats"},
+        {{"--simulate", "--out", "o", "--players", "8", "--days", "7", "--player-range", "2:8"},
+         Mode::Simulate,
+         ""},
+        {{"--simulate", "--out", "o", "--players", "8", "--player-range", "2:9"},
+         std::nullopt,
+         "--players is 8"},
+        {{"--simulate", "--out", "o", "--players", "8", "--player-range", "5:5"},
+         std::nullopt,
+         "expected A:B"},
+        {{"--simulate", "--out", "o", "--player-range", "1"}, std::nullopt, "expected A:B"},
+        {{"--simulate", "--out", "o", "--days", "0"}, std::nullopt, "--days: not a number in range"},
+        {{"--headless", "--days", "3"}, std::nullopt, "--days does not apply to --headless"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -79,6 +91,21 @@ TEST(AppOptions, EachModeTakesOnlyItsOwnOptions) {
         else
             EXPECT_NE(error.find(c.error), std::string::npos) << line << "-> " << error;
     }
+}
+
+TEST(AppOptions, DaysWithoutPlaysRunUntilTheDaysAreOver) {
+    std::string error;
+    const auto days = app::ParseOptions({"--simulate", "--out", "o", "--days", "3"}, error);
+    ASSERT_TRUE(days) << error;
+    EXPECT_EQ(days->days, 3);
+    EXPECT_EQ(days->plays, 0) << "no cap";
+    const auto both = app::ParseOptions({"--simulate", "--out", "o", "--days", "3", "--plays", "40"}, error);
+    ASSERT_TRUE(both) << error;
+    EXPECT_EQ(both->plays, 40);
+    const auto plays = app::ParseOptions({"--simulate", "--out", "o"}, error);
+    ASSERT_TRUE(plays) << error;
+    EXPECT_EQ(plays->days, 0);
+    EXPECT_EQ(plays->plays, 1);
 }
 
 // --lang wins over the environment's locale, which is read in its usual order.

@@ -1,8 +1,9 @@
 #!/bin/sh
 # A small balance run through the real program: plays.csv holds its columns and one row per play,
 # the same rows whatever the number of workers, no player's level ever falls, the progress bar
-# reaches the end; bad or misnamed sheets stop the run before any player starts, and so does
-# anything under a sheet's name that is not a regular file.
+# reaches the end; days of sessions end on time and ranges of players add up to the whole run; bad
+# or misnamed sheets stop the run before any player starts, and so does anything under a sheet's
+# name that is not a regular file.
 # usage: simulate.sh STARVANE WORK_DIR ASSET_DIR
 set -eu
 game="$1" work="$2" assets="$3"
@@ -33,6 +34,28 @@ grep -q "^workers 2$" "$work/run/settings.txt" || fail "settings.txt: $(cat "$wo
 "$game" --simulate --players 4 --plays 20 --seed 5 --workers 4 --out "$work/run4" 2>/dev/null ||
   fail "the four-worker run failed"
 cmp -s "$csv" "$work/run4/plays.csv" || fail "four workers wrote other rows than two: $(diff "$csv" "$work/run4/plays.csv" | head -5)"
+
+# Days of sessions, capped at twelve plays: a player's ranges of players run apart give the rows
+# of the whole run, so the pieces put together in player order are the whole run byte for byte.
+"$game" --simulate --players 4 --days 1 --plays 12 --seed 5 --workers 2 --out "$work/days" 2>/dev/null ||
+  fail "the run of days failed"
+awk -F, 'NR > 1 { n[$1]++; if ($27 > 1 && $28 > 0) later++ }
+  END { for (p in n) if (n[p] > 12) { print "player " p " played " n[p]; bad = 1 }
+        if (!later) { print "no later session came back after a time away"; bad = 1 } exit bad }' \
+  "$work/days/plays.csv" || fail "bad sessions"
+grep -q "^economy.videoRate 3$" "$work/days/settings.txt" || fail "settings.txt lists no economy: $(cat "$work/days/settings.txt")"
+head -n 1 "$work/days/plays.csv" >"$work/joined.csv"
+for range in 0:1 1:3 3:4; do
+  "$game" --simulate --players 4 --player-range "$range" --days 1 --plays 12 --seed 5 --workers 2 \
+    --out "$work/range-$range" 2>/dev/null || fail "the range $range failed"
+  grep -q "^player_range $range$" "$work/range-$range/settings.txt" || fail "settings.txt of $range"
+  tail -n +2 "$work/range-$range/plays.csv" >>"$work/joined.csv"
+done
+cmp -s "$work/days/plays.csv" "$work/joined.csv" ||
+  fail "the ranges put together differ from the whole run: $(diff "$work/days/plays.csv" "$work/joined.csv" | head -5)"
+code=0
+"$game" --simulate --players 4 --player-range 2:5 --out "$work/past" 2>"$work/past.txt" || code=$?
+[ "$code" -ne 0 ] && grep -q "player-range" "$work/past.txt" || fail "a range past the players: $code $(cat "$work/past.txt")"
 
 mkdir "$work/bad"
 printf '{"sheets":[{"name":"levelUpScore","list":[{"level":1,"score":"eight"}]}]}\n' >"$work/bad/levelUpScore.json"

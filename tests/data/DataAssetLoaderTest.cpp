@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "data/BeamColor.h"
+#include "data/Economy.h"
 #include "data/StatusParameter.h"
 #include "data/skinList.h"
 #include "platform/assets/DataAssetLoader.h"
@@ -84,6 +86,38 @@ TEST_F(DataAssetLoaderTest, RefusesBadAssetsWithOneLineNamingFileAndField) {
         EXPECT_NE(log.lines()[0].text.find("Sheets/skinList.json"), std::string::npos) << log.lines()[0].text;
         EXPECT_NE(log.lines()[0].text.find(c.expected), std::string::npos)
             << c.name << ": " << log.lines()[0].text;
+    }
+}
+
+TEST_F(DataAssetLoaderTest, AnEconomyNumberOutOfItsRangeOrMissingRefusesTheSheet) {
+    std::ifstream in(std::string(STARVANE_SOURCE_ASSET_DIR) + "/Sheets/economy.json");
+    const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto with = [&shipped](const std::string& from, const std::string& to) {
+        std::string text = shipped;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const struct {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        // A video that pays less than the plain result would take coins away.
+        {with("\"videoRate\": 3", "\"videoRate\": 0.5"), "field /economy/videoRate: "},
+        {with("\"basePrice\": 200", "\"basePrice\": -1"), "field /economy/basePrice: "},
+        {with("\"priceExponent\": 2.5", "\"priceExponent\": \"steep\""), "field /economy/priceExponent: "},
+        {with("\"offlineMaxMinutes\": 270", "\"offlineMaxMinutes\": 4.5"),
+         "field /economy/offlineMaxMinutes: expected an integer"},
+        {with("\"dropCoinRate\": 0.3,", ""), "field /economy/dropCoinRate: missing"},
+    };
+    for (const auto& c : cases) {
+        Write("Sheets/economy", c.text);
+        platform::DataAssetLoader loader(root_.string());
+        testsupport::LogCapture log;
+        EXPECT_EQ(Economy::Load(loader), nullptr) << c.expected;
+        ASSERT_EQ(log.Count(Log::Level::Error), 1u) << c.expected;
+        EXPECT_NE(log.lines()[0].text.find("Sheets/economy.json"), std::string::npos) << log.lines()[0].text;
+        EXPECT_NE(log.lines()[0].text.find(c.expected), std::string::npos) << log.lines()[0].text;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "data/AudioList.h"
 #include "data/BeamColor.h"
+#include "data/Economy.h"
 #include "data/PlayerAnimator.h"
 #include "data/SpaceColor.h"
 #include "data/StatusParameter.h"
@@ -125,6 +126,26 @@ TEST_F(ShippedData, PricesGroupsAndParameters) {
          {&space->SpaceColors, &space->MeteoriteColors, &space->CaveColors, &space->CaveAdditionalColors}) {
         EXPECT_GE(list->size(), 10u);
     }
+}
+
+TEST_F(ShippedData, TheEconomySheetShipsTheValuesTheGameWasBalancedWith) {
+    const auto shipped = Economy::Load(loader);
+    ASSERT_TRUE(shipped);
+    // The built-in values are those the game played with before they were data; the shipped sheet
+    // must not move any of them.
+    const Economy builtIn;
+    std::vector<double> want;
+    Economy::EachNumber(builtIn, [&](const char*, const auto& v, auto, auto) { want.push_back(v); });
+    size_t i = 0;
+    Economy::EachNumber(*shipped, [&](const char* name, const auto& v, auto, auto) {
+        ASSERT_LT(i, want.size());
+        EXPECT_EQ(static_cast<double>(v), want[i++]) << name;
+    });
+    EXPECT_EQ(builtIn.basePrice, 200.0);
+    EXPECT_EQ(builtIn.upPrice, 110.0);
+    EXPECT_EQ(builtIn.priceExponent, 2.5f);
+    EXPECT_EQ(builtIn.resultCoinPerScore, 0.6f);
+    EXPECT_EQ(builtIn.videoRate, 3.0f);
 }
 
 TEST_F(ShippedData, OneSoundPerEffectInItsOrder) {

@@ -21,9 +21,12 @@ std::vector<std::string> Split(const std::string& line) {
     return cells;
 }
 
-std::vector<PlayRow> Play(const SimulatedPlayer& player, int plays) {
+std::vector<PlayRow> Play(const SimulatedPlayer& player, int plays, int days = 0,
+                          const std::string& sheets = "") {
     SimulationSetup setup;
     setup.plays = plays;
+    setup.days = days;
+    setup.dataReplacements = sheets;
     std::vector<PlayRow> rows;
     std::string error;
     EXPECT_TRUE(SimulatePlayer(
@@ -40,6 +43,8 @@ TEST(Simulation, PlayersAreDrawnFromTheRunSeedAndTheirIndexAlone) {
         EXPECT_EQ(a.seed, b.seed);
         EXPECT_EQ(a.style.skill, b.style.skill);
         EXPECT_EQ(a.style.policy, b.style.policy);
+        EXPECT_EQ(a.style.videoStatus, b.style.videoStatus);
+        EXPECT_EQ(a.rhythm.awayHours, b.rhythm.awayHours);
         EXPECT_GE(a.style.skill, 0.0f);
         EXPECT_LE(a.style.skill, 1.0f);
         policies.insert(static_cast<int>(a.style.policy));
@@ -101,6 +106,95 @@ TEST(Simulation, SkillAndPolicyChangeHowAPlayerDoes) {
     EXPECT_LE(hi - lo, 1) << "balanced keeps the four levels together";
 }
 
+// A player of three sessions a day, three plays each, six hours away between them.
+SimulatedPlayer Regular(float videoOffline) {
+    SimulatedPlayer p = DrawPlayer(3, 0);
+    p.rhythm = {3, 3, 6.0};
+    p.style.videoOffline = videoOffline;
+    return p;
+}
+
+TEST(Simulation, SessionsMoveThePlayersClockAndPayTheTimeAwayAtTheNextStart) {
+    const auto rows = Play(Regular(0.0f), 0, 1);
+    ASSERT_GE(rows.size(), 6u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const PlayRow& r = rows[i];
+        const bool opens = i % 3 == 0;
+        EXPECT_EQ(r.session, static_cast<int>(i / 3) + 1) << "play " << r.play;
+        EXPECT_EQ(r.day, static_cast<int>(r.clockSeconds / 86400.0)) << "play " << r.play;
+        if (i == 0 || !opens) {
+            EXPECT_EQ(r.awaySeconds, 0.0) << "play " << r.play;
+            EXPECT_EQ(r.ledger.offline, 0.0) << "play " << r.play;
+            continue;
+        }
+        // Three to nine hours away, all of it on the player's clock and none of it played.
+        EXPECT_GE(r.awaySeconds, 3 * 3600.0) << "play " << r.play;
+        EXPECT_LE(r.awaySeconds, 9 * 3600.0) << "play " << r.play;
+        EXPECT_NEAR(r.clockSeconds - rows[i - 1].clockSeconds,
+                    r.awaySeconds + (r.timePlayed - rows[i - 1].timePlayed), 1e-6);
+        EXPECT_GT(r.ledger.offline, 0.0) << "the earnings window paid at the start, play " << r.play;
+        // No session starts once the day is over.
+        const double startedAt = r.clockSeconds - (r.timePlayed - rows[i - 1].timePlayed);
+        EXPECT_LT(startedAt, 86400.0) << "play " << r.play;
+    }
+    EXPECT_EQ(Play(Regular(0.0f), 4, 1).size(), 4u) << "the play cap ends the day early";
+}
+
+TEST(Simulation, TheOfflineVideoPaysTheEconomysRate) {
+    // Until the first time away the two players play alike: only the earnings window differs.
+    const std::string folder = ::testing::TempDir() + "/simulation-economy";
+    std::filesystem::create_directories(folder);
+    std::ifstream in(std::string(STARVANE_SOURCE_ASSET_DIR) + "/Sheets/economy.json");
+    nlohmann::json sheet = nlohmann::json::parse(in);
+    sheet["economy"]["videoRate"] = 2;
+    std::ofstream(folder + "/economy.json") << sheet.dump();
+    for (const auto& [sheets, rate] : {std::pair<std::string, double>{"", 3.0}, {folder, 2.0}}) {
+        const auto plain = Play(Regular(0.0f), 4, 1, sheets);
+        const auto video = Play(Regular(1.0f), 4, 1, sheets);
+        ASSERT_EQ(plain.size(), 4u);
+        ASSERT_EQ(video.size(), 4u);
+        EXPECT_EQ(plain[2].coinsAfter, video[2].coinsAfter);
+        ASSERT_GT(plain[3].ledger.offline, 0.0);
+        EXPECT_DOUBLE_EQ(video[3].ledger.offline, rate * plain[3].ledger.offline) << sheets;
+    }
+}
+
+TEST(Simulation, TheLedgerAccountsForEveryCoinOverWholeRuns) {
+    Ledger total;
+    for (int i = 0; i < 3; ++i) {
+        SimulatedPlayer player = DrawPlayer(9, i);
+        player.style.videoStatus = 1.0f;
+        player.style.videoResult = 0.5f;
+        const auto rows = Play(player, 0, 2);
+        ASSERT_FALSE(rows.empty());
+        double held = 100.0;  // the starting coins of params/StatusParameter
+        for (const PlayRow& r : rows) {
+            const Ledger& l = r.ledger;
+            EXPECT_NEAR(r.coinsAfter - held, l.Sources() - l.Sinks(), 1e-9 * std::max(held, r.coinsAfter))
+                << "player " << i << " play " << r.play;
+            EXPECT_LE(l.freeUpgrades, r.upgrades) << "player " << i << " play " << r.play;
+            held = r.coinsAfter;
+            total.result += l.result;
+            total.video += l.video;
+            total.drops += l.drops;
+            total.lucky += l.lucky;
+            total.chest += l.chest;
+            total.offline += l.offline;
+            total.strength += l.strength;
+            total.speed += l.speed;
+            total.stamina += l.stamina;
+            total.offlineUpgrade += l.offlineUpgrade;
+            total.freeUpgrades += l.freeUpgrades;
+        }
+    }
+    // Over two days every kind of coin turns up.
+    for (double sum : {total.result, total.video, total.drops, total.offline, total.strength, total.speed,
+                       total.stamina, total.offlineUpgrade})
+        EXPECT_GT(sum, 0.0);
+    EXPECT_GT(total.lucky + total.chest, 0.0);
+    EXPECT_GT(total.freeUpgrades, 0) << "a player who always watches takes the free upgrades";
+}
+
 TEST(Simulation, ChangedSheetsStandInForTheShippedOnes) {
     // Every level costs a hundred times the score: the same player, playing the same way, levels
     // up less.
@@ -126,6 +220,17 @@ TEST(Simulation, ChangedSheetsStandInForTheShippedOnes) {
         << error;
     EXPECT_GT(shippedLevel, 1);
     EXPECT_EQ(changedLevel, 1);
+
+    // The price of an upgrade comes from the economy sheet too: a first upgrade ten times as dear.
+    std::ifstream economyIn(std::string(STARVANE_SOURCE_ASSET_DIR) + "/Sheets/economy.json");
+    nlohmann::json economy = nlohmann::json::parse(economyIn);
+    economy["economy"]["basePrice"] = 2000;
+    std::ofstream(folder + "/economy.json") << economy.dump();
+    const auto dear = Play(player, 1, 0, folder);
+    const auto usual = Play(player, 1);
+    ASSERT_EQ(dear.size(), 1u);
+    ASSERT_EQ(usual.size(), 1u);
+    EXPECT_EQ(dear[0].nextPrice - usual[0].nextPrice, 1800.0);
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ const File kFiles[] = {
     {"Sheets/levelUpScore", "/sheets/0/list/0/level"},
     {"Sheets/bonusPrice", "/sheets/0/list/0/bonusPrice"},
     {"Sheets/planetCreate", "/sheets/0/list/0/cave"},
+    {"Sheets/economy", "/economy/basePrice"},
+    {"Sheets/economy", "/economy/offlineMaxMinutes"},
     {"params/StatusParameter", "/StatusList/0/coin"},
     {"params/BeamColor", "/BeamColorList/0/LightColor/0"},
     {"params/SpaceColor", "/SpaceColors/0/0"},
