@@ -31,7 +31,7 @@ def save(fig, path):
 def mark_dropout(ax, t, colour, unit):
     ax.axvline(t, color=colour, linestyle=":", linewidth=1.5)
     ax.annotate(f"first player stops\n({t:.2f} {unit})" if unit == "h" else
-                f"first player stops\nafter day {t - 0.5:g}", (t, 0.98),
+                f"first player stops\nafter day {t - 0.5:g}", (t, 0.98 - 0.12 * COLOURS.index(colour)),
                 xycoords=("data", "axes fraction"),
                 ha="left", va="top", fontsize="small", color=colour)
 
