@@ -7,6 +7,9 @@ STARVANE_PACKAGES=(g++ cmake make pkg-config libsqlite3-dev nlohmann-json3-dev l
 # tools that fetch and generate the libraries' sources, and the browser the test drives.
 STARVANE_WEB_PACKAGES=(emscripten node-acorn dpkg-dev tcl python3 python3-fonttools fonts-ipafont-gothic fonts-nanum chromium)
 
+# scripts/balance: its pictures, and the Dask client and workers that spread a run over machines.
+STARVANE_BALANCE_PACKAGES=(python3-matplotlib python3-distributed)
+
 install_deps() {
   local wanted=("${STARVANE_PACKAGES[@]}" "$@") missing=()
   for p in "${wanted[@]}"; do
