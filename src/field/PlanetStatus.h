@@ -15,7 +15,7 @@ class TriggerVolume;
 
 // One target: a meteorite, a gold meteorite, a boss planet, a cave piece or the set-end marker.
 // Rerolled for every set it stands in; loses hit points while the beam touches it and breaks below 0.
-class PlanetStatus : public platform::Component {
+class PlanetStatus final : public platform::Component {
 public:
     // What the beam's contact does that others show: the camera shakes on entering and on each
     // damage tick of a boss planet; the metal rings while the beam grinds a boss planet.

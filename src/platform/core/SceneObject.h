@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -77,7 +78,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         }
         for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
     }
@@ -88,6 +89,17 @@ public:
     void DestroyChild(SceneObject& child);
 
 private:
+    // The component as a T, or null. A final class is told by its exact type, one comparison,
+    // where a dynamic_cast walks the class tree: the lookups of whole trees per frame add up.
+    template <typename T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+
     friend class Scene;
     friend class Component;
 

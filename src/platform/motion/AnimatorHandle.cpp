@@ -87,8 +87,7 @@ void AnimatorHandle::Dispatch(const AnimController::Event& e) {
     if (e.deactivate) gameObject().SetActive(false);
 }
 
-bool AnimatorHandle::FireDue() {
-    const auto life = gameObject().lifetime();
+bool AnimatorHandle::FireDue(const std::weak_ptr<const void>& life) {
     const auto controller = controller_;
     const unsigned entry = entry_;
     while (state_ && nextEvent_ < state_->events.size() &&
@@ -114,14 +113,14 @@ void AnimatorHandle::Step(float dt) {
     }
     if (!state_) return;
     // Events at the entry time fire before any time passes.
-    if (!FireDue()) return;
+    if (!FireDue(life)) return;
     const float pace =
         state_->speedParameter.empty() ? 1.0f : std::max(0.0f, GetFloat(state_->speedParameter));
     stateTime_ += dt * pace;
     ApplyCurves();
     // A bounded number of state ends per step: a chain of zero-length states must not spin.
     for (int guard = 0; guard < 16 && state_; ++guard) {
-        if (!FireDue()) return;
+        if (!FireDue(life)) return;
         if (life.expired()) return;
         const float duration = state_->duration;
         if (stateTime_ + kTimeSlack < duration) return;

@@ -67,7 +67,8 @@ private:
     void Enter(const AnimController::State* state);
     // Fires due events; false when the animator must stop stepping (object gone or deactivated,
     // controller or state changed by a handler).
-    bool FireDue();
+    // `life` is the object's, taken by the caller: its copy is an atomic count, twice a step.
+    bool FireDue(const std::weak_ptr<const void>& life);
     void Dispatch(const AnimController::Event& e);
     void ApplyCurves();
 

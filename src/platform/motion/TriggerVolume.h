@@ -20,7 +20,7 @@ struct Bounds {
 // volume's enabled flag; the object's tag is the volume's tag. While it is enabled on an active
 // object it takes part in the overlap test of every fixed step (TriggerWorld), which raises
 // OnTriggerEnter / OnTriggerStay / OnTriggerExit on the components of both objects.
-class TriggerVolume : public Component {
+class TriggerVolume final : public Component {
 public:
     enum class Shape : int { Sphere = 0, Box = 1 };
 

@@ -16,7 +16,7 @@ namespace platform {
 // Disabling a trigger (or its object) ends its contacts without a leave event. The first trigger
 // to wake adds a RectTriggerSystem to the scene (on a root object of its own) when there is none,
 // so a screen that uses triggers needs no other wiring.
-class RectTrigger : public Component {
+class RectTrigger final : public Component {
 public:
     using Handler = std::function<void(RectTrigger& other)>;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <typeinfo>
 
 #include "platform/core/Scene.h"
 #include "platform/ui/UiGroupAlpha.h"
@@ -35,14 +36,19 @@ struct Walker {
         const glm::mat4 world = parentWorld * local;
         const Vec3 scale = parentScale * node.localScale;
 
+        // Both classes are final, so their exact type says it: a walk meets every object of the scene
+        // on every ray, and a dynamic_cast per component and class was most of its cost.
+        const UiRect* rect = nullptr;
         for (const auto& c : object.components()) {
-            auto* group = dynamic_cast<const UiGroupAlpha*>(c.get());
-            if (!group || !group->enabled()) continue;
+            const std::type_info& type = typeid(*c);
+            if (!rect && type == typeid(UiRect)) rect = static_cast<const UiRect*>(c.get());
+            if (type != typeid(UiGroupAlpha)) continue;
+            const auto* group = static_cast<const UiGroupAlpha*>(c.get());
+            if (!group->enabled()) continue;
             const float a = std::clamp(group->alpha, 0.0f, 1.0f);
             alpha = group->ignoreParentGroups ? a : alpha * a;
             blocks = group->ignoreParentGroups ? group->blocksRaycasts : (blocks && group->blocksRaycasts);
         }
-        const UiRect* rect = object.GetComponent<UiRect>();
         if (rect && rect->enabled()) {
             const Vec2 center{world[3].x, world[3].y};
             const Vec2 half =

@@ -8,7 +8,7 @@ class SceneObject;
 
 // Fades, disables or makes tap-through a whole branch of the interface at once. Groups multiply
 // down the hierarchy until one with ignoreParentGroups.
-class UiGroupAlpha : public Component {
+class UiGroupAlpha final : public Component {
 public:
     float alpha = 1.0f;
     bool interactable = true;

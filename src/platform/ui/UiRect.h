@@ -10,7 +10,7 @@ namespace platform {
 // node, so moving a widget is moving its node, and parents carry their children along; the size is
 // in canvas pixels and follows the node's scale. A canvas root at (540, 960) lets children be laid
 // out from the screen's centre.
-class UiRect : public Component {
+class UiRect final : public Component {
 public:
     struct Box {
         Vec2 min{0.0f};
