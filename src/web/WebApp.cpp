@@ -40,6 +40,7 @@ void web_flush_save();
 void web_request_fullscreen();
 void web_show_menu_extras(int open);
 void web_first_frame();
+void web_flush_console();
 void web_stopped(const char* why);
 }
 
@@ -196,6 +197,8 @@ void WebApp::BotSteps(double dt) {
         tally_.Add(r);
         if (botReported_ >= options_.plays) botDone_ = true;
     }
+    // The lines the steps wrote reach the console here, so their cost is counted with the steps.
+    web_flush_console();
     botStepMs_ += NowMs() - t0;
     if (botDone_) {
         std::printf("%s\n", tally_.Line().c_str());
