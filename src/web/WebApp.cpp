@@ -12,6 +12,7 @@
 #include "app/DataDir.h"
 #include "app/SdlAudioOutput.h"
 #include "bridges/DesktopCommonPlugin.h"
+#include "bridges/LocalizationManager.h"
 #include "economy/DoubleExtensions.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/bridge/DeviceServices.h"
@@ -63,11 +64,10 @@ WebApp::WebApp(app::AppOptions options) : App(std::move(options)) {}
 
 bool WebApp::Start() {
     assetRoot_ = app::FindAssetRoot(options_.assets);
-    if (auto fault = run::CheckData(assetRoot_)) {
-        std::fprintf(stderr, "starvane: refusing to start: %s\n", fault->line.c_str());
-        web_stopped(fault->line.c_str());
-        return false;
-    }
+    // The data is checked once the first frame is up (CheckDataOnce): the check reads every data
+    // file, a good part of the start, and on a page with no threads nothing can run beside it.
+    // What the game writes before then stays in the page's memory: the browser's storage gets
+    // nothing until the check has passed, so a refused file leaves the stored save as it was.
     // A bot run plays on a store of its own, as the headless bot does: the player's save is not its.
     std::string saveDir;
     if (!options_.bot) {
@@ -85,14 +85,25 @@ bool WebApp::Start() {
         if (const auto made = backups.MakeDaily(std::chrono::system_clock::now()))
             platform::Log::Info("Save backed up as " + backups.folder() + "/" + *made);
     }
-    StartEarlyWork(540, 960);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         platform::Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
         return false;
     }
     sdlUp_ = true;
     if (options_.bot) game_.UseFrameClock();
-    if (!game_.Build(options_, assetRoot_, saveDir) || !OpenGraphics(false, 540, 960)) return false;
+    if (!game_.Build(options_, assetRoot_, saveDir)) return false;
+    // The font atlas is built for the canvas the page has (one built for another size would be
+    // built again before the first frame) and, in English, with the Latin letters alone: the
+    // Japanese and Korean ones, most of the atlas's work, join it once the first frame is up.
+    const int canvasW =
+        EM_ASM_INT({ return Math.round(Module.canvas.clientWidth * (window.devicePixelRatio || 1)); });
+    const int canvasH =
+        EM_ASM_INT({ return Math.round(Module.canvas.clientHeight * (window.devicePixelRatio || 1)); });
+    const bool english = !LocalizationManager::instance || LocalizationManager::instance->GetLanguage() ==
+                                                               LocalizationManager::Language::English;
+    const bool sized = canvasW > 0 && canvasH > 0;
+    StartEarlyWork(sized ? canvasW : 540, sized ? canvasH : 960, english);
+    if (!OpenGraphics(false, 540, 960)) return false;
     InstallDevice(mapper_);
     if (PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr) {
         menu->onToggleFullscreen = [] { web_request_fullscreen(); };
@@ -114,7 +125,20 @@ void WebApp::StartSound() {
 
 void WebApp::PageHidden(bool hidden) {
     if (platform::DeviceServices* device = game_.device()) device->NotifyPause(hidden);
-    if (hidden) web_flush_save();
+    if (hidden && dataChecked_) web_flush_save();
+}
+
+bool WebApp::CheckDataOnce() {
+    if (dataChecked_) return true;
+    if (auto fault = run::CheckData(assetRoot_)) {
+        std::fprintf(stderr, "starvane: refusing to start: %s\n", fault->line.c_str());
+        running_ = false;
+        emscripten_cancel_main_loop();
+        web_stopped(fault->line.c_str());
+        return false;
+    }
+    dataChecked_ = true;
+    return true;
 }
 
 std::string WebApp::ExportSave() const {
@@ -123,6 +147,7 @@ std::string WebApp::ExportSave() const {
 }
 
 std::string WebApp::ImportSave(const std::string& text) {
+    if (!dataChecked_) return "the game is still starting";
     if (static_cast<long long>(text.size()) > SaveTransfer::kMaxFileBytes) return "the file is too large";
     std::string error;
     if (!SaveTransfer::FromJson(text, error)) return error.empty() ? "not a save file" : error;
@@ -210,6 +235,10 @@ void WebApp::BotSteps(double dt) {
 }
 
 void WebApp::Frame() {
+    // The first frame is shown before the check; the next one starts with it, and the one after
+    // adds the letters the first atlas held back.
+    if (framesShown_ > 0 && !CheckDataOnce()) return;
+    if (framesShown_ == 2) ui_->fonts().ReleaseHeld();
     if (!running_) {
         PageHidden(true);
         emscripten_cancel_main_loop();
@@ -253,7 +282,8 @@ void WebApp::Frame() {
     const double dt = std::min((now - lastNow_) / 1000.0, 1.0 / 3.0);
     lastNow_ = now;
     if (options_.bot) {
-        BotSteps(dt);
+        // The bot plays only on checked data; its plays do not depend on which frame they start in.
+        if (dataChecked_) BotSteps(dt);
     } else {
         mapper_.Tick(static_cast<float>(dt), game_.input(), view);
         game_.Step(dt);
@@ -270,7 +300,7 @@ void WebApp::Frame() {
     renderer_->WarmUp();
     const PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr;
     web_show_menu_extras(menu && menu->isOpen() && !options_.bot ? 1 : 0);
-    web_sync_save_if_changed();
+    if (dataChecked_) web_sync_save_if_changed();
 }
 
 }  // namespace web
