@@ -53,6 +53,8 @@ namespace {
 constexpr double kBotStep = 1.0 / 60.0;
 // How long the bot's steps may take of one animation frame; the rest is the drawing.
 constexpr double kBotBudgetMs = 12.0;
+// How often the page draws while the bot plays.
+constexpr double kBotDrawMs = 100.0;
 
 double NowMs() {
     return emscripten_get_now();
@@ -288,10 +290,17 @@ void WebApp::Frame() {
         mapper_.Tick(static_cast<float>(dt), game_.input(), view);
         game_.Step(dt);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    DrawFrame(static_cast<float>(dt), g.drawableW, g.drawableH, g.box, g.windowToPixels);
-    window_->Swap();
-    if (framesShown_++ == 0) web_first_frame();
+    // While the bot plays, a picture every tenth of a second is enough to follow it: the browser
+    // draws on the processor here, and a picture every animation frame took cores from the steps.
+    const bool botPlaying = options_.bot && !botDone_ && framesShown_ > 2;
+    if (!botPlaying || now - lastDrawn_ >= kBotDrawMs) {
+        const double sinceDrawn = botPlaying ? std::min((now - lastDrawn_) / 1000.0, 1.0 / 3.0) : dt;
+        lastDrawn_ = now;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        DrawFrame(static_cast<float>(sinceDrawn), g.drawableW, g.drawableH, g.box, g.windowToPixels);
+        window_->Swap();
+        if (framesShown_++ == 0) web_first_frame();
+    }
     if (!devicesStarted_) {
         devicesStarted_ = true;
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)

@@ -50,6 +50,7 @@ private:
     bool dataChecked_ = false;
     int framesShown_ = 0;
     double lastNow_ = 0.0;
+    double lastDrawn_ = 0.0;  // when the page last drew (the bot's run draws less often)
     // The bot run: plays reported so far, their rewards, and the time its steps took.
     int botReported_ = 0;
     run::RewardTally tally_;
