@@ -184,10 +184,13 @@ int App::Run() {
     return 2;
 }
 
-void App::StartEarlyWork(int width, int height) {
+void App::StartEarlyWork(int width, int height, bool latinFirst) {
     // Guessed from the size asked for; a window that comes up another size rebuilds the atlas.
     fonts_ = std::make_unique<FontSet>();
-    fonts_->Start(assetRoot_, Letterbox::Fit(width, height).Scale());
+    if (latinFirst)
+        fonts_->StartLatinFirst(assetRoot_, Letterbox::Fit(width, height).Scale());
+    else
+        fonts_->Start(assetRoot_, Letterbox::Fit(width, height).Scale());
     renderer_ = std::make_unique<SceneRenderer>();
     renderer_->PrepareMeshes();
 }

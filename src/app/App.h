@@ -53,8 +53,8 @@ protected:  // the browser front end (src/web) drives the same pieces from its o
                         double step);
 
     // Rasterises the interface fonts and builds the meshes on threads of their own while the
-    // window comes up.
-    void StartEarlyWork(int width, int height);
+    // window comes up. latinFirst: the fonts' first atlas is Latin alone (FontSet::StartLatinFirst).
+    void StartEarlyWork(int width, int height, bool latinFirst = false);
     bool OpenGraphics(bool hidden, int width, int height);
     // Language, web pages, screen capture and background notices for the game's device services.
     void InstallDevice(InputMapper& mapper);

@@ -163,6 +163,18 @@ void FontSet::Start(const std::string& assetDir, float scale) {
     });
 }
 
+void FontSet::StartLatinFirst(const std::string& assetDir, float scale) {
+    if (worker_.joinable()) return;
+    CollectGlyphs(assetDir);
+    held_.swap(extraGlyphs_);
+    BuildAtlas(scale);
+}
+
+void FontSet::ReleaseHeld() {
+    missing_.insert(missing_.end(), held_.begin(), held_.end());
+    held_.clear();
+}
+
 void FontSet::Finish(const std::string& assetDir) {
     if (worker_.joinable()) {
         worker_.join();

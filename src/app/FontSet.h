@@ -30,6 +30,11 @@ public:
     // Scans the asset tree for the characters its texts contain, then builds the atlas for this
     // many drawable pixels per canvas unit, all on a thread of its own.
     void Start(const std::string& assetDir, float pixelsPerCanvasUnit);
+    // As Start, with the characters above Latin-1 held back from the first atlas: a Latin atlas is
+    // a fraction of the work. They join the atlas at the rebuild after ReleaseHeld(), or as soon as
+    // a text needs them, as any missing character does.
+    void StartLatinFirst(const std::string& assetDir, float pixelsPerCanvasUnit);
+    void ReleaseHeld();
     // Waits for Start's work and writes what it found to the log. Call before anything uses the
     // atlas; without Start it only scans (the atlas is built by the first Build).
     void Finish(const std::string& assetDir);
@@ -67,6 +72,7 @@ private:
     std::vector<std::pair<platform::Log::Level, std::string>> notes_;  // from the worker, logged by Finish
     std::vector<unsigned int> extraGlyphs_;  // code points above Latin-1, from the assets
     mutable std::vector<unsigned int> missing_;
+    std::vector<unsigned int> held_;      // code points from the assets kept out of the atlas for now
     std::vector<unsigned short> ranges_;  // ImWchar ranges, zero-terminated, alive while the atlas is
     Mapped latin_, japanese_, korean_;
     bool collected_ = false;

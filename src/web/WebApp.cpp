@@ -12,6 +12,7 @@
 #include "app/DataDir.h"
 #include "app/SdlAudioOutput.h"
 #include "bridges/DesktopCommonPlugin.h"
+#include "bridges/LocalizationManager.h"
 #include "economy/DoubleExtensions.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/bridge/DeviceServices.h"
@@ -40,6 +41,7 @@ void web_flush_save();
 void web_request_fullscreen();
 void web_show_menu_extras(int open);
 void web_first_frame();
+void web_flush_console();
 void web_stopped(const char* why);
 }
 
@@ -51,6 +53,8 @@ namespace {
 constexpr double kBotStep = 1.0 / 60.0;
 // How long the bot's steps may take of one animation frame; the rest is the drawing.
 constexpr double kBotBudgetMs = 12.0;
+// How often the page draws while the bot plays.
+constexpr double kBotDrawMs = 100.0;
 
 double NowMs() {
     return emscripten_get_now();
@@ -62,11 +66,10 @@ WebApp::WebApp(app::AppOptions options) : App(std::move(options)) {}
 
 bool WebApp::Start() {
     assetRoot_ = app::FindAssetRoot(options_.assets);
-    if (auto fault = run::CheckData(assetRoot_)) {
-        std::fprintf(stderr, "starvane: refusing to start: %s\n", fault->line.c_str());
-        web_stopped(fault->line.c_str());
-        return false;
-    }
+    // The data is checked once the first frame is up (CheckDataOnce): the check reads every data
+    // file, a good part of the start, and on a page with no threads nothing can run beside it.
+    // What the game writes before then stays in the page's memory: the browser's storage gets
+    // nothing until the check has passed, so a refused file leaves the stored save as it was.
     // A bot run plays on a store of its own, as the headless bot does: the player's save is not its.
     std::string saveDir;
     if (!options_.bot) {
@@ -84,14 +87,25 @@ bool WebApp::Start() {
         if (const auto made = backups.MakeDaily(std::chrono::system_clock::now()))
             platform::Log::Info("Save backed up as " + backups.folder() + "/" + *made);
     }
-    StartEarlyWork(540, 960);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         platform::Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
         return false;
     }
     sdlUp_ = true;
     if (options_.bot) game_.UseFrameClock();
-    if (!game_.Build(options_, assetRoot_, saveDir) || !OpenGraphics(false, 540, 960)) return false;
+    if (!game_.Build(options_, assetRoot_, saveDir)) return false;
+    // The font atlas is built for the canvas the page has (one built for another size would be
+    // built again before the first frame) and, in English, with the Latin letters alone: the
+    // Japanese and Korean ones, most of the atlas's work, join it once the first frame is up.
+    const int canvasW =
+        EM_ASM_INT({ return Math.round(Module.canvas.clientWidth * (window.devicePixelRatio || 1)); });
+    const int canvasH =
+        EM_ASM_INT({ return Math.round(Module.canvas.clientHeight * (window.devicePixelRatio || 1)); });
+    const bool english = !LocalizationManager::instance || LocalizationManager::instance->GetLanguage() ==
+                                                               LocalizationManager::Language::English;
+    const bool sized = canvasW > 0 && canvasH > 0;
+    StartEarlyWork(sized ? canvasW : 540, sized ? canvasH : 960, english);
+    if (!OpenGraphics(false, 540, 960)) return false;
     InstallDevice(mapper_);
     if (PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr) {
         menu->onToggleFullscreen = [] { web_request_fullscreen(); };
@@ -113,7 +127,20 @@ void WebApp::StartSound() {
 
 void WebApp::PageHidden(bool hidden) {
     if (platform::DeviceServices* device = game_.device()) device->NotifyPause(hidden);
-    if (hidden) web_flush_save();
+    if (hidden && dataChecked_) web_flush_save();
+}
+
+bool WebApp::CheckDataOnce() {
+    if (dataChecked_) return true;
+    if (auto fault = run::CheckData(assetRoot_)) {
+        std::fprintf(stderr, "starvane: refusing to start: %s\n", fault->line.c_str());
+        running_ = false;
+        emscripten_cancel_main_loop();
+        web_stopped(fault->line.c_str());
+        return false;
+    }
+    dataChecked_ = true;
+    return true;
 }
 
 std::string WebApp::ExportSave() const {
@@ -122,6 +149,7 @@ std::string WebApp::ExportSave() const {
 }
 
 std::string WebApp::ImportSave(const std::string& text) {
+    if (!dataChecked_) return "the game is still starting";
     if (static_cast<long long>(text.size()) > SaveTransfer::kMaxFileBytes) return "the file is too large";
     std::string error;
     if (!SaveTransfer::FromJson(text, error)) return error.empty() ? "not a save file" : error;
@@ -196,6 +224,8 @@ void WebApp::BotSteps(double dt) {
         tally_.Add(r);
         if (botReported_ >= options_.plays) botDone_ = true;
     }
+    // The lines the steps wrote reach the console here, so their cost is counted with the steps.
+    web_flush_console();
     botStepMs_ += NowMs() - t0;
     if (botDone_) {
         std::printf("%s\n", tally_.Line().c_str());
@@ -207,6 +237,10 @@ void WebApp::BotSteps(double dt) {
 }
 
 void WebApp::Frame() {
+    // The first frame is shown before the check; the next one starts with it, and the one after
+    // adds the letters the first atlas held back.
+    if (framesShown_ > 0 && !CheckDataOnce()) return;
+    if (framesShown_ == 2) ui_->fonts().ReleaseHeld();
     if (!running_) {
         PageHidden(true);
         emscripten_cancel_main_loop();
@@ -250,15 +284,23 @@ void WebApp::Frame() {
     const double dt = std::min((now - lastNow_) / 1000.0, 1.0 / 3.0);
     lastNow_ = now;
     if (options_.bot) {
-        BotSteps(dt);
+        // The bot plays only on checked data; its plays do not depend on which frame they start in.
+        if (dataChecked_) BotSteps(dt);
     } else {
         mapper_.Tick(static_cast<float>(dt), game_.input(), view);
         game_.Step(dt);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    DrawFrame(static_cast<float>(dt), g.drawableW, g.drawableH, g.box, g.windowToPixels);
-    window_->Swap();
-    if (framesShown_++ == 0) web_first_frame();
+    // While the bot plays, a picture every tenth of a second is enough to follow it: the browser
+    // draws on the processor here, and a picture every animation frame took cores from the steps.
+    const bool botPlaying = options_.bot && !botDone_ && framesShown_ > 2;
+    if (!botPlaying || now - lastDrawn_ >= kBotDrawMs) {
+        const double sinceDrawn = botPlaying ? std::min((now - lastDrawn_) / 1000.0, 1.0 / 3.0) : dt;
+        lastDrawn_ = now;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        DrawFrame(static_cast<float>(sinceDrawn), g.drawableW, g.drawableH, g.box, g.windowToPixels);
+        window_->Swap();
+        if (framesShown_++ == 0) web_first_frame();
+    }
     if (!devicesStarted_) {
         devicesStarted_ = true;
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -267,7 +309,7 @@ void WebApp::Frame() {
     renderer_->WarmUp();
     const PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr;
     web_show_menu_extras(menu && menu->isOpen() && !options_.bot ? 1 : 0);
-    web_sync_save_if_changed();
+    if (dataChecked_) web_sync_save_if_changed();
 }
 
 }  // namespace web

@@ -39,13 +39,18 @@ public:
 private:
     void BotSteps(double dt);
     void StartSound();
+    // The data check, run once the first frame is up; false when a file is refused (the game stops).
+    bool CheckDataOnce();
 
     app::InputMapper mapper_;
     bool running_ = true;
     bool devicesStarted_ = false;
     bool soundStarted_ = false;
+    // Until the data has passed its check, nothing the game wrote reaches the browser's storage.
+    bool dataChecked_ = false;
     int framesShown_ = 0;
     double lastNow_ = 0.0;
+    double lastDrawn_ = 0.0;  // when the page last drew (the bot's run draws less often)
     // The bot run: plays reported so far, their rewards, and the time its steps took.
     int botReported_ = 0;
     run::RewardTally tally_;

@@ -14,7 +14,9 @@ add_library(web_sqlite STATIC ${deps}/sqlite-gen/sqlite3.c)
 target_include_directories(web_sqlite SYSTEM PUBLIC ${deps}/sqlite-gen)
 target_compile_definitions(web_sqlite PRIVATE SQLITE_THREADSAFE=0 SQLITE_DEFAULT_LOCKING_MODE=1
                                               SQLITE_OMIT_LOAD_EXTENSION SQLITE_DQS=0)
-target_compile_options(web_sqlite PRIVATE -w)
+# Built for size: the store runs at a commit, not in a step, and a smaller module is less for the
+# browser to fetch and compile before the first frame.
+target_compile_options(web_sqlite PRIVATE -w -Os)
 add_library(SQLite::SQLite3 ALIAS web_sqlite)
 
 add_library(web_headers INTERFACE)

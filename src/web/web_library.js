@@ -58,6 +58,9 @@ mergeInto(LibraryManager.library, {
   web_first_frame: function() {
     if (Module.onFirstFrame) Module.onFirstFrame();
   },
+  web_flush_console: function() {
+    if (Module.flushConsole) Module.flushConsole();
+  },
   web_stopped: function(why) {
     if (Module.onStopped) Module.onStopped(UTF8ToString(why));
   },

@@ -46,6 +46,35 @@ TEST(FontSetTest, RebuildsKeepTheMappedFacesAndLearnNewCharacters) {
     EXPECT_FALSE(fonts->needsRebuild());
 }
 
+// A Latin-first atlas has the Latin letters but none of the Japanese and Korean ones; a text that
+// needs one of them asks for a rebuild, as any missing character does, and once released they all
+// join the atlas, which then holds what a full start holds.
+TEST(FontSetTest, ALatinFirstAtlasGetsTheHeldLettersBack) {
+    auto full = std::make_unique<app::FontSet>();
+    full->Start(STARVANE_SOURCE_ASSET_DIR, 0.5f);
+    full->Finish(STARVANE_SOURCE_ASSET_DIR);
+    if (!FacesInstalled(*full)) GTEST_SKIP() << "the game's fonts are not installed";
+
+    auto fonts = std::make_unique<app::FontSet>();
+    fonts->StartLatinFirst(STARVANE_SOURCE_ASSET_DIR, 0.5f);
+    fonts->Finish(STARVANE_SOURCE_ASSET_DIR);
+    ASSERT_NE(fonts->body(), nullptr);
+    EXPECT_NE(fonts->large()->FindGlyphNoFallback('7'), nullptr);
+    EXPECT_NE(fonts->body()->FindGlyphNoFallback(static_cast<ImWchar>(0x2026)), nullptr);
+    EXPECT_EQ(fonts->body()->FindGlyphNoFallback(static_cast<ImWchar>(0x8A2D)), nullptr);
+    EXPECT_FALSE(fonts->needsRebuild());
+    fonts->NoteMissing("\xE8\xA8\xAD");  // U+8A2D, held back
+    EXPECT_TRUE(fonts->needsRebuild());
+
+    fonts->ReleaseHeld();
+    ASSERT_TRUE(fonts->needsRebuild());
+    fonts->Build(0.5f);
+    EXPECT_FALSE(fonts->needsRebuild());
+    EXPECT_NE(fonts->body()->FindGlyphNoFallback(static_cast<ImWchar>(0x8A2D)), nullptr);
+    EXPECT_EQ(fonts->body()->Glyphs.Size, full->body()->Glyphs.Size);
+    EXPECT_EQ(fonts->large()->Glyphs.Size, full->large()->Glyphs.Size);
+}
+
 // Every character of every text in the three languages has its glyph in the faces the game finds
 // (the Japanese and Korean packages scripts/deps.sh installs): none shows as a box.
 TEST(FontSetTest, TheFacesHoldEveryCharacterOfTheInterfaceTexts) {
