@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "data/Economy.h"
@@ -162,6 +164,28 @@ bool Merge(const std::string& out, std::vector<WorkerResult>& results, std::stri
     return true;
 }
 
+// The fewest digits that read back as the same number (0.6, not 0.600000024), never in powers of
+// ten for a whole number (270, not 2.7e+02). Printed through printf, since the browser's library
+// has no shortest floating-point form of its own.
+template <class T>
+std::string ShortestText(T value) {
+    char text[48];
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        const T back = static_cast<T>(std::is_same_v<T, float> ? std::strtof(text, nullptr)
+                                                               : std::strtod(text, nullptr));
+        if (back != value) continue;
+        const int exponent =
+            std::isfinite(static_cast<double>(value)) && value != 0
+                ? static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(value)))))
+                : 0;
+        if (exponent >= digits && exponent < 17)
+            std::snprintf(text, sizeof text, "%.*g", exponent + 1, static_cast<double>(value));
+        break;
+    }
+    return text;
+}
+
 // The economy numbers the players play with, as settings lines.
 std::string EconomySettings(const std::string& assetRoot, const std::string& sheets) {
     const platform::LogSilencer quiet;
@@ -171,10 +195,7 @@ std::string EconomySettings(const std::string& assetRoot, const std::string& she
     std::ostringstream lines;
     if (!economy) return lines.str();
     Economy::EachNumber(*economy, [&lines](const char* name, const auto& value, auto, auto) {
-        // The shortest text that reads back as the same number: 0.6, not 0.600000024.
-        char text[40];
-        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-        lines << "economy." << name << ' ' << std::string_view(text, static_cast<size_t>(end - text)) << '\n';
+        lines << "economy." << name << ' ' << ShortestText(value) << '\n';
     });
     return lines.str();
 }
