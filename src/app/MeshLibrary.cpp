@@ -14,7 +14,8 @@ namespace {
 
 // Sent a body at a time from this many triangles on: the triangles a body's own draw leaves out
 // (about half of them face away) cost a software rasteriser's vertex stage more than a draw call.
-constexpr GLsizei kAloneFromTriangles = 320;
+// A rock at the steps between its splits has 112 to 224 of them, and the busiest frames show dozens.
+constexpr GLsizei kAloneFromTriangles = 112;
 
 }  // namespace
 
