@@ -20,7 +20,12 @@ constexpr GLsizei kAloneFromTriangles = 112;
 }  // namespace
 
 MeshLibrary::~MeshLibrary() {
+    Release();
+}
+
+void MeshLibrary::Release() {
     if (aloneIbo_) glDeleteBuffers(1, &aloneIbo_);
+    aloneIbo_ = 0;
     for (auto& levels : meshes_) {
         for (Gpu& m : levels) {
             if (m.aloneVao) glDeleteVertexArrays(1, &m.aloneVao);
@@ -28,10 +33,12 @@ MeshLibrary::~MeshLibrary() {
             if (m.vbo) glDeleteBuffers(1, &m.vbo);
             if (m.ibo) glDeleteBuffers(1, &m.ibo);
         }
+        levels.clear();
     }
 }
 
 void MeshLibrary::Build(GLuint instanceBuffer, const MeshSet& meshes) {
+    Release();
     glGenBuffers(1, &aloneIbo_);
     for (size_t k = 0; k < kKinds; ++k) {
         meshes_[k].resize(meshes[k].levels.size());

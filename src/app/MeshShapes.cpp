@@ -286,6 +286,7 @@ float SurfaceDistance(const Builder& fine, const Builder& coarse) {
 // the surface stays one shell around it and its distance from the full one can be measured along
 // rays from the centre.
 std::vector<Builder> Collapsed(const Builder& full, const std::vector<size_t>& targets) {
+    if (targets.empty()) return {};
     using Quadric = std::array<double, 10>;  // the symmetric 4x4 of the plane terms, upper half
     const size_t corners = full.pos.size();
     std::vector<Quadric> q(corners, Quadric{});
@@ -371,11 +372,17 @@ std::vector<Builder> Collapsed(const Builder& full, const std::vector<size_t>& t
         ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
         return ring;
     };
+    std::vector<std::pair<double, unsigned>> options;
     const auto refresh = [&](unsigned u) {
         best[u] = Merge{};
-        for (const unsigned w : ringOf(u)) {
-            const double c = cost(q[u], q[w], full.pos[w]);
-            if (c < best[u].cost && mergeable(u, w)) best[u] = {c, w};
+        options.clear();
+        for (const unsigned w : ringOf(u)) options.emplace_back(cost(q[u], q[w], full.pos[w]), w);
+        std::sort(options.begin(), options.end());
+        for (const auto& [c, w] : options) {
+            if (mergeable(u, w)) {
+                best[u] = {c, w};
+                break;
+            }
         }
     };
     for (unsigned u = 0; u < corners; ++u) refresh(u);
@@ -486,7 +493,7 @@ int DetailLevel(const MeshLevels& mesh, float scale, float clipW, float pixelsPe
     return level;
 }
 
-MeshSet BuildMeshes() {
+MeshSet BuildMeshes(bool steps) {
     MeshSet set;
     for (size_t k = 0; k < set.size(); ++k) {
         const auto kind = static_cast<render::MeshKind>(k);
@@ -523,6 +530,7 @@ MeshSet BuildMeshes() {
             const float error = 0.5f * SurfaceDistance(full, coarse);
             candidates.push_back({std::move(coarse), error});
         }
+        if (!steps) targets.clear();
         for (Builder& shape : Collapsed(full, targets)) {
             const float error = 0.5f * SurfaceDistance(full, shape);
             candidates.push_back({std::move(shape), error});

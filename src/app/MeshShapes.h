@@ -35,7 +35,9 @@ struct MeshLevels {
     float radius = 0.0f;  // farthest vertex from the mesh's centre, at scale 1
 };
 using MeshSet = std::array<MeshLevels, static_cast<size_t>(render::MeshKind::Count)>;
-MeshSet BuildMeshes();
+// With `steps`, a rock's levels between its splits as well: they take a few times as long to build,
+// so the first frame is drawn without them.
+MeshSet BuildMeshes(bool steps = true);
 
 // How far, in pixels, a coarser mesh's surface may fall from the game's own mesh on screen: a bump
 // of a pixel and a quarter at most, here and there, where the finer mesh's bumps were a pixel or two
