@@ -16,7 +16,7 @@ run() {  # binary label round
     printf '%-4s round %s, load %s: ' "$2" "$3" "$(cut -d' ' -f1 /proc/loadavg)"
     awk '/^frame \(wall\)/ {printf "frame p50 %s p90 %s p99 %s ms, ", $4, $6, $8}
          /^frames within/ {printf "within 16.67 ms %s %%, ", $5}
-         /^triangles/ {printf "triangles p50 %s p90 %s max %s", $5, $7, $11}' "$out/$2.$3"
+         /^triangles/ {printf "triangles p50 %s p90 %s p99 %s max %s", $5, $7, $9, $11}' "$out/$2.$3"
     echo
 }
 r=1
@@ -25,15 +25,24 @@ while [ "$r" -le "$rounds" ]; do
     run "$new" new "$r"
     r=$((r + 1))
 done
-# The median of each figure over the rounds (frame p50, p90, p99, share within, triangles p50, p90).
+# The median of each figure over the rounds (frame p50, p90, p99, share within, triangles p50, p90,
+# p99 and the busiest frame's).
 median() {  # label pattern field
     for f in "$out/$1".*; do awk -v p="$2" -v n="$3" '$0 ~ p {print $n}' "$f"; done | sort -n |
         awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
 echo "medians over $rounds rounds at $size:"
 for label in old new; do
-    printf '%-4s frame p50 %s p90 %s p99 %s ms, within 16.67 ms %s %%, triangles p50 %s p90 %s\n' "$label" \
-        "$(median "$label" '^frame \\(wall\\)' 4)" "$(median "$label" '^frame \\(wall\\)' 6)" \
+    printf '%-4s frame p50 %s p90 %s p99 %s ms, within 16.67 ms %s %%, triangles p50 %s p90 %s p99 %s max %s\n' \
+        "$label" "$(median "$label" '^frame \\(wall\\)' 4)" "$(median "$label" '^frame \\(wall\\)' 6)" \
         "$(median "$label" '^frame \\(wall\\)' 8)" "$(median "$label" '^frames within' 5)" \
-        "$(median "$label" '^triangles' 5)" "$(median "$label" '^triangles' 7)"
+        "$(median "$label" '^triangles' 5)" "$(median "$label" '^triangles' 7)" \
+        "$(median "$label" '^triangles' 9)" "$(median "$label" '^triangles' 11)"
 done
+# The new build's figures as a share of the old one's, over the same medians.
+ratio() {  # pattern field
+    awk -v a="$(median old "$1" "$2")" -v b="$(median new "$1" "$2")" 'BEGIN {printf (a > 0) ? "%.2f" : "-", b / a}'
+}
+printf 'new / old: frame p50 %s p90 %s p99 %s, triangles p50 %s max %s\n' "$(ratio '^frame \\(wall\\)' 4)" \
+    "$(ratio '^frame \\(wall\\)' 6)" "$(ratio '^frame \\(wall\\)' 8)" "$(ratio '^triangles' 5)" \
+    "$(ratio '^triangles' 11)"

@@ -14,12 +14,18 @@ namespace {
 
 // Sent a body at a time from this many triangles on: the triangles a body's own draw leaves out
 // (about half of them face away) cost a software rasteriser's vertex stage more than a draw call.
-constexpr GLsizei kAloneFromTriangles = 320;
+// A rock at the steps between its splits has 112 to 224 of them, and the busiest frames show dozens.
+constexpr GLsizei kAloneFromTriangles = 112;
 
 }  // namespace
 
 MeshLibrary::~MeshLibrary() {
+    Release();
+}
+
+void MeshLibrary::Release() {
     if (aloneIbo_) glDeleteBuffers(1, &aloneIbo_);
+    aloneIbo_ = 0;
     for (auto& levels : meshes_) {
         for (Gpu& m : levels) {
             if (m.aloneVao) glDeleteVertexArrays(1, &m.aloneVao);
@@ -27,10 +33,12 @@ MeshLibrary::~MeshLibrary() {
             if (m.vbo) glDeleteBuffers(1, &m.vbo);
             if (m.ibo) glDeleteBuffers(1, &m.ibo);
         }
+        levels.clear();
     }
 }
 
 void MeshLibrary::Build(GLuint instanceBuffer, const MeshSet& meshes) {
+    Release();
     glGenBuffers(1, &aloneIbo_);
     for (size_t k = 0; k < kKinds; ++k) {
         meshes_[k].resize(meshes[k].levels.size());

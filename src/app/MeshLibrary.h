@@ -17,7 +17,8 @@ public:
     MeshLibrary(const MeshLibrary&) = delete;
     MeshLibrary& operator=(const MeshLibrary&) = delete;
 
-    // Uploads every mesh; the instance buffer is bound to attributes 2..8 of each vertex array.
+    // Uploads every mesh, in place of any uploaded before; the instance buffer is bound to
+    // attributes 2..8 of each vertex array.
     void Build(GLuint instanceBuffer, const MeshSet& meshes);
     // Draws `instances` of a kind's mesh at `level` (0 the full one); returns the triangles sent.
     long long Draw(render::MeshKind kind, int instances, int level = 0) const;
@@ -51,6 +52,7 @@ private:
     };
     static size_t Index(render::MeshKind kind) { return static_cast<size_t>(kind); }
     void Upload(Gpu& g, GLuint instanceBuffer, const MeshData& data);
+    void Release();
 
     static constexpr size_t kKinds = static_cast<size_t>(render::MeshKind::Count);
     std::array<std::vector<Gpu>, kKinds> meshes_{};  // by level

@@ -1,12 +1,16 @@
 #include "app/MeshShapes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <glm/geometric.hpp>
 #include <glm/matrix.hpp>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace app {
 
@@ -234,6 +238,17 @@ Builder SphereBodyShape(const SphereBody& body, int fewerSubdivisions) {
 // The farthest a corner of `fine` lies from the surface of `coarse`, measured along the ray from the
 // centre through the corner (both are star-shaped about it).
 float SurfaceDistance(const Builder& fine, const Builder& coarse) {
+    // Per coarse triangle, the cone of directions from the centre it spans (axis, cosine): a ray
+    // outside it cannot hit the triangle.
+    std::vector<glm::vec4> cones;
+    for (size_t i = 0; i + 2 < coarse.idx.size(); i += 3) {
+        const vec3 a = glm::normalize(coarse.pos[coarse.idx[i]]),
+                   b = glm::normalize(coarse.pos[coarse.idx[i + 1]]),
+                   c = glm::normalize(coarse.pos[coarse.idx[i + 2]]);
+        const vec3 axis = glm::normalize(a + b + c);
+        const float widest = std::min({glm::dot(axis, a), glm::dot(axis, b), glm::dot(axis, c)});
+        cones.emplace_back(axis, widest - 1e-3f);
+    }
     float worst = 0.0f;
     for (const vec3& p : fine.pos) {
         const float len = glm::length(p);
@@ -241,6 +256,8 @@ float SurfaceDistance(const Builder& fine, const Builder& coarse) {
         const vec3 d = p / len;
         float best = -1.0f;
         for (size_t i = 0; i + 2 < coarse.idx.size(); i += 3) {
+            const glm::vec4& cone = cones[i / 3];
+            if (glm::dot(vec3(cone), d) < cone.w) continue;
             const vec3 a = coarse.pos[coarse.idx[i]], b = coarse.pos[coarse.idx[i + 1]],
                        c = coarse.pos[coarse.idx[i + 2]];
             // Ray and triangle: barycentric u, v and the distance t along d.
@@ -260,6 +277,164 @@ float SurfaceDistance(const Builder& fine, const Builder& coarse) {
         worst = std::max(worst, best);
     }
     return worst;
+}
+
+// A rock's mesh with corners taken away one at a time, each merged into a neighbour where that
+// moves the surface least (the summed squared distances to the planes of the faces it had), until at
+// most each of `targets` triangles are left; one mesh per target, largest target first. Every corner
+// left is one of the rock's own, at its place, and every face still faces away from the centre, so
+// the surface stays one shell around it and its distance from the full one can be measured along
+// rays from the centre.
+std::vector<Builder> Collapsed(const Builder& full, const std::vector<size_t>& targets) {
+    if (targets.empty()) return {};
+    using Quadric = std::array<double, 10>;  // the symmetric 4x4 of the plane terms, upper half
+    const size_t corners = full.pos.size();
+    std::vector<Quadric> q(corners, Quadric{});
+    std::vector<std::array<unsigned, 3>> tris;
+    for (size_t i = 0; i + 2 < full.idx.size(); i += 3)
+        tris.push_back({full.idx[i], full.idx[i + 1], full.idx[i + 2]});
+    for (const auto& t : tris) {
+        const vec3 a = full.pos[t[0]], b = full.pos[t[1]], c = full.pos[t[2]];
+        vec3 n = glm::cross(b - a, c - a);
+        const float len = glm::length(n);
+        if (len <= 0.0f) continue;
+        n /= len;
+        const double p[4] = {n.x, n.y, n.z, -glm::dot(n, a)};
+        Quadric plane;
+        for (int r = 0, k = 0; r < 4; ++r)
+            for (int c2 = r; c2 < 4; ++c2) plane[static_cast<size_t>(k++)] = p[r] * p[c2];
+        for (const unsigned v : t)
+            for (size_t k = 0; k < plane.size(); ++k) q[v][k] += plane[k];
+    }
+    const auto cost = [&](const Quadric& a, const Quadric& b, const vec3& at) {
+        const double x[4] = {at.x, at.y, at.z, 1.0};
+        double sum = 0.0;
+        for (int r = 0, k = 0; r < 4; ++r)
+            for (int c = r; c < 4; ++c, ++k)
+                sum += (r == c ? 1.0 : 2.0) * (a[static_cast<size_t>(k)] + b[static_cast<size_t>(k)]) * x[r] *
+                       x[c];
+        return sum;
+    };
+    std::vector<bool> alive(tris.size(), true);
+    std::vector<std::vector<size_t>> around(corners);  // per corner: the faces that have it
+    for (size_t t = 0; t < tris.size(); ++t)
+        for (const unsigned v : tris[t]) around[v].push_back(t);
+    size_t left = tris.size();
+    // Whether merging corner u into v keeps the shell sound: the edge has exactly the two faces of a
+    // closed surface on it, and each face that moves stays a face turned away from the centre,
+    // turned the way it was.
+    const auto mergeable = [&](unsigned u, unsigned v) {
+        std::vector<unsigned> ringU, ringV;
+        for (const size_t t : around[u])
+            for (const unsigned w : tris[t])
+                if (w != u) ringU.push_back(w);
+        for (const size_t t : around[v])
+            for (const unsigned w : tris[t])
+                if (w != v) ringV.push_back(w);
+        std::sort(ringU.begin(), ringU.end());
+        ringU.erase(std::unique(ringU.begin(), ringU.end()), ringU.end());
+        std::sort(ringV.begin(), ringV.end());
+        ringV.erase(std::unique(ringV.begin(), ringV.end()), ringV.end());
+        std::vector<unsigned> shared;
+        std::set_intersection(ringU.begin(), ringU.end(), ringV.begin(), ringV.end(),
+                              std::back_inserter(shared));
+        if (shared.size() != 2) return false;
+        for (const size_t t : around[u]) {
+            const auto& f = tris[t];
+            if (f[0] == v || f[1] == v || f[2] == v) continue;
+            vec3 p[3], moved[3];
+            for (int k = 0; k < 3; ++k) {
+                p[k] = full.pos[f[static_cast<size_t>(k)]];
+                moved[k] = f[static_cast<size_t>(k)] == u ? full.pos[v] : p[k];
+            }
+            const vec3 before = glm::cross(p[1] - p[0], p[2] - p[0]);
+            const vec3 after = glm::cross(moved[1] - moved[0], moved[2] - moved[0]);
+            const float area = glm::length(after);
+            if (area < 1e-6f || glm::dot(after, before) <= 0.0f) return false;
+            // Turned away from the centre with some room: no ray from it grazes the face.
+            if (glm::dot(after / area, moved[0]) < 0.05f * glm::length(moved[0])) return false;
+        }
+        return true;
+    };
+    // Per corner: the cheapest neighbour to merge it into, refreshed around each merge. A merge that
+    // a later one made unsound is found when it comes up, and its corner looks again.
+    struct Merge {
+        double cost = std::numeric_limits<double>::infinity();
+        unsigned into = 0;
+    };
+    std::vector<Merge> best(corners);
+    const auto ringOf = [&](unsigned u) {
+        std::vector<unsigned> ring;
+        for (const size_t t : around[u])
+            for (const unsigned w : tris[t])
+                if (w != u) ring.push_back(w);
+        std::sort(ring.begin(), ring.end());
+        ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
+        return ring;
+    };
+    std::vector<std::pair<double, unsigned>> options;
+    const auto refresh = [&](unsigned u) {
+        best[u] = Merge{};
+        options.clear();
+        for (const unsigned w : ringOf(u)) options.emplace_back(cost(q[u], q[w], full.pos[w]), w);
+        std::sort(options.begin(), options.end());
+        for (const auto& [c, w] : options) {
+            if (mergeable(u, w)) {
+                best[u] = {c, w};
+                break;
+            }
+        }
+    };
+    for (unsigned u = 0; u < corners; ++u) refresh(u);
+    std::vector<Builder> out;
+    for (const size_t target : targets) {
+        while (left > target) {
+            // The cheapest merge; ties go to the lowest corner, so every build takes the same steps.
+            unsigned u = 0;
+            for (unsigned w = 1; w < corners; ++w)
+                if (best[w].cost < best[u].cost) u = w;
+            if (!std::isfinite(best[u].cost)) break;
+            const unsigned v = best[u].into;
+            if (!mergeable(u, v)) {
+                refresh(u);
+                continue;
+            }
+            for (const size_t t : around[u]) {
+                auto& f = tris[t];
+                if (f[0] == v || f[1] == v || f[2] == v) {
+                    alive[t] = false;
+                    --left;
+                    auto& at = around[v];
+                    at.erase(std::remove(at.begin(), at.end(), t), at.end());
+                    for (const unsigned w : f) {
+                        if (w == u || w == v) continue;
+                        auto& aw = around[w];
+                        aw.erase(std::remove(aw.begin(), aw.end(), t), aw.end());
+                    }
+                    continue;
+                }
+                for (unsigned& w : f)
+                    if (w == u) w = v;
+                around[v].push_back(t);
+            }
+            around[u].clear();
+            best[u] = Merge{};
+            for (size_t k = 0; k < q[v].size(); ++k) q[v][k] += q[u][k];
+            refresh(v);
+            for (const unsigned w : ringOf(v)) refresh(w);
+        }
+        Builder b;
+        std::vector<unsigned> renumber(corners, ~0u);
+        for (size_t t = 0; t < tris.size(); ++t) {
+            if (!alive[t]) continue;
+            for (const unsigned w : tris[t]) {
+                if (renumber[w] == ~0u) renumber[w] = b.Add(full.pos[w]);
+                b.idx.push_back(renumber[w]);
+            }
+        }
+        out.push_back(std::move(b));
+    }
+    return out;
 }
 
 // How far the faces of a sphere split into flat triangles fall inside the unit sphere at most.
@@ -318,7 +493,7 @@ int DetailLevel(const MeshLevels& mesh, float scale, float clipW, float pixelsPe
     return level;
 }
 
-MeshSet BuildMeshes() {
+MeshSet BuildMeshes(bool steps) {
     MeshSet set;
     for (size_t k = 0; k < set.size(); ++k) {
         const auto kind = static_cast<render::MeshKind>(k);
@@ -328,13 +503,53 @@ MeshSet BuildMeshes() {
         m.radius = MeshRadius(m.levels.front());
         const std::optional<SphereBody> body = SphereBodyOf(kind);
         if (!body) continue;
-        const Builder full = body->rock ? SphereBodyShape(*body, 0) : Builder{};
+        if (!body->rock) {
+            for (int fewer = 1; fewer <= body->subdivisions; ++fewer) {
+                const Builder coarse = SphereBodyShape(*body, fewer);
+                m.levels.push_back(Halved(coarse.Finish(!body->faceted)));
+                // A sphere split less sits inside the round one, and every finer one between them:
+                // its flat faces fall farthest short of the round surface at their middles.
+                m.error.push_back(0.5f * DepthBelowSphere(coarse));
+            }
+            continue;
+        }
+        // A rock's levels split less fall a quarter of the triangles at a time; the steps between
+        // them come from taking corners away from the full mesh, so a rock a little too near for a
+        // split fewer need not keep all of its triangles.
+        const Builder full = SphereBodyShape(*body, 0);
+        struct Candidate {
+            Builder shape;
+            float error;
+        };
+        std::vector<Candidate> candidates;
+        std::vector<size_t> targets;
         for (int fewer = 1; fewer <= body->subdivisions; ++fewer) {
-            const Builder coarse = SphereBodyShape(*body, fewer);
-            m.levels.push_back(Halved(coarse.Finish(!body->faceted)));
-            // A sphere split less sits inside the round one, and every finer one between them: its
-            // flat faces fall farthest short of the round surface at their middles.
-            m.error.push_back(0.5f * (body->rock ? SurfaceDistance(full, coarse) : DepthBelowSphere(coarse)));
+            const size_t finer = full.idx.size() / 3 >> (2 * (fewer - 1));
+            for (const double share : {0.7, 0.5, 0.35}) targets.push_back(static_cast<size_t>(finer * share));
+            Builder coarse = SphereBodyShape(*body, fewer);
+            const float error = 0.5f * SurfaceDistance(full, coarse);
+            candidates.push_back({std::move(coarse), error});
+        }
+        if (!steps) targets.clear();
+        for (Builder& shape : Collapsed(full, targets)) {
+            const float error = 0.5f * SurfaceDistance(full, shape);
+            candidates.push_back({std::move(shape), error});
+        }
+        std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+            return a.shape.idx.size() > b.shape.idx.size();
+        });
+        // A level is worth keeping only if no coarser one is as close to the full mesh.
+        std::vector<const Candidate*> kept;
+        float closest = std::numeric_limits<float>::infinity();
+        for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+            if (it->error < closest && it->error > 0.0f) {
+                kept.push_back(&*it);
+                closest = it->error;
+            }
+        }
+        for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+            m.levels.push_back(Halved((*it)->shape.Finish(!body->faceted)));
+            m.error.push_back((*it)->error);
         }
     }
     return set;

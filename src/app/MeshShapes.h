@@ -23,17 +23,21 @@ struct MeshData {
 // the other shapes have one form).
 MeshData BuildMesh(render::MeshKind kind, int fewerSubdivisions = 0);
 
-// A body made from a sphere also has coarser meshes, each split once less than the one before, down
-// to the bare icosahedron: the same vertices where both have one, so switching between them never
-// moves the body's corners, only takes away its finer bumps.
+// A body made from a sphere also has coarser meshes, down to the bare icosahedron: a planet's each
+// split once less than the one before; a rock's also with the steps between, where corners are taken
+// away from the full mesh one by one. Every corner of a coarser mesh is one of the full mesh's, at
+// its place, so switching between them never moves the body's corners, only takes away its finer
+// bumps.
 struct MeshLevels {
-    std::vector<MeshData> levels;  // [0] the game's own mesh, then each split once less
+    std::vector<MeshData> levels;  // [0] the game's own mesh, then ever fewer triangles
     // Per level: how far its surface may stray from the game's own mesh's, at scale 1 (0 for [0]).
     std::vector<float> error;
     float radius = 0.0f;  // farthest vertex from the mesh's centre, at scale 1
 };
 using MeshSet = std::array<MeshLevels, static_cast<size_t>(render::MeshKind::Count)>;
-MeshSet BuildMeshes();
+// With `steps`, a rock's levels between its splits as well: they take a few times as long to build,
+// so the first frame is drawn without them.
+MeshSet BuildMeshes(bool steps = true);
 
 // How far, in pixels, a coarser mesh's surface may fall from the game's own mesh on screen: a bump
 // of a pixel and a quarter at most, here and there, where the finer mesh's bumps were a pixel or two

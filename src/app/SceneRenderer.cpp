@@ -121,7 +121,7 @@ bool SceneRenderer::Init() {
     if (!Ready(static_cast<int>(shaders::MeshShader::Full))) return false;
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
-    meshes_.Build(instanceVbo_, meshData_.valid() ? meshData_.get() : BuildMeshes());
+    meshes_.Build(instanceVbo_, meshData_.valid() ? meshData_.get() : BuildMeshes(false));
 
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
@@ -157,7 +157,8 @@ bool SceneRenderer::Init() {
 }
 
 void SceneRenderer::PrepareMeshes() {
-    if (!meshData_.valid()) meshData_ = std::async(platform::kWorkerLaunch, &BuildMeshes);
+    if (!meshData_.valid()) meshData_ = std::async(platform::kWorkerLaunch, &BuildMeshes, false);
+    if (!steppedMeshData_.valid()) steppedMeshData_ = std::async(platform::kWorkerLaunch, &BuildMeshes, true);
 }
 
 GlProgram& SceneRenderer::Program(int slot) {
@@ -195,6 +196,13 @@ bool SceneRenderer::Ready(int slot) {
 }
 
 void SceneRenderer::WarmUp() {
+    // Taken at once, waiting if need be, so a run's frames do not depend on the worker's pace; the
+    // browser builds them here.
+    if (!stepped_ && emptyVao_) {
+        stepped_ = true;
+        meshes_.Build(instanceVbo_, steppedMeshData_.valid() ? steppedMeshData_.get() : BuildMeshes(true));
+        return;
+    }
     for (int slot = 0; slot < kSkySlot; ++slot) {
         if (Waiting(slot)) {
             // Trails and particles after the skies: the flight shows its sky first.

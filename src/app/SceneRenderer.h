@@ -29,10 +29,11 @@ public:
     // skies, the trails and the particles) wait for WarmUp or their first draw.
     bool Init();
     // Starts building the meshes on a thread of their own; Init uploads them (and builds them
-    // itself without this).
+    // itself without this). The rocks' levels between their splits come on another, for WarmUp.
     void PrepareMeshes();
     // Builds one program still waiting, if any: called between frames, so none of them costs the
-    // frame that first needs it.
+    // frame that first needs it. The first call also takes the meshes with the rocks' in-between
+    // levels, which the first frame does without: every frame after it draws the same.
     void WarmUp();
     // Draws into the bound framebuffer inside the viewport (GL convention, origin bottom-left).
     // Returns the number of draw calls issued.
@@ -84,6 +85,8 @@ private:
     std::set<int> failed_;          // slots whose program would not build
     MeshLibrary meshes_;
     std::future<MeshSet> meshData_;
+    std::future<MeshSet> steppedMeshData_;  // with the rocks' in-between levels
+    bool stepped_ = false;
     GLuint emptyVao_ = 0;
     GLuint instanceVbo_ = 0;
     GLuint particleVao_ = 0, particleQuad_ = 0, particleVbo_ = 0;

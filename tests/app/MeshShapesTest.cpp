@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/vec3.hpp>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -37,8 +38,27 @@ float SurfaceAlong(const MeshData& m, const glm::vec3& d) {
     return best;
 }
 
+// Whether a mesh is one closed shell wound one way: every edge between corners at distinct places
+// is crossed once in each direction by the faces on either side of it. A gap or a face turned over
+// breaks it.
+bool ClosedAndWoundAlike(const MeshData& m) {
+    using Corner = std::tuple<float, float, float>;
+    std::map<std::pair<Corner, Corner>, int> edges;
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        for (size_t k = 0; k < 3; ++k) {
+            const glm::vec3 a = Position(m, m.indices[i + k]), b = Position(m, m.indices[i + (k + 1) % 3]);
+            ++edges[{{a.x, a.y, a.z}, {b.x, b.y, b.z}}];
+        }
+    }
+    return std::all_of(edges.begin(), edges.end(), [&](const auto& e) {
+        const auto back = edges.find({e.first.second, e.first.first});
+        return e.second == 1 && back != edges.end() && back->second == 1;
+    });
+}
+
 // A far body switches between its levels as it moves: they must be one shape, or the body would
-// jump. Every corner of a coarser level is a corner of the full mesh, at the same place.
+// jump. Every corner of a coarser level is a corner of the full mesh, at the same place, and every
+// level is a closed shell.
 TEST(MeshShapes, EveryLevelOfABodyKeepsItsCornersWhereTheFullMeshHasThem) {
     const app::MeshSet set = app::BuildMeshes();
     int withLevels = 0;
@@ -60,9 +80,10 @@ TEST(MeshShapes, EveryLevelOfABodyKeepsItsCornersWhereTheFullMeshHasThem) {
                 const glm::vec3 p = Position(coarse, v);
                 ASSERT_TRUE(full.count({p.x, p.y, p.z})) << "level " << level << " corner " << v;
             }
-            // One split fewer each: a quarter of the triangles, down to the icosahedron's twenty.
-            EXPECT_EQ(coarse.indices.size() * 4, m.levels[level - 1].indices.size());
+            // Fewer triangles each, down to the icosahedron's twenty, and further from the full one.
+            EXPECT_LT(coarse.indices.size(), m.levels[level - 1].indices.size());
             EXPECT_GT(m.error[level], m.error[level - 1]) << "level " << level;
+            EXPECT_TRUE(ClosedAndWoundAlike(coarse)) << "level " << level;
         }
         EXPECT_EQ(m.levels.back().indices.size(), 60u);
         EXPECT_GT(m.radius, 0.3f);
@@ -116,7 +137,7 @@ TEST(MeshShapes, ALevelIsChosenByTheSizeABodyShowsOnScreen) {
         int level;
     };
     const Case cases[] = {
-        {&rock, 1.0f, 1000.0f, ppu, 3},                              // a speck: the icosahedron
+        {&rock, 1.0f, 1000.0f, ppu, static_cast<int>(rock.levels.size()) - 1},  // a speck: the coarsest
         {&rock, 1.0f, depthFor(rock, 1, 1.0f, ppu, 1.01f), ppu, 0},  // level 1 just beyond the error allowed
         {&rock, 1.0f, depthFor(rock, 1, 1.0f, ppu, 0.99f), ppu, 1},  // just within
         {&rock, 2.0f, depthFor(rock, 1, 1.0f, ppu, 0.99f), ppu, 0},  // the same place, twice the size
