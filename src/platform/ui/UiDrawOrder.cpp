@@ -40,7 +40,8 @@ struct Walker {
         // on every ray, and a dynamic_cast per component and class was most of its cost.
         const UiRect* rect = nullptr;
         for (const auto& c : object.components()) {
-            const std::type_info& type = typeid(*c);
+            const platform::Component& component = *c;
+            const std::type_info& type = typeid(component);
             if (!rect && type == typeid(UiRect)) rect = static_cast<const UiRect*>(c.get());
             if (type != typeid(UiGroupAlpha)) continue;
             const auto* group = static_cast<const UiGroupAlpha*>(c.get());
