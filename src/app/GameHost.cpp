@@ -31,9 +31,15 @@ namespace {
 // The calling thread's CPU time: a frame preempted by the rasteriser's threads is not charged for
 // the wait.
 double ThreadCpuMs() {
+#ifdef __EMSCRIPTEN__
+    // The browser has no thread CPU clock: the call fails every time, each a trip into JavaScript,
+    // five a step. The costs read 0 there either way.
+    return 0.0;
+#else
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+#endif
 }
 
 }  // namespace
