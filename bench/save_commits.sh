@@ -28,8 +28,14 @@ import json, sys
 b = json.load(open(sys.argv[1]))["benchmarks"][0]
 with open(sys.argv[5], "a") as rows:
     print(sys.argv[2], b["median_us"], b["p99_us"], b["p999_us"], b["max_us"], file=rows)
+# Only a build whose store counts them says how many commits waited for a lock and how many
+# of the slow ones its thread lost the core in.
+extra = ""
+if "commits_that_waited" in b:
+    extra = (f"; waited for a lock {b['commits_that_waited']:.0f}, over 300 us {b['slow_commits']:.0f}"
+             f" ({b['slow_commits_preempted']:.0f} of them preempted)")
 print(f"{sys.argv[2]:4} round {sys.argv[3]}, load {sys.argv[4]}: p50 {b['median_us']:.1f} us, "
-      f"p99 {b['p99_us']:.1f} us, p99.9 {b['p999_us']:.1f} us, max {b['max_us']:.1f} us")
+      f"p99 {b['p99_us']:.1f} us, p99.9 {b['p999_us']:.1f} us, max {b['max_us']:.1f} us{extra}")
 PY
 }
 echo "$loops busy loops on $(nproc) cores"
