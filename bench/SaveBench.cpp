@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -51,6 +52,16 @@ double Report(benchmark::State& state, std::vector<double>& micros) {
     state.counters["p999_of_budget"] = at(0.999) / 1000.0;
     state.counters["max_of_budget"] = micros.back() / 1000.0;
     return at(0.999);
+}
+
+// Past this a commit counts as slow: the budget for the 99.9th percentile under load.
+constexpr double kSlowCommitMicros = 300.0;
+
+// Times this thread was taken off its core while it could have gone on running.
+long InvoluntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nivcsw;
 }
 
 double inlineP999 = 0.0;  // the baseline's figure, once it has run
@@ -114,27 +125,42 @@ BENCHMARK(BM_SqliteCommitWithInlineCheckpoints)->Iterations(10000)->Unit(benchma
 void BM_SqlitePrefStoreCommitOneKey(benchmark::State& state) {
     const fs::path dir = FreshDir("prefs");
     std::vector<double> micros;
-    int checkpoints = 0;
+    int checkpoints = 0, waited = 0, slow = 0, slowPreempted = 0;
     {
         platform::SqlitePrefStore store(dir.string());
         // A store the size of a real save: every key the game keeps.
         for (int i = 0; i < 24; ++i) store.SetInt("key" + std::to_string(i), i);
         store.SetString("skinFlg", "Ah4AAAD/Pz8A");
         store.Save();
+        const int waitsBefore = store.LockWaits();
         int coin = 0;
         for (auto _ : state) {
+            const long switchesBefore = InvoluntarySwitches();
             const auto start = std::chrono::steady_clock::now();
             store.SetString("coin", std::to_string(++coin));
             benchmark::DoNotOptimize(store.Save());
-            micros.push_back(
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            micros.push_back(us);
+            if (us > kSlowCommitMicros) {
+                ++slow;
+                slowPreempted += InvoluntarySwitches() > switchesBefore;
+            }
             PauseAfterBurst(state, coin);
         }
         checkpoints = store.BackgroundCheckpoints();
+        waited = store.LockWaits() - waitsBefore;
     }
     fs::remove_all(dir);
     const double p999 = Report(state, micros);
     state.counters["checkpoints_off_thread"] = checkpoints;
+    // Commits that found the log locked by the store's thread: the waits the thread is there to
+    // spare the game. A slow commit without one was held up elsewhere: when the kernel took the
+    // thread off its core mid-commit (on a loaded machine, for a whole scheduler tick), it is
+    // counted as preempted.
+    state.counters["commits_that_waited"] = waited;
+    state.counters["slow_commits"] = slow;
+    state.counters["slow_commits_preempted"] = slowPreempted;
     // Against the baseline run just before it in the same process.
     if (inlineP999 > 0.0) state.counters["p999_vs_inline"] = p999 / inlineP999;
 }

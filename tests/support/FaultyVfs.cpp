@@ -38,6 +38,11 @@ struct Record {
 };
 Record record;
 
+bool EndsWith(const std::string& path, const std::string& suffix) {
+    return path.size() >= suffix.size() &&
+           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 // Our file wraps the real one, which lives right behind it in the same allocation.
 struct File {
     sqlite3_file base;
@@ -226,12 +231,20 @@ bool FaultyVfs::WaitUntilSynced(const std::string& suffix, std::chrono::millisec
     std::unique_lock<std::mutex> lock(record.mutex);
     return record.synced.wait_for(lock, limit, [&] {
         for (const auto& [path, dirty] : record.unsynced) {
-            if (dirty && path.size() >= suffix.size() &&
-                path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
-                return false;
+            if (dirty && EndsWith(path, suffix)) return false;
         }
         return true;
     });
+}
+
+std::vector<std::pair<size_t, long long>> FaultyVfs::Writes(const std::string& suffix) const {
+    std::lock_guard<std::mutex> lock(record.mutex);
+    std::vector<std::pair<size_t, long long>> writes;
+    for (size_t i = 0; i < record.operations.size(); ++i) {
+        const Operation& op = record.operations[i];
+        if (op.kind == Operation::Kind::Write && EndsWith(op.path, suffix)) writes.emplace_back(i, op.offset);
+    }
+    return writes;
 }
 
 std::map<std::string, std::optional<std::string>> FaultyVfs::DiskAfterCut(

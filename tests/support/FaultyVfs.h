@@ -6,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
@@ -31,6 +33,9 @@ public:
     // Waits until every write to the files whose paths end with `suffix` has been synced; false
     // when that did not happen within `limit`.
     bool WaitUntilSynced(const std::string& suffix, std::chrono::milliseconds limit) const;
+    // The writes recorded to the files whose paths end with `suffix`, in order: each one's
+    // operation number (as DiskAfterCut counts them) and the offset it wrote at.
+    std::vector<std::pair<size_t, long long>> Writes(const std::string& suffix) const;
     // The files, by path, as a power cut after the first `n` operations leaves them on the disk:
     // each as it was last synced, with those of its later writes that `reached` (given the
     // operation's number) says made it anyway. No value: the file is not there at all.

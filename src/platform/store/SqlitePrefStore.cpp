@@ -42,7 +42,8 @@ constexpr std::chrono::milliseconds kOpenRetryPause{150};
 constexpr auto kBusyTimeout = std::chrono::milliseconds(2000);
 constexpr auto kBusyPoll = std::chrono::microseconds(50);
 
-int WaitWhileBusy(void*, int attempt) {
+int WaitWhileBusy(void* waits, int attempt) {
+    if (attempt == 0) ++*static_cast<int*>(waits);
     if (attempt * kBusyPoll >= kBusyTimeout) return 0;
     std::this_thread::sleep_for(kBusyPoll);
     return 1;
@@ -415,7 +416,7 @@ SqlitePrefStore::OpenResult SqlitePrefStore::Open() {
         return Fail();
     }
     if (sqlite3_db_readonly(db_, "main") == 1) return OpenResult::ReadOnly;
-    sqlite3_busy_handler(db_, WaitWhileBusy, nullptr);
+    sqlite3_busy_handler(db_, WaitWhileBusy, &lockWaits_);
     // Checked before anything is written to it, so a file moved aside keeps the bytes it had.
     if (const OpenResult checked = Check(); checked != OpenResult::Ok) return checked;
     // WAL with NORMAL sync: a commit is one append to the log, and a killed process never loses

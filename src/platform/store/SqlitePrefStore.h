@@ -54,6 +54,9 @@ public:
     const std::string& MovedAsidePath() const { return movedAside_; }
     // Checkpoints the store's own thread has run; -1 when SQLite runs them within the commits.
     int BackgroundCheckpoints() const;
+    // Statements of this store's that found the file locked by another connection (the store's own
+    // thread starting the log over, or another process) and had to wait for it.
+    int LockWaits() const { return lockWaits_; }
 
 private:
     using Value = std::variant<int, std::string>;
@@ -88,6 +91,7 @@ private:
     bool folderWritable_ = false;  // the folder's modes let this run make files in it
     bool mayRecover_ = false;      // the last failure was the disk's or a lock's: trying again may help
     bool readOnly_ = false;
+    int lockWaits_ = 0;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;
