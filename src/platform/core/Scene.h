@@ -45,6 +45,10 @@ public:
     // system can keep what it found by walking the tree until then. No two scenes of a process
     // ever share a value, so a scene made where an old one stood is not taken for it.
     uint64_t structureEpoch() const { return structureEpoch_; }
+    // Counts the writes to the placements of the nodes asked to count them (SceneNode::CountWrites):
+    // while it and the structure epoch stay, none of those nodes' world matrices has changed.
+    uint64_t placementWrites() const { return placementWrites_; }
+    void NotePlacementWrite() { ++placementWrites_; }
 
 private:
     friend class SceneObject;
@@ -81,6 +85,7 @@ private:
     bool drawsNothing_ = false;
     void NoteStructureChange();
     uint64_t structureEpoch_;
+    uint64_t placementWrites_ = 0;
 };
 
 }  // namespace platform

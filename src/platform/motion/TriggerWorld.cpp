@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/Scene.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/SceneObject.h"
 #include "platform/motion/TriggerVolume.h"
@@ -117,6 +118,9 @@ void TriggerWorld::Register(TriggerVolume& volume) {
     entry.volume = &volume;
     entry.node = &volume.gameObject().node();
     volumes_.push_back(entry);
+    const Scene* scene = &volume.gameObject().scene();
+    if (!scene_) scene_ = scene;
+    if (scene_ != scene) mixedScenes_ = true;
     ++generation_;
     contactsCurrent_ = false;
     // The step's lists grow with the world, not during a play: a volume seldom touches more than
@@ -136,6 +140,10 @@ void TriggerWorld::Unregister(TriggerVolume& volume) {
     auto it = std::lower_bound(volumes_.begin(), volumes_.end(), id,
                                [](const Entry& entry, unsigned key) { return entry.id < key; });
     if (it != volumes_.end() && it->id == id) volumes_.erase(it);
+    if (volumes_.empty()) {
+        scene_ = nullptr;
+        mixedScenes_ = false;
+    }
     ++generation_;
     contactsCurrent_ = false;
     // Its contacts end here, without exit events.
@@ -206,14 +214,38 @@ void TriggerWorld::DispatchPair(uint64_t key, Kind kind) {
     }
 }
 
+bool TriggerWorld::SameValues(const Entry& e) {
+    const TriggerVolume& v = *e.volume;
+    return e.kind == static_cast<int>(v.shape) && Same(e.radius, v.radius) && Same(e.size, v.size) &&
+           Same(e.center, v.center);
+}
+
+bool TriggerWorld::NothingMoved() const {
+    return scene_ && !mixedScenes_ && seenGeneration_ == generation_ && seenGeneration_ != 0 &&
+           seenStructure_ == scene_->structureEpoch() && seenWrites_ == scene_->placementWrites();
+}
+
+void TriggerWorld::NoteRefreshed() {
+    if (!scene_ || mixedScenes_) return;
+    // A node joins a volume's chain only with a new volume or a change of parents, so the chains
+    // are walked again only then.
+    if (countedGeneration_ != generation_ || countedStructure_ != scene_->structureEpoch()) {
+        for (const Entry& e : volumes_) {
+            for (const SceneObject* o = &e.volume->gameObject(); o; o = o->parent()) o->node().CountWrites();
+        }
+        countedGeneration_ = generation_;
+        countedStructure_ = scene_->structureEpoch();
+    }
+    seenGeneration_ = generation_;
+    seenStructure_ = scene_->structureEpoch();
+    seenWrites_ = scene_->placementWrites();
+}
+
 bool TriggerWorld::Refresh(Entry& e) {
     const TriggerVolume& v = *e.volume;
     const uint64_t stamp = e.node->WorldStamp();
+    if (e.stamp == stamp && SameValues(e)) return false;
     const int kind = static_cast<int>(v.shape);
-    if (e.stamp == stamp && e.kind == kind && Same(e.radius, v.radius) && Same(e.size, v.size) &&
-        Same(e.center, v.center)) {
-        return false;
-    }
     const bool first = e.stamp == 0;
     e.stamp = stamp;
     e.kind = kind;
@@ -232,7 +264,17 @@ bool TriggerWorld::Refresh(Entry& e) {
 void TriggerWorld::Step() {
     moved_.clear();
     Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    {
+    if (NothingMoved()) {
+        // Every node stands where the last step found it: only a volume's own values can have
+        // changed, and then its shape is worked out as usual.
+        for (Entry& e : volumes_) {
+            e.moved = !SameValues(e) && Refresh(e);
+            if (e.moved) moved_.push_back(e.id);
+            if (!e.finite) continue;
+            lo = glm::min(lo, e.shape.c);
+            hi = glm::max(hi, e.shape.c);
+        }
+    } else {
         // Nothing moves while the shapes are read, so shared parents are checked once.
         SceneNode::StillScope still;
         constexpr size_t kAhead = 6;
@@ -249,6 +291,7 @@ void TriggerWorld::Step() {
             hi = glm::max(hi, e.shape.c);
         }
     }
+    NoteRefreshed();
 
     const Vec3 spread = hi - lo;
     const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);

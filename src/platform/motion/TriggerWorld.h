@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class Scene;
 class SceneNode;
 class TriggerVolume;
 
@@ -59,6 +60,22 @@ private:
     };
     // Works the entry's shape out again if anything it came from changed; true if it moved.
     static bool Refresh(Entry& entry);
+    // Whether the volume's own values are still those its entry's shape came from.
+    static bool SameValues(const Entry& entry);
+    // Whether no node any volume's place hangs on can have moved since the last step's refresh: no
+    // write to such a node (each is made to count its writes), no change of parents or of volumes.
+    bool NothingMoved() const;
+    void NoteRefreshed();
+
+    // The scene the volumes live in, while they all live in one (else nothing is known to stand).
+    const Scene* scene_ = nullptr;
+    bool mixedScenes_ = false;
+    // What the last refresh saw: the scene's structure epoch and count of placement writes and
+    // this world's generation (0: no refresh seen yet).
+    uint64_t seenStructure_ = 0, seenWrites_ = 0, seenGeneration_ = 0;
+    // The structure epoch and generation at which every volume's chain of nodes was last made to
+    // count its writes.
+    uint64_t countedStructure_ = 0, countedGeneration_ = 0;
 
     // Ordered by id, i.e. by when each volume was enabled, so event order is reproducible. Ids only
     // grow, so a new volume goes at the end.
