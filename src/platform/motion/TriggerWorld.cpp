@@ -190,7 +190,7 @@ void TriggerWorld::Dispatch(unsigned selfId, TriggerVolume* self, unsigned other
                 c.OnTriggerEnter(*other);
                 break;
             case Kind::Stay:
-                c.OnTriggerStay(*other);
+                if (!c.leavesTriggerStayEmpty()) c.OnTriggerStay(*other);
                 break;
             case Kind::Exit:
                 c.OnTriggerExit(*other);
