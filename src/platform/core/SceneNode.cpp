@@ -76,7 +76,7 @@ const SceneNode::WorldCache& SceneNode::CachedWorld() const {
 }
 
 void SceneNode::NoteWritten() {
-    if (countWrites_) owner_.scene().NotePlacementWrite();
+    if (countWrites_) owner_.scene().NotePlacementWrite(*this, listedIn_);
 }
 
 glm::mat4 SceneNode::WorldMatrix() const {

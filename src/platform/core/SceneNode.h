@@ -77,8 +77,8 @@ public:
         uint64_t outer_;
     };
 
-    // Asks that from now on every write to this node's placement is counted by its scene
-    // (Scene::placementWrites), for a system that derives something from this node's world
+    // Asks that from now on every write to this node's placement is noted by its scene
+    // (Scene::writtenNodes), for a system that derives something from this node's world
     // matrix. It stays asked for the node's life.
     void CountWrites() const { countWrites_ = true; }
 
@@ -102,6 +102,7 @@ private:
 
     SceneObject& owner_;
     mutable bool countWrites_ = false;
+    uint64_t listedIn_ = 0;  // the scene's list of written nodes this one last joined
     mutable WorldCache cache_;
 };
 

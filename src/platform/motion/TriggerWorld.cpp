@@ -118,7 +118,7 @@ void TriggerWorld::Register(TriggerVolume& volume) {
     entry.volume = &volume;
     entry.node = &volume.gameObject().node();
     volumes_.push_back(entry);
-    const Scene* scene = &volume.gameObject().scene();
+    Scene* scene = &volume.gameObject().scene();
     if (!scene_) scene_ = scene;
     if (scene_ != scene) mixedScenes_ = true;
     ++generation_;
@@ -220,9 +220,10 @@ bool TriggerWorld::SameValues(const Entry& e) {
            Same(e.center, v.center);
 }
 
-bool TriggerWorld::NothingMoved() const {
+bool TriggerWorld::ChainsKnown() const {
     return scene_ && !mixedScenes_ && seenGeneration_ == generation_ && seenGeneration_ != 0 &&
-           seenStructure_ == scene_->structureEpoch() && seenWrites_ == scene_->placementWrites();
+           seenStructure_ == scene_->structureEpoch() && countedGeneration_ == generation_ &&
+           countedStructure_ == scene_->structureEpoch();
 }
 
 void TriggerWorld::NoteRefreshed() {
@@ -230,15 +231,20 @@ void TriggerWorld::NoteRefreshed() {
     // A node joins a volume's chain only with a new volume or a change of parents, so the chains
     // are walked again only then.
     if (countedGeneration_ != generation_ || countedStructure_ != scene_->structureEpoch()) {
-        for (const Entry& e : volumes_) {
-            for (const SceneObject* o = &e.volume->gameObject(); o; o = o->parent()) o->node().CountWrites();
+        hanging_.clear();
+        for (size_t i = 0; i < volumes_.size(); ++i) {
+            for (const SceneObject* o = &volumes_[i].volume->gameObject(); o; o = o->parent()) {
+                o->node().CountWrites();
+                hanging_.emplace_back(&o->node(), i);
+            }
         }
+        std::sort(hanging_.begin(), hanging_.end());
         countedGeneration_ = generation_;
         countedStructure_ = scene_->structureEpoch();
     }
     seenGeneration_ = generation_;
     seenStructure_ = scene_->structureEpoch();
-    seenWrites_ = scene_->placementWrites();
+    scene_->ForgetWrittenNodes();
 }
 
 bool TriggerWorld::Refresh(Entry& e) {
@@ -264,11 +270,18 @@ bool TriggerWorld::Refresh(Entry& e) {
 void TriggerWorld::Step() {
     moved_.clear();
     Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    if (NothingMoved()) {
-        // Every node stands where the last step found it: only a volume's own values can have
-        // changed, and then its shape is worked out as usual.
-        for (Entry& e : volumes_) {
-            e.moved = !SameValues(e) && Refresh(e);
+    if (ChainsKnown()) {
+        // Only the volumes hanging on a node written since the last step can have moved, or one
+        // whose own values changed; the shapes of the rest are as they were.
+        written_.assign(volumes_.size(), 0);
+        for (const SceneNode* node : scene_->writtenNodes()) {
+            auto it = std::lower_bound(hanging_.begin(), hanging_.end(), std::make_pair(node, size_t{0}));
+            for (; it != hanging_.end() && it->first == node; ++it) written_[it->second] = 1;
+        }
+        SceneNode::StillScope still;
+        for (size_t i = 0; i < volumes_.size(); ++i) {
+            Entry& e = volumes_[i];
+            e.moved = (written_[i] != 0 || !SameValues(e)) && Refresh(e);
             if (e.moved) moved_.push_back(e.id);
             if (!e.finite) continue;
             lo = glm::min(lo, e.shape.c);

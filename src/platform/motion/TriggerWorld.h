@@ -62,20 +62,22 @@ private:
     static bool Refresh(Entry& entry);
     // Whether the volume's own values are still those its entry's shape came from.
     static bool SameValues(const Entry& entry);
-    // Whether no node any volume's place hangs on can have moved since the last step's refresh: no
-    // write to such a node (each is made to count its writes), no change of parents or of volumes.
-    bool NothingMoved() const;
+    // Whether every node any volume's place hangs on is known and made to note its writes: the
+    // same volumes and parents as at the last step's refresh.
+    bool ChainsKnown() const;
     void NoteRefreshed();
 
     // The scene the volumes live in, while they all live in one (else nothing is known to stand).
-    const Scene* scene_ = nullptr;
+    Scene* scene_ = nullptr;
     bool mixedScenes_ = false;
-    // What the last refresh saw: the scene's structure epoch and count of placement writes and
-    // this world's generation (0: no refresh seen yet).
-    uint64_t seenStructure_ = 0, seenWrites_ = 0, seenGeneration_ = 0;
-    // The structure epoch and generation at which every volume's chain of nodes was last made to
-    // count its writes.
+    // What the last refresh saw: the scene's structure epoch and this world's generation (0: no
+    // refresh seen yet).
+    uint64_t seenStructure_ = 0, seenGeneration_ = 0;
+    // Each node of each volume's chain with the index of the volume, sorted by node, as of the
+    // structure epoch and generation at which the chains were last walked.
+    std::vector<std::pair<const SceneNode*, size_t>> hanging_;
     uint64_t countedStructure_ = 0, countedGeneration_ = 0;
+    std::vector<unsigned char> written_;  // per volume: a node of its chain was written
 
     // Ordered by id, i.e. by when each volume was enabled, so event order is reproducible. Ids only
     // grow, so a new volume goes at the end.
