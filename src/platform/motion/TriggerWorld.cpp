@@ -238,7 +238,6 @@ void TriggerWorld::NoteRefreshed() {
                 hanging_.emplace_back(&o->node(), i);
             }
         }
-        std::sort(hanging_.begin(), hanging_.end());
         countedGeneration_ = generation_;
         countedStructure_ = scene_->structureEpoch();
     }
@@ -275,8 +274,9 @@ void TriggerWorld::Step() {
         // whose own values changed; the shapes of the rest are as they were.
         written_.assign(volumes_.size(), 0);
         for (const SceneNode* node : scene_->writtenNodes()) {
-            auto it = std::lower_bound(hanging_.begin(), hanging_.end(), std::make_pair(node, size_t{0}));
-            for (; it != hanging_.end() && it->first == node; ++it) written_[it->second] = 1;
+            for (const auto& [hung, i] : hanging_) {
+                if (hung == node) written_[i] = 1;
+            }
         }
         SceneNode::StillScope still;
         for (size_t i = 0; i < volumes_.size(); ++i) {

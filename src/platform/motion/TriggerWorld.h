@@ -73,8 +73,10 @@ private:
     // What the last refresh saw: the scene's structure epoch and this world's generation (0: no
     // refresh seen yet).
     uint64_t seenStructure_ = 0, seenGeneration_ = 0;
-    // Each node of each volume's chain with the index of the volume, sorted by node, as of the
-    // structure epoch and generation at which the chains were last walked.
+    // Each node of each volume's chain with the index of the volume, as of the structure epoch and
+    // generation at which the chains were last walked. Kept in walk order: a step seldom has more
+    // than one written node to look up, and the chains are walked again whenever anything in the
+    // scene joins or leaves, so sorting them would cost more than it saves.
     std::vector<std::pair<const SceneNode*, size_t>> hanging_;
     uint64_t countedStructure_ = 0, countedGeneration_ = 0;
     std::vector<unsigned char> written_;  // per volume: a node of its chain was written
