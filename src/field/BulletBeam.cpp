@@ -74,7 +74,7 @@ void BulletBeam::Update() {
 }
 
 void BulletBeam::Steer(float jx, float jy) {
-    platform::Vec3& pos = gameObject().node().localPosition;
+    platform::Placement& pos = gameObject().node().localPosition;
     // min/max rather than clamp: a negative limit from the scene pins the beam instead of being UB.
     const float x = std::min(std::max(pos.x - jy, -moveLimitX), moveLimitX);
     const float y = std::min(std::max(pos.y + jx, -moveLimitY), moveLimitY);

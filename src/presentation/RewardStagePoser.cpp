@@ -70,7 +70,7 @@ void RewardStagePoser::PoseBox(int state, float t) {
             const float k = t / kBoxBurst;
             const float amp = 4.0f + 14.0f * k * k;
             node.localEulerAngles = platform::Vec3{0.0f, 0.0f, amp * std::sin(t * (18.0f + 20.0f * k))};
-            node.localPosition.y += 0.06f * k * std::fabs(std::sin(t * 24.0f));
+            node.localPosition.SetY(node.localPosition.y + 0.06f * k * std::fabs(std::sin(t * 24.0f)));
         } else {
             const float u = t - kBoxBurst;
             const float pop = 1.0f + 0.15f * std::exp(-u * 6.0f) * std::sin(u * 25.0f);
@@ -89,7 +89,7 @@ void RewardStagePoser::PoseBox(int state, float t) {
             }
         }
     } else if (state == kBoxClose) {
-        node.localPosition.y += 0.08f * std::sin(clock_ * 2.2f);
+        node.localPosition.SetY(node.localPosition.y + 0.08f * std::sin(clock_ * 2.2f));
         node.localEulerAngles = platform::Vec3{0.0f, 18.0f * std::sin(clock_ * 0.7f), 0.0f};
     }
     if (prize_ && prize_->activeSelf() != prizeShown) prize_->SetActive(prizeShown);
@@ -109,7 +109,7 @@ void RewardStagePoser::PoseChest(int state, float t) {
     bool prizeShown = false;
     switch (state) {
         case kChestIn:
-            node.localPosition.y += 3.0f * Drop(t / 0.6f);
+            node.localPosition.SetY(node.localPosition.y + 3.0f * Drop(t / 0.6f));
             break;
         case kChestClose:
             if (shiverLeft_ > 0.0f) {
@@ -122,7 +122,8 @@ void RewardStagePoser::PoseChest(int state, float t) {
             break;
         case kChestOpen: {
             // Chosen: a hop; then the lid swings back and the prize rises.
-            node.localPosition.y += 0.35f * std::sin(std::clamp(t / 0.25f, 0.0f, 1.0f) * 3.14159265f);
+            node.localPosition.SetY(node.localPosition.y +
+                                    0.35f * std::sin(std::clamp(t / 0.25f, 0.0f, 1.0f) * 3.14159265f));
             const float open = Ease((t - 0.2f) / 0.35f);
             if (lid_) lid_->node().localEulerAngles = platform::Vec3{-110.0f * open, 0.0f, 0.0f};
             if (prize_ && t > 0.3f) {

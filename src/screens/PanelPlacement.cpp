@@ -14,7 +14,7 @@ void PanelPlacement::LateUpdate() {
     if (!animator) return;
     const auto it = places.find(animator->GetInteger(parameter));
     if (it == places.end()) return;
-    platform::Vec3& at = gameObject().node().localPosition;
+    platform::Placement& at = gameObject().node().localPosition;
     const float dt = services().time ? services().time->unscaledDeltaTime() : 1.0f / 60.0f;
     // Exponential approach: about 95 % of the way within settleSeconds.
     const float k = settleSeconds > 0.0f ? 1.0f - std::exp(-3.0f * dt / settleSeconds) : 1.0f;

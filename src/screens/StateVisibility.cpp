@@ -31,8 +31,8 @@ void GridLayout::Arrange() {
     const float left = -0.5f * cellWidth * static_cast<float>(usedColumns - 1);
     const float top = 0.5f * cellHeight * static_cast<float>(rows - 1);
     for (int i = 0; i < n; ++i) {
-        platform::Vec3& at = children[static_cast<size_t>(i)]->node().localPosition;
-        at.x = left + cellWidth * static_cast<float>(i % columns);
-        at.y = top - cellHeight * static_cast<float>(i / columns);
+        platform::Placement& at = children[static_cast<size_t>(i)]->node().localPosition;
+        at = platform::Vec3(left + cellWidth * static_cast<float>(i % columns),
+                            top - cellHeight * static_cast<float>(i / columns), at.z);
     }
 }

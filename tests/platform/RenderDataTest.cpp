@@ -131,7 +131,7 @@ TEST(TrailViewAndShake, TrailFollowsTheNodeAndShakesDieOut) {
     auto& trail = beam.AddComponent<platform::TrailView>();
     trail.time = 0.25f;
     for (int i = 0; i < 10; ++i) {
-        beam.node().localPosition.z = static_cast<float>(i);
+        beam.node().localPosition.SetZ(static_cast<float>(i));
         f.loop.RunFrame(0.1f);
     }
     ASSERT_EQ(trail.points().size(), 3u) << "points older than the trail time are dropped";

@@ -148,13 +148,13 @@ TEST(SceneObject, WorldMatrixFollowsChangesUpTheChain) {
          [&] {
              top.node().localScale = {2.0f, 3.0f, 1.0f};
          }},
-        {"leaf moved", [&] { leaf.node().localPosition.x = -1.0f; }},
+        {"leaf moved", [&] { leaf.node().localPosition.SetX(-1.0f); }},
         {"a zero turns negative",
          [&] {
              mid.node().localPosition = {-0.0f, 0.0f, 0.0f};
          }},
         {"mid moved under other", [&] { mid.SetParent(&other); }},
-        {"other moved", [&] { other.node().localPosition.y = 7.0f; }},
+        {"other moved", [&] { other.node().localPosition.SetY(7.0f); }},
         {"mid made a root", [&] { mid.SetParent(nullptr); }},
     };
     for (const auto& [what, change] : changes) {

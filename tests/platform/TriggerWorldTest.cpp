@@ -46,13 +46,13 @@ TEST(TriggerWorld, EnterStayExitOnBothObjects) {
     f.Step();
     EXPECT_TRUE(f.Log(beam).empty());
 
-    beam.node().localPosition.z = -1.5f;
+    beam.node().localPosition.SetZ(-1.5f);
     f.Step();
     f.Step();
     EXPECT_EQ(f.Log(rock), (std::vector<std::string>{"enter:Beam", "stay:Beam", "stay:Beam"}));
     EXPECT_EQ(f.Log(beam), (std::vector<std::string>{"enter:Meteorite", "stay:Meteorite", "stay:Meteorite"}));
 
-    beam.node().localPosition.z = 3.0f;
+    beam.node().localPosition.SetZ(3.0f);
     f.Step();
     f.Step();
     EXPECT_EQ(f.Log(rock).back(), "exit:Beam");
@@ -248,12 +248,73 @@ TEST(TriggerWorld, AVolumeFollowsItsParent) {
     beam.AddComponent<TriggerVolume>();
     f.Step();
     EXPECT_TRUE(f.Log(rock).empty());
-    carrier.node().localPosition.z = 1.0f;
+    carrier.node().localPosition.SetZ(1.0f);
     f.Step();
     EXPECT_EQ(f.Log(rock), (std::vector<std::string>{"enter:Beam", "stay:Beam"}));
-    carrier.node().localPosition.z = 30.0f;
+    carrier.node().localPosition.SetZ(30.0f);
     f.Step();
     EXPECT_EQ(f.Log(rock).back(), "exit:Beam");
+}
+
+// Steps in which nothing moved are passed over without reading the nodes again, so every way of
+// moving a volume after a run of such steps must still be seen: through a parent two levels up
+// (each form of write), a change of parent, or the volume's own size.
+TEST(TriggerWorld, AMoveAfterStillStepsIsSeen) {
+    using Obj = platform::SceneObject&;
+    struct Case {
+        const char* what;
+        platform::Vec3 rockAt;
+        std::function<void(Obj root, Obj volume, Obj near)> move;
+    };
+    const std::vector<Case> cases = {
+        {"root assigned",
+         {0.0f, 0.0f, 10.0f},
+         [](Obj root, Obj, Obj) {
+             root.node().localPosition = {0.0f, 0.0f, 1.0f};
+         }},
+        {"root added to",
+         {0.0f, 0.0f, 10.0f},
+         [](Obj root, Obj, Obj) {
+             root.node().localPosition += {0.0f, 0.0f, 9.5f};
+         }},
+        {"root one axis",
+         {0.0f, 0.0f, 10.0f},
+         [](Obj root, Obj, Obj) { root.node().localPosition.SetZ(0.5f); }},
+        {"root turned",
+         {10.0f, 0.0f, -10.0f},
+         [](Obj root, Obj, Obj) {
+             root.node().localEulerAngles = {0.0f, 90.0f, 0.0f};
+         }},
+        {"root scaled", {0.0f, 0.0f, -9.0f}, [](Obj root, Obj, Obj) { root.node().localScale *= 0.1f; }},
+        {"new parent", {0.0f, 0.0f, 10.0f}, [](Obj, Obj volume, Obj near) { volume.SetParent(&near); }},
+        {"grown",
+         {0.0f, 0.0f, 10.0f},
+         [](Obj, Obj volume, Obj) { volume.GetComponent<TriggerVolume>()->radius = 20.0f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TriggerFixture f;
+        auto& rock = f.Make("rock", "Meteorite", c.rockAt);
+        auto& near = f.scene.CreateObject("near");
+        near.node().localPosition = {0.0f, 0.0f, 9.5f};
+        auto& root = f.scene.CreateObject("root");
+        root.node().localPosition = {0.0f, 0.0f, -10.0f};
+        auto& middle = root.CreateChild("middle");
+        auto& beam = middle.CreateChild("beam");
+        beam.SetTag("Beam");
+        beam.AddComponent<TriggerVolume>();
+        beam.node().localPosition = {0.0f, 0.0f, 0.0f};
+        middle.node().localPosition = {0.0f, 0.0f, 10.0f};
+        for (int i = 0; i < 3; ++i) f.Step();
+        ASSERT_TRUE(f.Log(rock).empty());
+        // The same value written again is no move.
+        root.node().localPosition = {0.0f, 0.0f, -10.0f};
+        f.Step();
+        ASSERT_TRUE(f.Log(rock).empty());
+        c.move(root, beam, near);
+        f.Step();
+        EXPECT_EQ(f.Log(rock), (std::vector<std::string>{"enter:Beam", "stay:Beam"}));
+    }
 }
 
 }  // namespace

@@ -293,7 +293,7 @@ TEST_F(UiFixture, PagerSwipesSnapsAndDrivesIndicators) {
     std::vector<SceneObject*> pageObjects;
     for (int i = 0; i < 3; ++i) {
         SceneObject& page = content.CreateChild("page");
-        page.node().localPosition.y = -20.0f;
+        page.node().localPosition.SetY(-20.0f);
         pager.AddPage(page);
         pageObjects.push_back(&page);
     }

@@ -69,7 +69,7 @@ TEST_F(BeamTest, FullStickUpWalksOneUnitPerFrameToTheLimit) {
     }
     // The horizontal axis moves local y, and z is always put back on the track.
     beam.stickInput = [] { return platform::Vec2(-1.0f, 0.0f); };
-    beam.gameObject().node().localPosition.z = 5.0f;
+    beam.gameObject().node().localPosition.SetZ(5.0f);
     Frames(1);
     EXPECT_EQ(beam.gameObject().node().localPosition, platform::Vec3(-3.0f, -1.0f, 0.0f));
 }

@@ -38,11 +38,15 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(TriggerVolume& /*other*/) {}
-    virtual void OnTriggerStay(TriggerVolume& /*other*/) {}
+    // Notes that it ran, as the frame phases do: most components of an object in contact leave it
+    // empty, and the trigger step tells each one of every contact in every step.
+    virtual void OnTriggerStay(TriggerVolume& /*other*/) { emptyTriggerStay_ = true; }
     virtual void OnTriggerExit(TriggerVolume& /*other*/) {}
     // True for a component whose frames only move what is drawn (particles, trails, the camera),
     // which no rule reads: a scene that draws nothing never runs its frames (Scene::SetDrawsNothing).
     virtual bool onlyMovesPictures() const { return false; }
+    // Whether this component's class leaves OnTriggerStay empty (known once it has been called).
+    bool leavesTriggerStayEmpty() const { return emptyTriggerStay_; }
 
 protected:
     Component() = default;
@@ -56,6 +60,7 @@ private:
 
     static constexpr unsigned char kEmptyUpdate = 1, kEmptyFixedUpdate = 2, kEmptyLateUpdate = 4;
     unsigned char emptyPhases_ = 0;
+    bool emptyTriggerStay_ = false;
 
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;

@@ -12,10 +12,22 @@ std::atomic<uint64_t> lastEpoch{0};
 
 }  // namespace
 
-Scene::Scene(Services services) : services_(services), structureEpoch_(++lastEpoch) {}
+Scene::Scene(Services services)
+    : services_(services), structureEpoch_(++lastEpoch), writtenList_(++lastEpoch) {}
 
 void Scene::NoteStructureChange() {
     structureEpoch_ = ++lastEpoch;
+}
+
+void Scene::NotePlacementWrite(const SceneNode& node, uint64_t& listedIn) {
+    if (listedIn == writtenList_) return;
+    listedIn = writtenList_;
+    writtenNodes_.push_back(&node);
+}
+
+void Scene::ForgetWrittenNodes() {
+    writtenNodes_.clear();
+    writtenList_ = ++lastEpoch;
 }
 
 Scene::~Scene() {

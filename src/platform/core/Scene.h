@@ -45,6 +45,12 @@ public:
     // system can keep what it found by walking the tree until then. No two scenes of a process
     // ever share a value, so a scene made where an old one stood is not taken for it.
     uint64_t structureEpoch() const { return structureEpoch_; }
+    // The nodes asked to count their writes (SceneNode::CountWrites) whose placement was written
+    // since ForgetWrittenNodes, each once. While the structure epoch stays, no other such node's
+    // world matrix has changed. The list is only to be compared against, never followed: a node
+    // in it may since have been destroyed (which changes the structure epoch).
+    const std::vector<const SceneNode*>& writtenNodes() const { return writtenNodes_; }
+    void ForgetWrittenNodes();
 
 private:
     friend class SceneObject;
@@ -81,6 +87,11 @@ private:
     bool drawsNothing_ = false;
     void NoteStructureChange();
     uint64_t structureEpoch_;
+    friend class SceneNode;
+    // `listedIn` is the node's own note of the list it last joined.
+    void NotePlacementWrite(const SceneNode& node, uint64_t& listedIn);
+    std::vector<const SceneNode*> writtenNodes_;
+    uint64_t writtenList_;  // numbered as the epochs, so a node's note of 0 never matches
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
 namespace platform {
@@ -15,7 +16,7 @@ glm::mat4 SceneNode::LocalMatrix() const {
     // the cost (this runs for every node of every trigger volume at every fixed step).
     glm::mat4 m(1.0f);
     if (localEulerAngles != Vec3(0.0f)) {
-        const Vec3 r = glm::radians(localEulerAngles);
+        const Vec3 r = glm::radians(localEulerAngles.value());
         // Z first, then X, then Y: M = Ry * Rx * Rz.
         m = glm::eulerAngleY(r.y) * glm::eulerAngleX(r.x) * glm::eulerAngleZ(r.z);
     }
@@ -72,6 +73,10 @@ const SceneNode::WorldCache& SceneNode::CachedWorld() const {
     cache_.stamp = nextStamp.fetch_add(1, std::memory_order_relaxed);
     cache_.checkedIn = stillScope;
     return cache_;
+}
+
+void SceneNode::NoteWritten() {
+    if (countWrites_) owner_.scene().NotePlacementWrite(*this, listedIn_);
 }
 
 glm::mat4 SceneNode::WorldMatrix() const {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/Scene.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/SceneObject.h"
 #include "platform/motion/TriggerVolume.h"
@@ -117,6 +118,9 @@ void TriggerWorld::Register(TriggerVolume& volume) {
     entry.volume = &volume;
     entry.node = &volume.gameObject().node();
     volumes_.push_back(entry);
+    Scene* scene = &volume.gameObject().scene();
+    if (!scene_) scene_ = scene;
+    if (scene_ != scene) mixedScenes_ = true;
     ++generation_;
     contactsCurrent_ = false;
     // The step's lists grow with the world, not during a play: a volume seldom touches more than
@@ -136,6 +140,10 @@ void TriggerWorld::Unregister(TriggerVolume& volume) {
     auto it = std::lower_bound(volumes_.begin(), volumes_.end(), id,
                                [](const Entry& entry, unsigned key) { return entry.id < key; });
     if (it != volumes_.end() && it->id == id) volumes_.erase(it);
+    if (volumes_.empty()) {
+        scene_ = nullptr;
+        mixedScenes_ = false;
+    }
     ++generation_;
     contactsCurrent_ = false;
     // Its contacts end here, without exit events.
@@ -182,7 +190,7 @@ void TriggerWorld::Dispatch(unsigned selfId, TriggerVolume* self, unsigned other
                 c.OnTriggerEnter(*other);
                 break;
             case Kind::Stay:
-                c.OnTriggerStay(*other);
+                if (!c.leavesTriggerStayEmpty()) c.OnTriggerStay(*other);
                 break;
             case Kind::Exit:
                 c.OnTriggerExit(*other);
@@ -206,14 +214,43 @@ void TriggerWorld::DispatchPair(uint64_t key, Kind kind) {
     }
 }
 
+bool TriggerWorld::SameValues(const Entry& e) {
+    const TriggerVolume& v = *e.volume;
+    return e.kind == static_cast<int>(v.shape) && Same(e.radius, v.radius) && Same(e.size, v.size) &&
+           Same(e.center, v.center);
+}
+
+bool TriggerWorld::ChainsKnown() const {
+    return scene_ && !mixedScenes_ && seenGeneration_ == generation_ && seenGeneration_ != 0 &&
+           seenStructure_ == scene_->structureEpoch() && countedGeneration_ == generation_ &&
+           countedStructure_ == scene_->structureEpoch();
+}
+
+void TriggerWorld::NoteRefreshed() {
+    if (!scene_ || mixedScenes_) return;
+    // A node joins a volume's chain only with a new volume or a change of parents, so the chains
+    // are walked again only then.
+    if (countedGeneration_ != generation_ || countedStructure_ != scene_->structureEpoch()) {
+        hanging_.clear();
+        for (size_t i = 0; i < volumes_.size(); ++i) {
+            for (const SceneObject* o = &volumes_[i].volume->gameObject(); o; o = o->parent()) {
+                o->node().CountWrites();
+                hanging_.emplace_back(&o->node(), i);
+            }
+        }
+        countedGeneration_ = generation_;
+        countedStructure_ = scene_->structureEpoch();
+    }
+    seenGeneration_ = generation_;
+    seenStructure_ = scene_->structureEpoch();
+    scene_->ForgetWrittenNodes();
+}
+
 bool TriggerWorld::Refresh(Entry& e) {
     const TriggerVolume& v = *e.volume;
     const uint64_t stamp = e.node->WorldStamp();
+    if (e.stamp == stamp && SameValues(e)) return false;
     const int kind = static_cast<int>(v.shape);
-    if (e.stamp == stamp && e.kind == kind && Same(e.radius, v.radius) && Same(e.size, v.size) &&
-        Same(e.center, v.center)) {
-        return false;
-    }
     const bool first = e.stamp == 0;
     e.stamp = stamp;
     e.kind = kind;
@@ -232,7 +269,25 @@ bool TriggerWorld::Refresh(Entry& e) {
 void TriggerWorld::Step() {
     moved_.clear();
     Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    {
+    if (ChainsKnown()) {
+        // Only the volumes hanging on a node written since the last step can have moved, or one
+        // whose own values changed; the shapes of the rest are as they were.
+        written_.assign(volumes_.size(), 0);
+        for (const SceneNode* node : scene_->writtenNodes()) {
+            for (const auto& [hung, i] : hanging_) {
+                if (hung == node) written_[i] = 1;
+            }
+        }
+        SceneNode::StillScope still;
+        for (size_t i = 0; i < volumes_.size(); ++i) {
+            Entry& e = volumes_[i];
+            e.moved = (written_[i] != 0 || !SameValues(e)) && Refresh(e);
+            if (e.moved) moved_.push_back(e.id);
+            if (!e.finite) continue;
+            lo = glm::min(lo, e.shape.c);
+            hi = glm::max(hi, e.shape.c);
+        }
+    } else {
         // Nothing moves while the shapes are read, so shared parents are checked once.
         SceneNode::StillScope still;
         constexpr size_t kAhead = 6;
@@ -249,6 +304,7 @@ void TriggerWorld::Step() {
             hi = glm::max(hi, e.shape.c);
         }
     }
+    NoteRefreshed();
 
     const Vec3 spread = hi - lo;
     const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);

@@ -9,6 +9,7 @@
 
 namespace platform {
 
+class Scene;
 class SceneNode;
 class TriggerVolume;
 
@@ -59,6 +60,26 @@ private:
     };
     // Works the entry's shape out again if anything it came from changed; true if it moved.
     static bool Refresh(Entry& entry);
+    // Whether the volume's own values are still those its entry's shape came from.
+    static bool SameValues(const Entry& entry);
+    // Whether every node any volume's place hangs on is known and made to note its writes: the
+    // same volumes and parents as at the last step's refresh.
+    bool ChainsKnown() const;
+    void NoteRefreshed();
+
+    // The scene the volumes live in, while they all live in one (else nothing is known to stand).
+    Scene* scene_ = nullptr;
+    bool mixedScenes_ = false;
+    // What the last refresh saw: the scene's structure epoch and this world's generation (0: no
+    // refresh seen yet).
+    uint64_t seenStructure_ = 0, seenGeneration_ = 0;
+    // Each node of each volume's chain with the index of the volume, as of the structure epoch and
+    // generation at which the chains were last walked. Kept in walk order: a step seldom has more
+    // than one written node to look up, and the chains are walked again whenever anything in the
+    // scene joins or leaves, so sorting them would cost more than it saves.
+    std::vector<std::pair<const SceneNode*, size_t>> hanging_;
+    uint64_t countedStructure_ = 0, countedGeneration_ = 0;
+    std::vector<unsigned char> written_;  // per volume: a node of its chain was written
 
     // Ordered by id, i.e. by when each volume was enabled, so event order is reproducible. Ids only
     // grow, so a new volume goes at the end.

@@ -500,7 +500,7 @@ Tween TweenService::Color(MaterialHandle material, const std::string& property, 
 
 Tween TweenService::MoveLocal(SceneNode& node, Vec3 end, float duration) {
     return Add(NodeTween(
-        node, end, duration, [](SceneNode& n) { return n.localPosition; },
+        node, end, duration, [](SceneNode& n) -> Vec3 { return n.localPosition; },
         [](SceneNode& n, const Vec3& v) { n.localPosition = v; }));
 }
 
@@ -512,7 +512,7 @@ Tween TweenService::Move(SceneNode& node, Vec3 worldEnd, float duration) {
 
 Tween TweenService::Scale(SceneNode& node, Vec3 end, float duration) {
     return Add(NodeTween(
-        node, end, duration, [](SceneNode& n) { return n.localScale; },
+        node, end, duration, [](SceneNode& n) -> Vec3 { return n.localScale; },
         [](SceneNode& n, const Vec3& v) { n.localScale = v; }));
 }
 

@@ -51,7 +51,7 @@ void UiPager::AddPage(SceneObject& page) {
     pages_.push_back(&page);
     pageCount_ = static_cast<int>(pages_.size());
     if (content_ && page.parent() != content_) page.SetParent(content_);
-    page.node().localPosition.x = x;
+    page.node().localPosition.SetX(x);
     ShowIndicators();
 }
 
