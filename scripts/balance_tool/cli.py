@@ -160,7 +160,7 @@ def main(argv):
     return 0
 
 
-def run_fit(game, opts, assets, spec, target):
+def run_fit(game, opts, assets, curve, target):
     base = os.path.abspath(opts.sheets) if opts.sheets else None
     steps_dir = os.path.join(opts.out, "fit")
     count = [0]
@@ -168,7 +168,7 @@ def run_fit(game, opts, assets, spec, target):
     def evaluate(scale):
         count[0] += 1
         step = os.path.join(steps_dir, f"step-{count[0]:02d}")
-        fit.write_overlay(os.path.join(step, "sheets"), assets, base, spec, scale)
+        fit.write_overlay(os.path.join(step, "sheets"), assets, base, curve, scale)
         runner.simulate(game(), opts, os.path.join(step, "run"), os.path.join(step, "sheets"))
         return fit.measure(load_run(os.path.join(step, "run")), target), step
 
@@ -176,13 +176,13 @@ def run_fit(game, opts, assets, spec, target):
     best, tried = fit.bisect(evaluate, target["share"], lo, hi, opts.fit_steps,
                              opts.fit_tolerance / 100.0, say)
     scale, share, step = best
-    name = spec["sheet"] + ".json"
+    name = curve["sheet"] + ".json"
     fitted = os.path.join(opts.out, name)
     with open(os.path.join(step, "sheets", name), encoding="utf-8") as src, \
             open(fitted, "w", encoding="utf-8") as dst:
         dst.write(src.read())
     met = abs(share - target["share"]) <= opts.fit_tolerance / 100.0
-    what = (f"{spec['column']} of {name}" + (f" from {spec['from']:g} on" if spec["from"] is not None
+    what = (f"{curve['column']} of {name}" + (f" from {curve['from']:g} on" if curve["from"] is not None
                                              else ""))
     rows = [(f"{s:.4f}", f"{v * 100:.1f} %", os.path.relpath(d, opts.out)) for s, v, d in tried]
     extra = (f"<h2>Fit</h2><p>{html.escape(what)} scaled by {scale:.4f}: "

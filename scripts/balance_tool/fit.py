@@ -53,8 +53,8 @@ def measure(run, target):
     return stats.share_at(steps, target["time"] - 1)
 
 
-def scaled_sheet(assets, base_overlay, spec, scale):
-    name = spec["sheet"] + ".json"
+def scaled_sheet(assets, base_overlay, curve, scale):
+    name = curve["sheet"] + ".json"
     path = os.path.join(base_overlay, name) if base_overlay and os.path.isfile(
         os.path.join(base_overlay, name)) else find_shipped(assets, name)
     if path is None:
@@ -65,13 +65,13 @@ def scaled_sheet(assets, base_overlay, spec, scale):
     # wants levelUpScore) keeps rising from that row on; with no such row the values scale as such.
     base = prev_old = prev_new = None
     for row in sheet_rows(doc, path):
-        if spec["column"] not in row:
-            raise BadRun(f"--fit: {path}: a row has no field {spec['column']}")
-        value = row[spec["column"]]
+        if curve["column"] not in row:
+            raise BadRun(f"--fit: {path}: a row has no field {curve['column']}")
+        value = row[curve["column"]]
         if isinstance(value, bool) or not isinstance(value, (int, float)):
-            raise BadRun(f"--fit: {path}: {spec['column']} is not a number")
+            raise BadRun(f"--fit: {path}: {curve['column']} is not a number")
         key = next(iter(row.values()))
-        if spec["from"] is not None and not (isinstance(key, (int, float)) and key >= spec["from"]):
+        if curve["from"] is not None and not (isinstance(key, (int, float)) and key >= curve["from"]):
             prev_old = prev_new = value
             continue
         if base is None:
@@ -81,19 +81,19 @@ def scaled_sheet(assets, base_overlay, spec, scale):
             new = round(new)
             if prev_new is not None and value > prev_old:
                 new = max(new, prev_new + 1)
-        row[spec["column"]] = new
+        row[curve["column"]] = new
         prev_old, prev_new = value, new
         touched += 1
     if not touched:
-        raise BadRun(f"--fit: {path}: no row from {spec['from']:g} on")
+        raise BadRun(f"--fit: {path}: no row from {curve['from']:g} on")
     return name, doc
 
 
-def write_overlay(folder, assets, base_overlay, spec, scale):
+def write_overlay(folder, assets, base_overlay, curve, scale):
     if base_overlay:
         shutil.copytree(base_overlay, folder, dirs_exist_ok=True)
     os.makedirs(folder, exist_ok=True)
-    name, doc = scaled_sheet(assets, base_overlay, spec, scale)
+    name, doc = scaled_sheet(assets, base_overlay, curve, scale)
     with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")

@@ -87,11 +87,11 @@ class FitSearch(unittest.TestCase):
 
     def test_scaling_moves_only_the_rows_from_the_level_on_and_keeps_the_curve_rising(self):
         assets = fixture.os.path.join(fixture.ROOT, "assets")
-        spec = fit.parse_fit("levelUpScore.score@3")
-        shipped = [r["score"] for r in fit.scaled_sheet(assets, None, spec, 1.0)[1]["sheets"][0]["list"]]
+        curve = fit.parse_fit("levelUpScore.score@3")
+        shipped = [r["score"] for r in fit.scaled_sheet(assets, None, curve, 1.0)[1]["sheets"][0]["list"]]
         for scale in (0.01, 0.5, 2.0):
             with self.subTest(scale=scale):
-                name, doc = fit.scaled_sheet(assets, None, spec, scale)
+                name, doc = fit.scaled_sheet(assets, None, curve, scale)
                 scores = [r["score"] for r in doc["sheets"][0]["list"]]
                 self.assertEqual(name, "levelUpScore.json")
                 self.assertEqual(scores[:2], shipped[:2])
