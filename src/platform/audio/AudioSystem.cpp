@@ -79,6 +79,33 @@ bool AudioSystem::paused() const {
     return paused_;
 }
 
+template <class Take>
+int AudioSystem::PlayOn(AudioChannel& c, int frames, const Take& take) {
+    if (!c.playing_) return 0;
+    if (!c.clip_ || c.clip_->frameCount() == 0) {
+        c.playing_ = false;
+        return 0;
+    }
+    const int64_t length = c.clip_->frameCount();
+    int done = 0;
+    while (done < frames) {
+        if (c.position_ >= length) {
+            if (!c.loop_) {
+                c.playing_ = false;
+                break;
+            }
+            c.position_ = 0;
+        }
+        const int64_t n = std::min<int64_t>(frames - done, length - c.position_);
+        take(done, c.position_, n);
+        done += static_cast<int>(n);
+        c.position_ += n;
+    }
+    // A one-shot that has just reached its last sample is over now, not one buffer later.
+    if (!c.loop_ && c.position_ >= length) c.playing_ = false;
+    return done;
+}
+
 void AudioSystem::Mix(float* out, int frames) {
     if (!out || frames <= 0) return;
     std::fill(out, out + frames, 0.0f);
@@ -86,31 +113,11 @@ void AudioSystem::Mix(float* out, int frames) {
     if (paused_) return;
     for (auto& channel : channels_) {
         AudioChannel& c = *channel;
-        if (!c.playing_) continue;
-        if (!c.clip_ || c.clip_->frameCount() == 0) {
-            c.playing_ = false;
-            continue;
-        }
-        const std::vector<float>& samples = c.clip_->samples();
-        const int64_t length = static_cast<int64_t>(samples.size());
         const float gain = c.volume_ * masterVolume_;
-        int done = 0;
-        while (done < frames) {
-            if (c.position_ >= length) {
-                if (!c.loop_) {
-                    c.playing_ = false;
-                    break;
-                }
-                c.position_ = 0;
-            }
-            const int64_t n = std::min<int64_t>(frames - done, length - c.position_);
-            const float* src = samples.data() + c.position_;
+        PlayOn(c, frames, [&](int done, int64_t first, int64_t n) {
+            const float* src = c.clip_->samples().data() + first;
             for (int64_t i = 0; i < n; ++i) out[done + i] += src[i] * gain;
-            done += static_cast<int>(n);
-            c.position_ += n;
-        }
-        // A one-shot that has just reached its last sample is over now, not one buffer later.
-        if (!c.loop_ && c.position_ >= length) c.playing_ = false;
+        });
     }
     for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
@@ -121,27 +128,8 @@ float AudioSystem::Advance(int frames) {
     float loudest = 0.0f;
     for (auto& channel : channels_) {
         AudioChannel& c = *channel;
-        if (!c.playing_) continue;
-        if (!c.clip_ || c.clip_->frameCount() == 0) {
-            c.playing_ = false;
-            continue;
-        }
-        const int64_t length = c.clip_->frameCount();
-        int done = 0;
-        while (done < frames) {
-            if (c.position_ >= length) {
-                if (!c.loop_) {
-                    c.playing_ = false;
-                    break;
-                }
-                c.position_ = 0;
-            }
-            const int64_t n = std::min<int64_t>(frames - done, length - c.position_);
-            done += static_cast<int>(n);
-            c.position_ += n;
-        }
-        if (done > 0) loudest = std::max(loudest, c.clip_->peak() * c.volume_ * masterVolume_);
-        if (!c.loop_ && c.position_ >= length) c.playing_ = false;
+        if (PlayOn(c, frames, [](int, int64_t, int64_t) {}) > 0)
+            loudest = std::max(loudest, c.clip_->peak() * c.volume_ * masterVolume_);
     }
     return std::min(loudest, 1.0f);
 }

@@ -59,6 +59,12 @@ public:
 private:
     friend class AudioChannel;
 
+    // Moves a playing channel on by up to `frames` samples, looping or stopping at its clip's end,
+    // and hands each stretch to `take(done, first sample, count)`: the one walk Mix and Advance
+    // share, so the heard and the unheard output keep every channel at the same place.
+    template <class Take>
+    static int PlayOn(AudioChannel& c, int frames, const Take& take);
+
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<AudioChannel>> channels_;
     std::unique_ptr<AudioOutput> output_;
