@@ -76,11 +76,15 @@ bool StatusManager::BuyUpgrade(Status status) {
     if (save->coin < price) return false;
     save->ChangeCoin(-price);
     save->StatusLevelUp(status);
+    UpgradeTaken.Raise(status, price, false);
     return true;
 }
 
 void StatusManager::GrantUpgrade(Status status) {
-    if (SavePrefs* save = SavePrefs::instance) save->StatusLevelUp(status);
+    SavePrefs* save = SavePrefs::instance;
+    if (!save) return;
+    save->StatusLevelUp(status);
+    UpgradeTaken.Raise(status, 0.0, true);
 }
 
 double StatusManager::PriceCalculation(int level) const {

@@ -26,6 +26,8 @@ public:
     static inline platform::GameEvent<double> CurrentScoreChanged;
     // A gold meteorite's coins went into the player's hands during the flight (how many).
     static inline platform::GameEvent<double> DropCoinsAdded;
+    // A status level was taken (which, the coins it cost, whether a video paid for it instead).
+    static inline platform::GameEvent<Status, double, bool> UpgradeTaken;
 
     void Awake() override;
     void OnDestroy() override;

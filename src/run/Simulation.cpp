@@ -1,7 +1,6 @@
 #include "run/Simulation.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -99,19 +98,29 @@ public:
             }
         });
         listening_.Add(StatusManager::DropCoinsAdded, [this](double coins) { open_.drops += coins; });
-        // A purchase takes the price first and raises the level next; a free upgrade only the level.
-        listening_.Add(SavePrefs::CoinChanged, [this](double coins) {
-            if (coins < coins_) spent_ += coins_ - coins;
-            coins_ = coins;
-        });
-        listening_.Add(SavePrefs::StatusChanged, [this] { BookUpgrades(); });
-    }
-
-    // A new session's game: its save as it was loaded.
-    void Follow() {
-        coins_ = SavePrefs::instance ? SavePrefs::instance->coin : 0.0;
-        levels_ = Levels();
-        spent_ = 0.0;
+        listening_.Add(StatusManager::UpgradeTaken,
+                       [this](StatusManager::Status status, double price, bool byVideo) {
+                           if (byVideo) {
+                               ++open_.freeUpgrades;
+                               return;
+                           }
+                           switch (status) {
+                               case StatusManager::Status::strength:
+                                   open_.strength += price;
+                                   break;
+                               case StatusManager::Status::speed:
+                                   open_.speed += price;
+                                   break;
+                               case StatusManager::Status::stamina:
+                                   open_.stamina += price;
+                                   break;
+                               case StatusManager::Status::offline:
+                                   open_.offlineUpgrade += price;
+                                   break;
+                               default:
+                                   break;
+                           }
+                       });
     }
 
     Ledger Take() {
@@ -121,33 +130,8 @@ public:
     }
 
 private:
-    static std::array<int, 4> Levels() {
-        const SavePrefs* save = SavePrefs::instance;
-        if (!save) return {};
-        return {save->strengthLevel, save->speedLevel, save->staminaLevel, save->offlineLevel};
-    }
-
-    void BookUpgrades() {
-        const std::array<int, 4> now = Levels();
-        double* sinks[] = {&open_.strength, &open_.speed, &open_.stamina, &open_.offlineUpgrade};
-        for (size_t i = 0; i < now.size(); ++i) {
-            for (int l = levels_[i]; l < now[i]; ++l) {
-                if (spent_ > 0.0) {
-                    *sinks[i] += spent_;
-                    spent_ = 0.0;
-                } else {
-                    ++open_.freeUpgrades;
-                }
-            }
-        }
-        levels_ = now;
-    }
-
     platform::Subscriptions listening_;
     Ledger open_;
-    double coins_ = 0.0;
-    double spent_ = 0.0;  // taken from the coins and not yet matched with a level
-    std::array<int, 4> levels_{};
 };
 
 }  // namespace
@@ -261,7 +245,6 @@ bool SimulatePlayer(const SimulatedPlayer& player, const SimulationSetup& setup,
             error = "the game scene has no touch input";
             return false;
         }
-        ledger.Follow();
         Bot bot(game, sessionSeed ^ 0x5eedu, player.style);
         const int sessionPlays = setup.days > 0 ? player.rhythm.playsPerSession : setup.plays;
         for (int inSession = 0; inSession < sessionPlays; ++inSession) {
