@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -121,6 +122,50 @@ TEST(AnimatorHandle, ASpeedParameterPacesALoopingState) {
     f.Frames(5, 0.1f);  // 0.3 + 1.0 wraps to 0.3
     EXPECT_NEAR(gauge.GetFloat("point"), 0.3f, 1e-4f);
     EXPECT_EQ(gauge.currentState(), 0);
+}
+
+// Frames in which only the state's time passes are stepped on a shorter road; they must add the
+// same time and fire on the same frames as the full step, which an animator with a trigger its
+// controller never takes is held to.
+TEST(AnimatorHandle, StepsWithNothingDueAddTheSameTimeAsFullSteps) {
+    const char* cases[] = {
+        // events inside a looping state, paced by a parameter
+        R"({"states": [{"key": 0, "duration": 0.35, "loop": true, "speedParameter": "run",
+            "events": [{"time": 0.1, "call": "Tick"}, {"time": 0.3, "call": "Tock"}]}]})",
+        // a state that moves on to one that stays at its end and keeps counting
+        R"({"states": [{"key": 0, "duration": 0.25, "next": 1, "events": [{"time": "end", "call": "Tick"}]},
+            {"key": 1, "duration": 0.2, "events": [{"time": 0.15, "call": "Tock"}]}]})",
+        // a state without length that stays
+        R"({"states": [{"key": 0, "events": [{"time": 0, "call": "Tick"}]}]})",
+    };
+    // Uneven frames, a hair off round times as real ones are.
+    const float steps[] = {1.0f / 60.0f, 1.0f / 30.0f, 0.0f, 0.0166f, 0.05f, 1.0f / 60.0f, 0.0171f};
+    for (const char* text : cases) {
+        testsupport::EngineFixture f;
+        const auto controller = Parse(text);
+        AnimatorHandle* anims[2] = {&f.scene.CreateObject("quiet").AddComponent<AnimatorHandle>(),
+                                    &f.scene.CreateObject("full").AddComponent<AnimatorHandle>()};
+        std::vector<std::string> logs[2];
+        for (int i = 0; i < 2; ++i) {
+            anims[i]->SetController(controller);
+            anims[i]->SetFloat("run", 0.7f);
+            for (const char* name : {"Tick", "Tock"})
+                anims[i]->SetEventHandler(name, [&logs, i, name] { logs[i].push_back(name); });
+        }
+        anims[1]->SetTrigger("NeverTaken");
+        for (int frame = 0; frame < 400; ++frame) {
+            for (auto& log : logs) log.push_back("|");
+            if (frame == 200) {
+                for (AnimatorHandle* a : anims) a->SetFloat("run", 1.9f);
+            }
+            const float dt = steps[frame % std::size(steps)];
+            for (AnimatorHandle* a : anims) a->Step(dt);
+            ASSERT_EQ(anims[0]->stateTime(), anims[1]->stateTime()) << text << " frame " << frame;
+            ASSERT_EQ(anims[0]->currentState(), anims[1]->currentState()) << text << " frame " << frame;
+        }
+        EXPECT_EQ(logs[0], logs[1]) << text;
+        EXPECT_GT(std::count(logs[0].begin(), logs[0].end(), "Tick"), 0) << text;
+    }
 }
 
 TEST(AnimController, EveryShippedControllerLoads) {

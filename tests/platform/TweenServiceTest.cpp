@@ -153,6 +153,19 @@ TEST(TweenService, CallbacksMayStartAndKillEntries) {
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
+TEST(TweenService, AnEntryKilledAfterItsTurnNeverRunsAgain) {
+    TweenService tweens;
+    int ran = 0;
+    Tween early = tweens.DelayedCall(0.3f, TimeBase::Game, [&] { ++ran; });
+    tweens.DelayedCall(0.1f, TimeBase::Game, [&] { early.Kill(); });
+    tweens.Advance(0.1f, 0.1f);  // the earlier entry had its turn before the later one killed it
+    EXPECT_FALSE(early.IsActive());
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+    tweens.Advance(0.5f, 0.5f);
+    tweens.Advance(0.5f, 0.5f);
+    EXPECT_EQ(ran, 0);
+}
+
 TEST(TweenService, EntriesOfADestroyedTargetEndSilently) {
     testsupport::EngineFixture f;
     auto& tweens = f.runtime.tweens;

@@ -105,10 +105,31 @@ void AnimatorHandle::ApplyCurves() {
     for (const auto& [param, keys] : state_->curves) floats_[param] = state_->CurveValue(param, stateTime_);
 }
 
+bool AnimatorHandle::QuietStep(float dt) {
+    // Only a state's time passes: no trigger waits, and at the new time no event is due and the
+    // state has not ended (or stays at its end). The steps below would then fire nothing and end nothing, and
+    // their sum is the one they would make.
+    if (!pendingTriggers_.empty()) return false;
+    const float pace =
+        state_->speedParameter.empty() ? 1.0f : std::max(0.0f, GetFloat(state_->speedParameter));
+    const float time = stateTime_ + dt * pace;
+    // A state past its end that neither loops nor moves on stays where it is.
+    const bool stays = !(state_->loop && state_->duration > 0.0f) && !state_->next;
+    if (!stays && !(time + kTimeSlack < state_->duration)) return false;
+    if (nextEvent_ < state_->events.size() && state_->events[nextEvent_].time <= time + kTimeSlack)
+        return false;
+    // Time never runs back (pace and frame time are at least 0), so nothing was due before either.
+    if (!(time >= stateTime_)) return false;
+    stateTime_ = time;
+    ApplyCurves();
+    return true;
+}
+
 void AnimatorHandle::Step(float dt) {
     if (!controller_) return;
+    if (state_ && QuietStep(dt)) return;
     const auto life = gameObject().lifetime();
-    if (pendingTriggers_.erase(controller_->trigger) > 0) {
+    if (!pendingTriggers_.empty() && pendingTriggers_.erase(controller_->trigger) > 0) {
         if (const auto* target = controller_->Find(GetInteger(controller_->parameter))) Enter(target);
     }
     if (!state_) return;

@@ -70,6 +70,8 @@ private:
     // `life` is the object's, taken by the caller: its copy is an atomic count, twice a step.
     bool FireDue(const std::weak_ptr<const void>& life);
     void Dispatch(const AnimController::Event& e);
+    // Steps by dt when that only moves the state's time on; false, nothing changed, otherwise.
+    bool QuietStep(float dt);
     void ApplyCurves();
 
     std::map<std::string, int> ints_;

@@ -536,14 +536,19 @@ void TweenService::MarkFrameStart() {
 
 void TweenService::Advance(float scaledDeltaTime, float realDeltaTime) {
     const size_t count = entries_.size();
+    bool finished = false;
     for (size_t i = 0; i < count && i < entries_.size(); ++i) {
-        std::shared_ptr<TweenEntry> entry = entries_[i];
-        if (entry->done) continue;
-        if (generation_ != 0 && entry->born == generation_) continue;
-        const float dt = entry->base == TimeBase::Real ? realDeltaTime : scaledDeltaTime;
-        entry->Advance(static_cast<double>(std::max(0.0f, dt)));
+        // The list holds the entry until the sweep below, and callbacks only append to it: a plain
+        // pointer outlives the advance without a count taken and dropped for every entry.
+        TweenEntry* entry = entries_[i].get();
+        if (!entry->done && !(generation_ != 0 && entry->born == generation_)) {
+            const float dt = entry->base == TimeBase::Real ? realDeltaTime : scaledDeltaTime;
+            entry->Advance(static_cast<double>(std::max(0.0f, dt)));
+        }
+        finished = finished || entry->done;
     }
-    std::erase_if(entries_, [](const auto& e) { return e->done || e->TargetGone(); });
+    // An entry whose object went away is marked done by its advance and leaves with the next sweep.
+    if (finished) std::erase_if(entries_, [](const auto& e) { return e->done || e->TargetGone(); });
 }
 
 void TweenService::KillAll(bool complete) {
