@@ -348,7 +348,9 @@ bool Bot::SteerTowardTarget(Vec2& lean) const {
     const platform::SceneNode::StillScope still;
     const Vec3 at = beam.position();
     const PlanetStatus* best = nullptr;
+    Vec3 bestAt{0.0f};
     float bestDistance = 0.0f;
+    float bestSquare = 0.0f;
     for (const PlanetGroup* group : gm->setPlanetGroup) {
         if (!group) continue;
         for (const Planet* slot : group->planets) {
@@ -359,18 +361,30 @@ bool Bot::SteerTowardTarget(Vec2& lean) const {
                     continue;
                 const Vec3 p = target->gameObject().node().position();
                 if (p.z > at.z) continue;  // behind: the track runs toward -z
-                const float d = glm::length(p - at);
+                // The root is taken only for a target as near as the best so far: a farther
+                // square has no nearer root, and the first of equal distances is kept.
+                const Vec3 off = p - at;
+                const float square = glm::dot(off, off);
+                if (best && !(square < bestSquare)) continue;
+                const float d = glm::length(off);
                 if (!best || d < bestDistance) {
                     best = target;
+                    bestAt = p;
                     bestDistance = d;
+                    bestSquare = square;
                 }
             }
         }
     }
     if (!best) return false;
     // The beam's sideways offset lives in the track's frame: the stick's vertical axis moves it
-    // along -x, the horizontal one along +y.
-    const Vec3 want = track.InverseTransformPoint(best->gameObject().node().position());
+    // along -x, the horizontal one along +y. The track's inverse is kept while the track's matrix
+    // stays, as it does between the turns of the course.
+    if (const uint64_t stamp = track.WorldStamp(); stamp != trackStamp_) {
+        trackStamp_ = stamp;
+        trackInverse_ = glm::inverse(track.WorldMatrix());
+    }
+    const Vec3 want = Vec3(trackInverse_ * glm::vec4(bestAt, 1.0f));
     const Vec3 now = beam.localPosition;
     const float dx = std::clamp(want.x, -gm->beam->moveLimitX, gm->beam->moveLimitX) - now.x;
     const float dy = std::clamp(want.y, -gm->beam->moveLimitY, gm->beam->moveLimitY) - now.y;
@@ -666,7 +680,8 @@ bool Bot::Chores() {
     };
     StatusButton* best = nullptr;
     for (StatusButton* button : ui->StatusButton) {
-        if (!button || button->movieLevelUpFlg || !Usable(button->Button) || !(button->setPrice < coins))
+        // The price first: asking a button whether it takes touches walks its groups.
+        if (!button || button->movieLevelUpFlg || !(button->setPrice < coins) || !Usable(button->Button))
             continue;
         if (!best || better(button, best)) best = button;
     }

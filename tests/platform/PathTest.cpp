@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <vector>
 
 #include "platform/core/SceneObject.h"
 #include "platform/motion/BezierPath.h"
@@ -42,6 +43,33 @@ TEST(BezierPath, ArcLengthAndLookups) {
 
     EXPECT_EQ(BezierPath().length(), 0.0f);
     EXPECT_EQ(BezierPath({{1, 2, 3}}).PositionAt(4.0f), Vec3(1, 2, 3));
+}
+
+// A lookup starts where the last one ended; whatever came before, a distance gives the point and
+// direction a curve asked for it alone gives.
+TEST(BezierPath, ALookupDoesNotDependOnTheOneBefore) {
+    const std::vector<Vec3> anchors{{0, 0, 0}, {4, 1, 3}, {4, 1, 3}, {9, -2, 8}, {3, 5, 20}, {0, 0, 21}};
+    const BezierPath walked(anchors);
+    const float length = walked.length();
+    std::vector<float> distances;
+    for (int k = 0; k <= 300; ++k) distances.push_back(length * static_cast<float>(k) / 300.0f);     // ahead
+    for (int k = 300; k >= 0; k -= 7) distances.push_back(length * static_cast<float>(k) / 300.0f);  // back
+    for (float d : {length, 0.0f, length * 0.5f, -3.0f, length + 3.0f, length * 0.25f, length * 0.2501f,
+                    std::nextafter(length, 0.0f), std::nanf("")})
+        distances.push_back(d);
+    for (float d : distances) {
+        const BezierPath fresh(anchors);
+        const Vec3 p = walked.PositionAt(d), q = fresh.PositionAt(d);
+        const Vec3 t = walked.TangentAt(d), u = BezierPath(anchors).TangentAt(d);
+        for (int i = 0; i < 3; ++i) {
+            if (std::isnan(q[i])) {
+                EXPECT_TRUE(std::isnan(p[i])) << "at " << d;
+                continue;
+            }
+            ASSERT_EQ(p[i], q[i]) << "at " << d;
+            ASSERT_EQ(t[i], u[i]) << "at " << d;
+        }
+    }
 }
 
 TEST(PathFollower, AdvancesBySpeedAndHoldsAfterAStop) {

@@ -29,6 +29,7 @@ void BezierPath::SetThrough(const std::vector<const SceneNode*>& nodes) {
 }
 
 void BezierPath::Build() {
+    lastSample_ = 1;
     controls_.clear();
     cumulative_.clear();
     const size_t n = anchors_.size();
@@ -78,10 +79,24 @@ Vec3 BezierPath::Evaluate(size_t segment, float t) const {
 
 void BezierPath::Locate(float distance, size_t& segment, float& t) const {
     distance = std::clamp(distance, 0.0f, length());
-    auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), distance);
-    size_t hi = static_cast<size_t>(it - cumulative_.begin());
+    // A follower asks for where it was or just beyond: the sample found last time, or the one after
+    // it, is checked first. In a sorted table the one h with table[h - 1] <= distance < table[h] is
+    // the first sample beyond the distance, which the search would find; a table with a sum that is
+    // not finite is left to the search.
+    size_t hi = 0;
+    for (size_t h = lastSample_; h <= lastSample_ + 1 && h < cumulative_.size() && h > 0; ++h) {
+        if (cumulative_[h - 1] <= distance && distance < cumulative_[h]) {
+            hi = h;
+            break;
+        }
+    }
+    if (hi == 0 || !std::isfinite(length())) {
+        auto it = std::upper_bound(cumulative_.begin(), cumulative_.end(), distance);
+        hi = static_cast<size_t>(it - cumulative_.begin());
+    }
     if (hi >= cumulative_.size()) hi = cumulative_.size() - 1;
     if (hi == 0) hi = 1;
+    lastSample_ = hi;
     const size_t lo = hi - 1;
     const float span = cumulative_[hi] - cumulative_[lo];
     const float f = span > 0.0f ? (distance - cumulative_[lo]) / span : 0.0f;

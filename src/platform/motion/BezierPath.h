@@ -45,6 +45,7 @@ private:
     std::vector<Vec3> anchors_;
     std::vector<Vec3> controls_;     // two per segment
     std::vector<float> cumulative_;  // arc length at each sample, segment-major
+    mutable size_t lastSample_ = 1;  // the sample the last distance was found below
 };
 
 }  // namespace platform
