@@ -129,4 +129,42 @@ TEST(PathFollower, HoldCountsGameTimeAndStopsAtTheEnd) {
     EXPECT_NEAR(beam.node().position().z, 10.4f, 1e-2f);
 }
 
+// A standing follower places its object as a freshly made one would, whatever moved since it last
+// worked the placement out: the object itself, its parent, or the curve.
+TEST(PathFollower, AStandingFollowerPutsItsObjectBackWhereTheCurveSays) {
+    testsupport::EngineFixture f;
+    auto& track = f.scene.CreateObject("track");
+    track.node().localEulerAngles = Vec3(0.0f, 30.0f, 0.0f);
+    auto& beam = f.scene.CreateObject("beam", &track);
+    auto& follower = beam.AddComponent<PathFollower>();
+    const std::vector<Vec3> anchors{{0, 0, 0}, {3, 1, 8}, {-2, 4, 20}};
+    follower.SetPath(BezierPath(anchors), 7.0f);
+    auto expectOnTheCurve = [&](const char* after) {
+        auto& probe = f.scene.CreateObject("probe", &track);
+        auto& fresh = probe.AddComponent<PathFollower>();
+        fresh.SetPath(follower.path(), follower.distanceTravelled);
+        fresh.Snap();
+        EXPECT_EQ(Vec3(beam.node().localPosition), Vec3(probe.node().localPosition)) << after;
+        EXPECT_EQ(Vec3(beam.node().localEulerAngles), Vec3(probe.node().localEulerAngles)) << after;
+        f.scene.DestroyObject(probe);
+    };
+    f.Frames(2, 0.02f);
+    expectOnTheCurve("standing");
+    beam.node().localPosition = Vec3(50.0f, 0.0f, 0.0f);
+    beam.node().localEulerAngles = Vec3(0.0f, 0.0f, 45.0f);
+    f.Frames(1, 0.02f);
+    expectOnTheCurve("the object moved by another hand");
+    track.node().localPosition = Vec3(0.0f, 2.0f, -5.0f);
+    track.node().localEulerAngles = Vec3(10.0f, -20.0f, 0.0f);
+    f.Frames(1, 0.02f);
+    expectOnTheCurve("the parent moved");
+    EXPECT_NEAR(glm::length(beam.node().position() - follower.path().PositionAt(7.0f)), 0.0f, 1e-4f);
+    follower.SetPath(BezierPath({{1, 1, 1}, {1, 1, 30}}), 7.0f);
+    f.Frames(1, 0.02f);
+    expectOnTheCurve("a new curve at the same distance");
+    follower.distanceTravelled = 2.0f;
+    f.Frames(1, 0.02f);
+    expectOnTheCurve("the distance set by hand");
+}
+
 }  // namespace

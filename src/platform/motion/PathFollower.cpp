@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/trigonometric.hpp>
@@ -14,16 +15,22 @@ namespace platform {
 namespace {
 // Float sums of frame times land a hair off round holds (0.05 - 5 x 0.01 is not quite 0).
 constexpr float kHoldSlack = 1e-6f;
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 }  // namespace
 
 void PathFollower::SetPath(BezierPath path, float distance) {
     path_ = std::move(path);
+    ++pathVersion_;
     distanceTravelled = distance;
     direction_ = 1.0f;
 }
 
 void PathFollower::SetPathThrough(const std::vector<const SceneNode*>& nodes, float distance) {
     path_.SetThrough(nodes);
+    ++pathVersion_;
     distanceTravelled = distance;
     direction_ = 1.0f;
 }
@@ -31,6 +38,29 @@ void PathFollower::SetPathThrough(const std::vector<const SceneNode*>& nodes, fl
 void PathFollower::Snap() {
     if (path_.empty()) return;
     SceneNode& node = gameObject().node();
+    const SceneObject* parentObject = gameObject().parent();
+    const uint64_t parentStamp = parentObject ? parentObject->node().WorldStamp() : 0;
+    // Standing on the same curve under the same parent, the placement worked out is the last one:
+    // it is written again (a write of the same value is no move) in case another hand moved the node.
+    if (snapped_ && snappedPath_ == pathVersion_ && snappedParent_ == parentObject &&
+        snappedParentStamp_ == parentStamp && SameBits(snappedDistance_, distanceTravelled) &&
+        SameBits(snappedDirection_, direction_)) {
+        node.localPosition = snappedPosition_;
+        node.localEulerAngles = snappedEulerAngles_;
+        return;
+    }
+    Place(node);
+    snapped_ = true;
+    snappedPath_ = pathVersion_;
+    snappedParent_ = parentObject;
+    snappedParentStamp_ = parentStamp;
+    snappedDistance_ = distanceTravelled;
+    snappedDirection_ = direction_;
+    snappedPosition_ = node.localPosition;
+    snappedEulerAngles_ = node.localEulerAngles;
+}
+
+void PathFollower::Place(SceneNode& node) {
     node.SetPosition(path_.PositionAt(distanceTravelled));
     Vec3 f = path_.TangentAt(distanceTravelled) * direction_;
     if (const SceneObject* parent = gameObject().parent()) {

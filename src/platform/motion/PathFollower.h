@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/motion/BezierPath.h"
 
@@ -35,7 +37,20 @@ public:
     void Update() override;
 
 private:
+    // Works the placement out from the curve and writes it.
+    void Place(SceneNode& node);
+
     BezierPath path_;
+    uint64_t pathVersion_ = 0;  // bumped with every new curve
+    // What the last placement was worked out from, and what it wrote.
+    bool snapped_ = false;
+    uint64_t snappedPath_ = 0;
+    const SceneObject* snappedParent_ = nullptr;
+    uint64_t snappedParentStamp_ = 0;
+    float snappedDistance_ = 0.0f;
+    float snappedDirection_ = 0.0f;
+    Vec3 snappedPosition_{0.0f};
+    Vec3 snappedEulerAngles_{0.0f};
     float holdLeft_ = 0.0f;
     float direction_ = 1.0f;  // -1 on the way back with Reverse
 };
