@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 
 #include "bridges/AdManager.h"
@@ -351,6 +352,9 @@ bool Bot::SteerTowardTarget(Vec2& lean) const {
     Vec3 bestAt{0.0f};
     float bestDistance = 0.0f;
     float bestSquare = 0.0f;
+    size_t seen = 0;
+    const platform::SceneObject* lastParent = nullptr;
+    uint64_t lastParentStamp = 0;
     for (const PlanetGroup* group : gm->setPlanetGroup) {
         if (!group) continue;
         for (const Planet* slot : group->planets) {
@@ -359,7 +363,23 @@ bool Bot::SteerTowardTarget(Vec2& lean) const {
                 if (!target || target->DieFlg || target->BossDummyFlg ||
                     !target->gameObject().activeInHierarchy())
                     continue;
-                const Vec3 p = target->gameObject().node().position();
+                // The world position as the node works it out (the parent's matrix times the local
+                // position), kept while neither has changed: most targets stand still in a flight.
+                const platform::SceneObject& object = target->gameObject();
+                const platform::SceneObject* parent = object.parent();
+                if (parent != lastParent) {
+                    lastParent = parent;
+                    lastParentStamp = parent ? parent->node().WorldStamp() : 0;
+                }
+                if (seen == targetPlaces_.size()) targetPlaces_.emplace_back();
+                TargetPlace& place = targetPlaces_[seen++];
+                const Vec3 local = object.node().localPosition;
+                if (place.target != target || place.parent != parent ||
+                    place.parentStamp != lastParentStamp ||
+                    std::memcmp(&place.local, &local, sizeof local) != 0) {
+                    place = {target, parent, lastParentStamp, local, object.node().position()};
+                }
+                const Vec3 p = place.world;
                 if (p.z > at.z) continue;  // behind: the track runs toward -z
                 // The root is taken only for a target as near as the best so far: a farther
                 // square has no nearer root, and the first of equal distances is kept.

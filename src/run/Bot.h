@@ -5,19 +5,22 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/core/Event.h"
 #include "platform/core/Types.h"
 
 namespace platform {
+class SceneObject;
 class UiButton;
-}
+}  // namespace platform
 
 namespace scene {
 class GameScene;
 }
 
 class StatusButton;
+class PlanetStatus;
 
 namespace run {
 
@@ -130,6 +133,16 @@ private:
     platform::Vec2 stickAt_{0.0f};
     int actionCooldown_ = 0;
     bool tappingAction_ = false;
+    // Each target's world position, in the order the targets are looked at, with what it was
+    // worked out from.
+    struct TargetPlace {
+        const PlanetStatus* target = nullptr;
+        const platform::SceneObject* parent = nullptr;
+        uint64_t parentStamp = 0;
+        platform::Vec3 local{0.0f};
+        platform::Vec3 world{0.0f};
+    };
+    mutable std::vector<TargetPlace> targetPlaces_;
     // The inverse of the track's world matrix and the matrix's stamp it was taken for.
     mutable uint64_t trackStamp_ = 0;
     mutable glm::mat4 trackInverse_{1.0f};
