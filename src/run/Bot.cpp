@@ -293,8 +293,11 @@ void Bot::Flight() {
     if (!current_.perfect && ui->PerfectText && ui->PerfectText->activeSelf()) current_.perfect = true;
 
     ActionButton* action = ui->ActionButton;
-    const bool actionShown = action && action->gameObject().activeInHierarchy() && action->actionButton &&
-                             action->actionButton->IsInteractable();
+    // Asked last: whether the button takes touches is worked out through its groups.
+    auto actionShown = [action] {
+        return action && action->gameObject().activeInHierarchy() && action->actionButton &&
+               action->actionButton->IsInteractable();
+    };
     const bool guideAsks =
         ui->TutorialUI && ui->TutorialUI->current() == TutorialUI::UITutorialPattern::ActionTap;
     if (actionCooldown_ > 0) --actionCooldown_;
@@ -306,7 +309,7 @@ void Bot::Flight() {
     }
     // A less skilled hand notices the beam's hold on a target a moment later.
     const bool noticed = guideAsks || !style_ || ChanceOf(0.08f + 0.92f * style_->skill);
-    if (actionShown && actionCooldown_ == 0 && (gm->beamHitFlg || guideAsks) && noticed) {
+    if (actionCooldown_ == 0 && (gm->beamHitFlg || guideAsks) && noticed && actionShown()) {
         if (fingerDown_) {
             Up();
             return;
