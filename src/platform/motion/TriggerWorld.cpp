@@ -20,8 +20,16 @@ namespace {
 
 using Shape = TriggerWorld::Shape;
 
-bool Contains(const std::vector<uint64_t>& sorted, uint64_t key) {
-    return std::binary_search(sorted.begin(), sorted.end(), key);
+template <typename Contact>
+bool Contains(const std::vector<Contact>& sorted, uint64_t key) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                               [](const Contact& c, uint64_t k) { return c.key < k; });
+    return it != sorted.end() && it->key == key;
+}
+
+template <typename Contact>
+bool ByKey(const Contact& x, const Contact& y) {
+    return x.key < y.key;
 }
 
 Shape WorldShape(const TriggerVolume& v) {
@@ -55,7 +63,8 @@ void FetchAhead(const TriggerVolume* v, const SceneNode* n) {
 }
 
 // Whether the sweep along `axis` would look at the pair at all: their bounding spans meet there.
-bool SpansMeet(const Shape& a, const Shape& b, int axis) {
+template <typename Spot>
+bool SpansMeet(const Spot& a, const Spot& b, int axis) {
     return b.c[axis] - b.r <= a.c[axis] + a.r && a.c[axis] - a.r <= b.c[axis] + b.r;
 }
 
@@ -113,11 +122,13 @@ uint64_t TriggerWorld::Key(unsigned a, unsigned b) {
 void TriggerWorld::Register(TriggerVolume& volume) {
     if (volume.id_ != 0) return;
     volume.id_ = ++nextId_;
+    volume.world_ = this;
     Entry entry;
     entry.id = volume.id_;
     entry.volume = &volume;
     entry.node = &volume.gameObject().node();
-    volumes_.push_back(entry);
+    volumes_.push_back(std::move(entry));
+    spots_.emplace_back();
     Scene* scene = &volume.gameObject().scene();
     if (!scene_) scene_ = scene;
     if (scene_ != scene) mixedScenes_ = true;
@@ -126,9 +137,11 @@ void TriggerWorld::Register(TriggerVolume& volume) {
     // The step's lists grow with the world, not during a play: a volume seldom touches more than
     // a couple of others at once.
     const size_t n = volumes_.size();
-    if (items_.capacity() < n) items_.reserve(2 * n);
-    if (moved_.capacity() < n) moved_.reserve(2 * n);
-    for (std::vector<uint64_t>* pairs : {&now_, &exits_, &enters_, &contacts_}) {
+    if (order_.capacity() < n) order_.reserve(2 * n);
+    for (std::vector<size_t>* at : {&written_, &moved_}) {
+        if (at->capacity() < n) at->reserve(2 * n);
+    }
+    for (std::vector<Contact>* pairs : {&now_, &exits_, &enters_, &contacts_}) {
         if (pairs->capacity() < 2 * n) pairs->reserve(4 * n);
     }
 }
@@ -137,9 +150,16 @@ void TriggerWorld::Unregister(TriggerVolume& volume) {
     if (volume.id_ == 0) return;
     const unsigned id = volume.id_;
     volume.id_ = 0;
-    auto it = std::lower_bound(volumes_.begin(), volumes_.end(), id,
-                               [](const Entry& entry, unsigned key) { return entry.id < key; });
-    if (it != volumes_.end() && it->id == id) volumes_.erase(it);
+    volume.world_ = nullptr;
+    if (volume.noted_) {
+        volume.noted_ = false;
+        std::erase(noted_, &volume);
+    }
+    const size_t at = IndexOf(id);
+    if (at != kNowhere) {
+        volumes_.erase(volumes_.begin() + static_cast<std::ptrdiff_t>(at));
+        spots_.erase(spots_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
     if (volumes_.empty()) {
         scene_ = nullptr;
         mixedScenes_ = false;
@@ -147,9 +167,15 @@ void TriggerWorld::Unregister(TriggerVolume& volume) {
     ++generation_;
     contactsCurrent_ = false;
     // Its contacts end here, without exit events.
-    std::erase_if(contacts_, [id](uint64_t key) {
-        return static_cast<unsigned>(key >> 32) == id || static_cast<unsigned>(key & 0xffffffffu) == id;
+    std::erase_if(contacts_, [id](const Contact& c) {
+        return static_cast<unsigned>(c.key >> 32) == id || static_cast<unsigned>(c.key & 0xffffffffu) == id;
     });
+}
+
+void TriggerWorld::NoteWritten(TriggerVolume& volume) {
+    if (volume.noted_) return;
+    volume.noted_ = true;
+    noted_.push_back(&volume);
 }
 
 size_t TriggerWorld::VolumeCount() const {
@@ -160,22 +186,26 @@ bool TriggerWorld::InContact(const TriggerVolume& a, const TriggerVolume& b) con
     return a.id_ != 0 && b.id_ != 0 && Contains(contacts_, Key(a.id_, b.id_));
 }
 
-TriggerVolume* TriggerWorld::Find(unsigned id) const {
+size_t TriggerWorld::IndexOf(unsigned id) const {
     auto it = std::lower_bound(volumes_.begin(), volumes_.end(), id,
                                [](const Entry& entry, unsigned key) { return entry.id < key; });
-    return it != volumes_.end() && it->id == id ? it->volume : nullptr;
+    return it != volumes_.end() && it->id == id ? static_cast<size_t>(it - volumes_.begin()) : kNowhere;
+}
+
+TriggerVolume* TriggerWorld::Find(unsigned id) const {
+    const size_t at = IndexOf(id);
+    return at != kNowhere ? volumes_[at].volume : nullptr;
 }
 
 void TriggerWorld::Dispatch(unsigned selfId, unsigned otherId, Kind kind) {
-    Dispatch(selfId, Find(selfId), otherId, Find(otherId), kind);
+    Dispatch(selfId, Find(selfId), otherId, Find(otherId), kind, 0, generation_);
 }
 
 void TriggerWorld::Dispatch(unsigned selfId, TriggerVolume* self, unsigned otherId, TriggerVolume* other,
-                            Kind kind) {
+                            Kind kind, size_t from, uint64_t lookedUp) {
     // Handlers may disable volumes, deactivate or destroy objects and add components: look both
     // volumes up again after any change to the set and stop as soon as either has left.
-    uint64_t lookedUp = generation_;
-    for (size_t i = 0;; ++i) {
+    for (size_t i = from;; ++i) {
         if (lookedUp != generation_) {
             lookedUp = generation_;
             self = Find(selfId);
@@ -206,18 +236,70 @@ void TriggerWorld::DispatchPair(uint64_t key, Kind kind) {
     const uint64_t lookedUp = generation_;
     TriggerVolume* first = Find(a);
     TriggerVolume* second = Find(b);
-    Dispatch(a, first, b, second, kind);
+    Dispatch(a, first, b, second, kind, 0, lookedUp);
     if (lookedUp == generation_) {
-        Dispatch(b, second, a, first, kind);
+        Dispatch(b, second, a, first, kind, 0, lookedUp);
     } else {
         Dispatch(b, a, kind);
     }
 }
 
+void TriggerWorld::StayPair(const Contact& contact) {
+    const uint64_t lookedUp = generation_;
+    Stay(contact.a, contact.b);
+    if (lookedUp == generation_) {
+        Stay(contact.b, contact.a);
+    } else {
+        Dispatch(static_cast<unsigned>(contact.key & 0xffffffffu), static_cast<unsigned>(contact.key >> 32),
+                 Kind::Stay);
+    }
+}
+
+void TriggerWorld::Stay(size_t self, size_t other) {
+    Entry& e = volumes_[self];
+    const auto& components = e.volume->gameObject().components();
+    const size_t count = components.size();
+    if (e.listenersOf != count) {
+        e.listenerCount = 0;
+        for (size_t i = 0; i < count && e.listenerCount != Entry::kTooMany; ++i) {
+            if (components[i]->leavesTriggerStayEmpty()) continue;
+            if (e.listenerCount == e.stayListeners.size() || i >= Entry::kTooMany) {
+                e.listenerCount = Entry::kTooMany;
+            } else {
+                e.stayListeners[e.listenerCount++] = static_cast<unsigned char>(i);
+            }
+        }
+        e.listenersOf = count;
+    }
+    TriggerVolume* selfVolume = e.volume;
+    TriggerVolume* otherVolume = volumes_[other].volume;
+    const unsigned selfId = e.id;
+    const unsigned otherId = volumes_[other].id;
+    const uint64_t lookedUp = generation_;
+    if (e.listenerCount == Entry::kTooMany) {
+        Dispatch(selfId, selfVolume, otherId, otherVolume, Kind::Stay, 0, lookedUp);
+        return;
+    }
+    // The rest of the components would be passed over one by one, as known to leave the call empty.
+    for (size_t k = 0; k < e.listenerCount; ++k) {
+        const unsigned i = e.stayListeners[k];
+        Component& c = *components[i];
+        if (c.leavesTriggerStayEmpty()) continue;
+        c.OnTriggerStay(*otherVolume);
+        // After a change to the set of volumes (the entry may be gone) or to the object's
+        // components, the rest is told as any other call is.
+        if (generation_ != lookedUp || components.size() != count) {
+            Dispatch(selfId, selfVolume, otherId, otherVolume, Kind::Stay, i + 1, lookedUp);
+            return;
+        }
+        if (c.leavesTriggerStayEmpty()) e.listenersOf = kNowhere;
+    }
+}
+
 bool TriggerWorld::SameValues(const Entry& e) {
     const TriggerVolume& v = *e.volume;
-    return e.kind == static_cast<int>(v.shape) && Same(e.radius, v.radius) && Same(e.size, v.size) &&
-           Same(e.center, v.center);
+    return e.kind == static_cast<int>(v.shape.value()) && Same(e.radius, v.radius.value()) &&
+           Same(e.size, v.size.value()) && Same(e.center, v.center.value());
 }
 
 bool TriggerWorld::ChainsKnown() const {
@@ -227,15 +309,19 @@ bool TriggerWorld::ChainsKnown() const {
 }
 
 void TriggerWorld::NoteRefreshed() {
+    for (TriggerVolume* v : noted_) v->noted_ = false;
+    noted_.clear();
     if (!scene_ || mixedScenes_) return;
     // A node joins a volume's chain only with a new volume or a change of parents, so the chains
     // are walked again only then.
     if (countedGeneration_ != generation_ || countedStructure_ != scene_->structureEpoch()) {
-        hanging_.clear();
+        hangingNodes_.clear();
+        hangingAt_.clear();
         for (size_t i = 0; i < volumes_.size(); ++i) {
             for (const SceneObject* o = &volumes_[i].volume->gameObject(); o; o = o->parent()) {
                 o->node().CountWrites();
-                hanging_.emplace_back(&o->node(), i);
+                hangingNodes_.push_back(&o->node());
+                hangingAt_.push_back(i);
             }
         }
         countedGeneration_ = generation_;
@@ -246,11 +332,28 @@ void TriggerWorld::NoteRefreshed() {
     scene_->ForgetWrittenNodes();
 }
 
-bool TriggerWorld::Refresh(Entry& e) {
+void TriggerWorld::FindWritten() {
+    written_.clear();
+    for (const SceneNode* node : scene_->writtenNodes()) {
+        for (size_t k = 0; k < hangingNodes_.size(); ++k) {
+            if (hangingNodes_[k] == node) written_.push_back(hangingAt_[k]);
+        }
+    }
+    for (const TriggerVolume* v : noted_) {
+        const size_t at = IndexOf(v->id_);
+        if (at != kNowhere) written_.push_back(at);
+    }
+    if (written_.size() > 1) {
+        std::sort(written_.begin(), written_.end());
+        written_.erase(std::unique(written_.begin(), written_.end()), written_.end());
+    }
+}
+
+bool TriggerWorld::Refresh(Entry& e, Spot& spot) {
     const TriggerVolume& v = *e.volume;
     const uint64_t stamp = e.node->WorldStamp();
     if (e.stamp == stamp && SameValues(e)) return false;
-    const int kind = static_cast<int>(v.shape);
+    const int kind = static_cast<int>(v.shape.value());
     const bool first = e.stamp == 0;
     e.stamp = stamp;
     e.kind = kind;
@@ -260,34 +363,31 @@ bool TriggerWorld::Refresh(Entry& e) {
     const Shape shape = WorldShape(v);
     if (!first && SameShape(shape, e.shape)) return false;
     e.shape = shape;
+    spot.c = shape.c;
+    spot.r = shape.r;
     // A volume with no finite place or size can meet nothing (and would upset the sweep).
-    e.finite = std::isfinite(shape.r) && std::isfinite(shape.c.x) && std::isfinite(shape.c.y) &&
-               std::isfinite(shape.c.z);
+    spot.finite = std::isfinite(shape.r) && std::isfinite(shape.c.x) && std::isfinite(shape.c.y) &&
+                  std::isfinite(shape.c.z);
     return true;
 }
 
 void TriggerWorld::Step() {
-    moved_.clear();
-    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    if (ChainsKnown()) {
+    const bool known = ChainsKnown();
+    if (known) {
         // Only the volumes hanging on a node written since the last step can have moved, or one
-        // whose own values changed; the shapes of the rest are as they were.
-        written_.assign(volumes_.size(), 0);
-        for (const SceneNode* node : scene_->writtenNodes()) {
-            for (const auto& [hung, i] : hanging_) {
-                if (hung == node) written_[i] = 1;
+        // whose own values were written; the shapes of the rest are as they were.
+        for (size_t i : moved_) spots_[i].moved = false;
+        moved_.clear();
+        FindWritten();
+        SceneNode::StillScope still;
+        for (size_t i : written_) {
+            if (Refresh(volumes_[i], spots_[i])) {
+                spots_[i].moved = true;
+                moved_.push_back(i);
             }
         }
-        SceneNode::StillScope still;
-        for (size_t i = 0; i < volumes_.size(); ++i) {
-            Entry& e = volumes_[i];
-            e.moved = (written_[i] != 0 || !SameValues(e)) && Refresh(e);
-            if (e.moved) moved_.push_back(e.id);
-            if (!e.finite) continue;
-            lo = glm::min(lo, e.shape.c);
-            hi = glm::max(hi, e.shape.c);
-        }
     } else {
+        moved_.clear();
         // Nothing moves while the shapes are read, so shared parents are checked once.
         SceneNode::StillScope still;
         constexpr size_t kAhead = 6;
@@ -296,81 +396,107 @@ void TriggerWorld::Step() {
         for (size_t i = 0; i < volumes_.size(); ++i) {
             if (i + kAhead < volumes_.size())
                 FetchAhead(volumes_[i + kAhead].volume, volumes_[i + kAhead].node);
-            Entry& e = volumes_[i];
-            e.moved = Refresh(e);
-            if (e.moved) moved_.push_back(e.id);
-            if (!e.finite) continue;
-            lo = glm::min(lo, e.shape.c);
-            hi = glm::max(hi, e.shape.c);
+            spots_[i].moved = Refresh(volumes_[i], spots_[i]);
+            if (spots_[i].moved) moved_.push_back(i);
         }
     }
     NoteRefreshed();
 
-    const Vec3 spread = hi - lo;
-    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
-    std::vector<uint64_t>& now = now_;
+    if (!known || !moved_.empty()) {
+        Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (const Spot& spot : spots_) {
+            if (!spot.finite) continue;
+            lo = glm::min(lo, spot.c);
+            hi = glm::max(hi, spot.c);
+        }
+        const Vec3 spread = hi - lo;
+        axis_ = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+    }
+    const int axis = axis_;
+    auto contact = [this](size_t i, size_t j) {
+        if (i > j) std::swap(i, j);
+        return Contact{Key(volumes_[i].id, volumes_[j].id), static_cast<unsigned>(i),
+                       static_cast<unsigned>(j)};
+    };
+    std::vector<Contact>& now = now_;
     now.clear();
     // With the same volumes on the same axis as the last step and only a few of them moved, the
     // pairs of volumes that stood still are as they were: only the moved ones are tested, against
     // everything, with the sweep's own span test so the outcome is the sweep's to the bit.
     constexpr size_t kFewMoved = 8;
     if (contactsCurrent_ && axis == sweepAxis_ && moved_.size() <= kFewMoved) {
-        auto movedId = [this](unsigned id) { return std::binary_search(moved_.begin(), moved_.end(), id); };
-        for (uint64_t key : contacts_) {
-            if (!movedId(static_cast<unsigned>(key >> 32)) &&
-                !movedId(static_cast<unsigned>(key & 0xffffffffu)))
-                now.push_back(key);
+        for (const Contact& c : contacts_) {
+            if (!spots_[c.a].moved && !spots_[c.b].moved) now.push_back(c);
         }
-        for (const Entry& m : volumes_) {
-            if (!m.moved || !m.finite) continue;
-            for (const Entry& o : volumes_) {
-                if (!o.finite || o.id == m.id || (o.moved && o.id < m.id)) continue;
-                if (SpansMeet(m.shape, o.shape, axis) && Overlap(m.shape, o.shape))
-                    now.push_back(Key(m.id, o.id));
+        const size_t kept = now.size();
+        for (size_t m : moved_) {
+            const Spot& ms = spots_[m];
+            if (!ms.finite) continue;
+            for (size_t j = 0; j < spots_.size(); ++j) {
+                const Spot& o = spots_[j];
+                if (!o.finite || j == m || (o.moved && j < m)) continue;
+                if (SpansMeet(ms, o, axis) && Overlap(volumes_[m].shape, volumes_[j].shape))
+                    now.push_back(contact(m, j));
             }
         }
+        // The kept ones are in order already; each of the few new ones is moved to its place (a
+        // merge would take a buffer from the heap).
+        for (auto it = now.begin() + static_cast<std::ptrdiff_t>(kept); it != now.end(); ++it)
+            std::rotate(std::upper_bound(now.begin(), it, *it, ByKey<Contact>), it, it + 1);
     } else {
-        std::vector<Item>& items = items_;
-        items.clear();
-        for (const Entry& e : volumes_) {
-            if (e.finite) items.push_back(Item{e.id, e.shape});
+        std::vector<unsigned>& order = order_;
+        order.clear();
+        for (size_t i = 0; i < spots_.size(); ++i) {
+            if (spots_[i].finite) order.push_back(static_cast<unsigned>(i));
         }
         // Sweep along the axis the volumes spread most over, on their bounding spheres: only volumes
         // whose spans meet there are tested, so most pairs of a long track are never looked at.
-        std::sort(items.begin(), items.end(), [axis](const Item& a, const Item& b) {
-            return a.shape.c[axis] - a.shape.r < b.shape.c[axis] - b.shape.r;
+        std::sort(order.begin(), order.end(), [this, axis](unsigned a, unsigned b) {
+            return spots_[a].c[axis] - spots_[a].r < spots_[b].c[axis] - spots_[b].r;
         });
-        for (size_t i = 0; i < items.size(); ++i) {
-            const float end = items[i].shape.c[axis] + items[i].shape.r;
-            for (size_t j = i + 1; j < items.size() && items[j].shape.c[axis] - items[j].shape.r <= end;
-                 ++j) {
-                if (Overlap(items[i].shape, items[j].shape)) now.push_back(Key(items[i].id, items[j].id));
+        for (size_t x = 0; x < order.size(); ++x) {
+            const Spot& si = spots_[order[x]];
+            const float end = si.c[axis] + si.r;
+            for (size_t y = x + 1; y < order.size() && spots_[order[y]].c[axis] - spots_[order[y]].r <= end;
+                 ++y) {
+                if (Overlap(volumes_[order[x]].shape, volumes_[order[y]].shape))
+                    now.push_back(contact(order[x], order[y]));
             }
         }
+        std::sort(now.begin(), now.end(), ByKey<Contact>);
     }
-    std::sort(now.begin(), now.end());
 
-    std::vector<uint64_t>& exits = exits_;
+    std::vector<Contact>& exits = exits_;
+    std::vector<Contact>& enters = enters_;
     exits.clear();
-    std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(),
-                        std::back_inserter(exits));
-    std::vector<uint64_t>& enters = enters_;
     enters.clear();
-    std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(),
-                        std::back_inserter(enters));
+    const bool same = now.size() == contacts_.size() &&
+                      std::equal(now.begin(), now.end(), contacts_.begin(),
+                                 [](const Contact& x, const Contact& y) { return x.key == y.key; });
+    if (!same) {
+        std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(),
+                            std::back_inserter(exits), ByKey<Contact>);
+        std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(),
+                            std::back_inserter(enters), ByKey<Contact>);
+    }
     contacts_.assign(now.begin(), now.end());
     contactsCurrent_ = true;
     sweepAxis_ = axis;
 
     // Leaving first, so a volume that moves from one target into the next ends held by the new one.
     // Handlers may leave the world or join it (which ends contacts, never adds any), so each pair is
-    // looked up again before it is told.
-    for (uint64_t key : exits) DispatchPair(key, Kind::Exit);
-    for (uint64_t key : enters) {
-        if (Contains(contacts_, key)) DispatchPair(key, Kind::Enter);
+    // looked up again before it is told, once the set of volumes has changed.
+    const uint64_t found = generation_;
+    for (const Contact& c : exits) DispatchPair(c.key, Kind::Exit);
+    for (const Contact& c : enters) {
+        if (Contains(contacts_, c.key)) DispatchPair(c.key, Kind::Enter);
     }
-    for (uint64_t key : now) {
-        if (Contains(contacts_, key)) DispatchPair(key, Kind::Stay);
+    for (const Contact& c : now) {
+        if (generation_ == found) {
+            StayPair(c);
+        } else if (Contains(contacts_, c.key)) {
+            DispatchPair(c.key, Kind::Stay);
+        }
     }
 }
 

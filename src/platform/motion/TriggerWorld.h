@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -36,13 +37,29 @@ public:
     bool InContact(const TriggerVolume& a, const TriggerVolume& b) const;
 
 private:
+    friend class TriggerVolume;
     enum class Kind { Enter, Stay, Exit };
+    static constexpr size_t kNowhere = static_cast<size_t>(-1);
+    // A pair in contact: its key (the two ids, the lower first) and where the two volumes were in
+    // volumes_ when the pair was found, the lower id's first. The places hold while the generation
+    // does.
+    struct Contact {
+        uint64_t key;
+        unsigned a, b;
+    };
     static uint64_t Key(unsigned a, unsigned b);
+    size_t IndexOf(unsigned id) const;
     TriggerVolume* Find(unsigned id) const;
     void Dispatch(unsigned selfId, unsigned otherId, Kind kind);
-    // With both as found at the current generation.
-    void Dispatch(unsigned selfId, TriggerVolume* self, unsigned otherId, TriggerVolume* other, Kind kind);
+    // With both as found at generation `lookedUp`, from the self's component `from` on.
+    void Dispatch(unsigned selfId, TriggerVolume* self, unsigned otherId, TriggerVolume* other, Kind kind,
+                  size_t from, uint64_t lookedUp);
     void DispatchPair(uint64_t key, Kind kind);
+    // OnTriggerStay on the components of both volumes of a pair found at the current generation.
+    void StayPair(const Contact& contact);
+    void Stay(size_t self, size_t other);
+    // A volume's values were written (by VolumeValue / VolumeVector).
+    void NoteWritten(TriggerVolume& volume);
 
     // A registered volume with its world shape as last worked out and what it came from: the
     // node's world stamp and the volume's own values. Most volumes stand still from step to step.
@@ -55,17 +72,35 @@ private:
         float radius = 0.0f;
         Vec3 size{0.0f}, center{0.0f};
         Shape shape;
+        // The object's components that may hear a lasting contact (those not yet known to leave
+        // OnTriggerStay empty), by index, as of when it had `listenersOf` components (kNowhere:
+        // to be looked for again). Most of an object's components leave it empty, and a contact
+        // lasts for many steps. Kept in place, so a new contact allocates nothing; an object with
+        // more of them than fit is told as in any other call.
+        static constexpr unsigned char kTooMany = 0xff;
+        std::array<unsigned char, 7> stayListeners{};
+        unsigned char listenerCount = 0;
+        size_t listenersOf = kNowhere;
+    };
+    // What the search for pairs reads of every volume, kept apart from the entries so the search
+    // runs through a small block of memory: where the volume is and how far it reaches.
+    struct Spot {
+        Vec3 c{0.0f};
+        float r = 0.0f;
         bool finite = false;
         bool moved = false;  // in this step
     };
     // Works the entry's shape out again if anything it came from changed; true if it moved.
-    static bool Refresh(Entry& entry);
+    static bool Refresh(Entry& entry, Spot& spot);
     // Whether the volume's own values are still those its entry's shape came from.
     static bool SameValues(const Entry& entry);
     // Whether every node any volume's place hangs on is known and made to note its writes: the
     // same volumes and parents as at the last step's refresh.
     bool ChainsKnown() const;
     void NoteRefreshed();
+    // The volumes whose shape may have changed since the last step, by index: those hanging on a
+    // written node and those whose own values were written.
+    void FindWritten();
 
     // The scene the volumes live in, while they all live in one (else nothing is known to stand).
     Scene* scene_ = nullptr;
@@ -77,30 +112,30 @@ private:
     // generation at which the chains were last walked. Kept in walk order: a step seldom has more
     // than one written node to look up, and the chains are walked again whenever anything in the
     // scene joins or leaves, so sorting them would cost more than it saves.
-    std::vector<std::pair<const SceneNode*, size_t>> hanging_;
+    std::vector<const SceneNode*> hangingNodes_;
+    std::vector<size_t> hangingAt_;
     uint64_t countedStructure_ = 0, countedGeneration_ = 0;
-    std::vector<unsigned char> written_;  // per volume: a node of its chain was written
+    // Registered volumes whose own values were written since the last step.
+    std::vector<TriggerVolume*> noted_;
 
     // Ordered by id, i.e. by when each volume was enabled, so event order is reproducible. Ids only
-    // grow, so a new volume goes at the end.
+    // grow, so a new volume goes at the end. spots_ goes along, entry for entry.
     std::vector<Entry> volumes_;
-    std::vector<uint64_t> contacts_;  // sorted
+    std::vector<Spot> spots_;
+    std::vector<Contact> contacts_;  // sorted by key
     unsigned nextId_ = 0;
     // Counts every change to the set of volumes, so a lookup stays good while it holds.
     uint64_t generation_ = 0;
     // contacts_ is exactly what the last step found, among the volumes it had, along sweepAxis_.
     bool contactsCurrent_ = false;
     int sweepAxis_ = -1;
+    int axis_ = 0;  // the axis the volumes spread most over, as of the last step that moved any
 
-    // Kept from step to step so a step in steady play allocates nothing. The sweep sorts copies of
-    // the shapes; a step with few volumes moved reads them where they are.
-    struct Item {
-        unsigned id;
-        Shape shape;
-    };
-    std::vector<Item> items_;
-    std::vector<unsigned> moved_;  // ids whose shape changed in this step, sorted
-    std::vector<uint64_t> now_, exits_, enters_;
+    // Kept from step to step so a step in steady play allocates nothing.
+    std::vector<size_t> written_;  // indices, from FindWritten
+    std::vector<size_t> moved_;    // indices whose shape changed in this step, ascending
+    std::vector<unsigned> order_;  // finite volumes by the start of their span, for the sweep
+    std::vector<Contact> now_, exits_, enters_;
 };
 
 }  // namespace platform
