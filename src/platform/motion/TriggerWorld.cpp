@@ -62,12 +62,6 @@ void FetchAhead(const TriggerVolume* v, const SceneNode* n) {
     __builtin_prefetch(node - 16);
 }
 
-// Whether the sweep along `axis` would look at the pair at all: their bounding spans meet there.
-template <typename Spot>
-bool SpansMeet(const Spot& a, const Spot& b, int axis) {
-    return b.c[axis] - b.r <= a.c[axis] + a.r && a.c[axis] - a.r <= b.c[axis] + b.r;
-}
-
 bool SphereBox(const Shape& sphere, const Shape& box) {
     const Vec3 d = sphere.c - box.c;
     Vec3 q = box.c;
@@ -126,21 +120,28 @@ void TriggerWorld::Register(TriggerVolume& volume) {
     Entry entry;
     entry.id = volume.id_;
     entry.volume = &volume;
+    entry.object = &volume.gameObject();
     entry.node = &volume.gameObject().node();
     volumes_.push_back(std::move(entry));
     spots_.emplace_back();
+    for (int axis = 0; axis < 3; ++axis) {
+        spanLo_[axis].push_back(std::numeric_limits<float>::infinity());
+        spanHi_[axis].push_back(-std::numeric_limits<float>::infinity());
+    }
+    joined_.push_back(volumes_.size() - 1);
     Scene* scene = &volume.gameObject().scene();
     if (!scene_) scene_ = scene;
     if (scene_ != scene) mixedScenes_ = true;
     ++generation_;
-    contactsCurrent_ = false;
+    spreadKnown_ = false;
     // The step's lists grow with the world, not during a play: a volume seldom touches more than
     // a couple of others at once.
     const size_t n = volumes_.size();
     if (order_.capacity() < n) order_.reserve(2 * n);
-    for (std::vector<size_t>* at : {&written_, &moved_}) {
+    for (std::vector<size_t>* at : {&written_, &moved_, &joined_}) {
         if (at->capacity() < n) at->reserve(2 * n);
     }
+    if (hanging_.capacity() < 8 * n) hanging_.reserve(16 * n);
     for (std::vector<Contact>* pairs : {&now_, &exits_, &enters_, &contacts_}) {
         if (pairs->capacity() < 2 * n) pairs->reserve(4 * n);
     }
@@ -155,21 +156,38 @@ void TriggerWorld::Unregister(TriggerVolume& volume) {
         volume.noted_ = false;
         std::erase(noted_, &volume);
     }
-    const size_t at = IndexOf(id);
-    if (at != kNowhere) {
-        volumes_.erase(volumes_.begin() + static_cast<std::ptrdiff_t>(at));
-        spots_.erase(spots_.begin() + static_cast<std::ptrdiff_t>(at));
-    }
-    if (volumes_.empty()) {
-        scene_ = nullptr;
-        mixedScenes_ = false;
-    }
     ++generation_;
-    contactsCurrent_ = false;
+    spreadKnown_ = false;
     // Its contacts end here, without exit events.
     std::erase_if(contacts_, [id](const Contact& c) {
         return static_cast<unsigned>(c.key >> 32) == id || static_cast<unsigned>(c.key & 0xffffffffu) == id;
     });
+    const size_t at = IndexOf(id);
+    if (at == kNowhere) return;
+    const auto gone = static_cast<std::ptrdiff_t>(at);
+    volumes_.erase(volumes_.begin() + gone);
+    spots_.erase(spots_.begin() + gone);
+    for (int axis = 0; axis < 3; ++axis) {
+        spanLo_[axis].erase(spanLo_[axis].begin() + gone);
+        spanHi_[axis].erase(spanHi_[axis].begin() + gone);
+    }
+    // What is kept by index follows the entries down.
+    auto follow = [at](auto& index) { index -= index > at ? 1 : 0; };
+    for (Contact& c : contacts_) {
+        follow(c.a);
+        follow(c.b);
+    }
+    for (std::vector<size_t>* list : {&moved_, &joined_}) {
+        std::erase(*list, at);
+        for (size_t& i : *list) follow(i);
+    }
+    std::erase_if(hanging_, [at](const auto& hung) { return hung.second == at; });
+    for (auto& hung : hanging_) follow(hung.second);
+    if (volumes_.empty()) {
+        scene_ = nullptr;
+        mixedScenes_ = false;
+        walked_ = false;
+    }
 }
 
 void TriggerWorld::NoteWritten(TriggerVolume& volume) {
@@ -257,7 +275,7 @@ void TriggerWorld::StayPair(const Contact& contact) {
 
 void TriggerWorld::Stay(size_t self, size_t other) {
     Entry& e = volumes_[self];
-    const auto& components = e.volume->gameObject().components();
+    const auto& components = e.object->components();
     const size_t count = components.size();
     if (e.listenersOf != count) {
         e.listenerCount = 0;
@@ -266,7 +284,8 @@ void TriggerWorld::Stay(size_t self, size_t other) {
             if (e.listenerCount == e.stayListeners.size() || i >= Entry::kTooMany) {
                 e.listenerCount = Entry::kTooMany;
             } else {
-                e.stayListeners[e.listenerCount++] = static_cast<unsigned char>(i);
+                e.stayListeners[e.listenerCount] = components[i].get();
+                e.stayListenerAt[e.listenerCount++] = static_cast<unsigned char>(i);
             }
         }
         e.listenersOf = count;
@@ -282,14 +301,14 @@ void TriggerWorld::Stay(size_t self, size_t other) {
     }
     // The rest of the components would be passed over one by one, as known to leave the call empty.
     for (size_t k = 0; k < e.listenerCount; ++k) {
-        const unsigned i = e.stayListeners[k];
-        Component& c = *components[i];
+        Component& c = *e.stayListeners[k];
+        const size_t at = e.stayListenerAt[k];
         if (c.leavesTriggerStayEmpty()) continue;
         c.OnTriggerStay(*otherVolume);
         // After a change to the set of volumes (the entry may be gone) or to the object's
         // components, the rest is told as any other call is.
         if (generation_ != lookedUp || components.size() != count) {
-            Dispatch(selfId, selfVolume, otherId, otherVolume, Kind::Stay, i + 1, lookedUp);
+            Dispatch(selfId, selfVolume, otherId, otherVolume, Kind::Stay, at + 1, lookedUp);
             return;
         }
         if (c.leavesTriggerStayEmpty()) e.listenersOf = kNowhere;
@@ -303,53 +322,69 @@ bool TriggerWorld::SameValues(const Entry& e) {
 }
 
 bool TriggerWorld::ChainsKnown() const {
-    return scene_ && !mixedScenes_ && seenGeneration_ == generation_ && seenGeneration_ != 0 &&
-           seenStructure_ == scene_->structureEpoch() && countedGeneration_ == generation_ &&
-           countedStructure_ == scene_->structureEpoch();
+    return scene_ && !mixedScenes_ && walked_ && walkedStructure_ == scene_->structureEpoch();
 }
 
 void TriggerWorld::NoteRefreshed() {
     for (TriggerVolume* v : noted_) v->noted_ = false;
     noted_.clear();
-    if (!scene_ || mixedScenes_) return;
-    // A node joins a volume's chain only with a new volume or a change of parents, so the chains
-    // are walked again only then.
-    if (countedGeneration_ != generation_ || countedStructure_ != scene_->structureEpoch()) {
-        hangingNodes_.clear();
-        hangingAt_.clear();
+    if (!scene_ || mixedScenes_) {
+        joined_.clear();
+        return;
+    }
+    auto byNode = [](const std::pair<const SceneNode*, size_t>& x,
+                     const std::pair<const SceneNode*, size_t>& y) {
+        return std::less<const SceneNode*>()(x.first, y.first);
+    };
+    // A node joins a volume's chain only with a new volume or a change of parents, so all the
+    // chains are walked again only after the latter.
+    if (!walked_ || walkedStructure_ != scene_->structureEpoch()) {
+        hanging_.clear();
         for (size_t i = 0; i < volumes_.size(); ++i) {
-            for (const SceneObject* o = &volumes_[i].volume->gameObject(); o; o = o->parent()) {
+            for (const SceneObject* o = volumes_[i].object; o; o = o->parent()) {
                 o->node().CountWrites();
-                hangingNodes_.push_back(&o->node());
-                hangingAt_.push_back(i);
+                hanging_.emplace_back(&o->node(), i);
             }
         }
-        countedGeneration_ = generation_;
-        countedStructure_ = scene_->structureEpoch();
+        std::sort(hanging_.begin(), hanging_.end(), byNode);
+        walked_ = true;
+        walkedStructure_ = scene_->structureEpoch();
+    } else {
+        // Each new node in its place: a few at a time, and a merge would take a buffer from the heap.
+        for (size_t i : joined_) {
+            for (const SceneObject* o = volumes_[i].object; o; o = o->parent()) {
+                o->node().CountWrites();
+                const std::pair<const SceneNode*, size_t> hung(&o->node(), i);
+                hanging_.insert(std::upper_bound(hanging_.begin(), hanging_.end(), hung, byNode), hung);
+            }
+        }
     }
-    seenGeneration_ = generation_;
-    seenStructure_ = scene_->structureEpoch();
+    joined_.clear();
     scene_->ForgetWrittenNodes();
 }
 
 void TriggerWorld::FindWritten() {
     written_.clear();
     for (const SceneNode* node : scene_->writtenNodes()) {
-        for (size_t k = 0; k < hangingNodes_.size(); ++k) {
-            if (hangingNodes_[k] == node) written_.push_back(hangingAt_[k]);
-        }
+        auto it = std::lower_bound(hanging_.begin(), hanging_.end(), node,
+                                   [](const auto& hung, const SceneNode* n) {
+                                       return std::less<const SceneNode*>()(hung.first, n);
+                                   });
+        for (; it != hanging_.end() && it->first == node; ++it) written_.push_back(it->second);
     }
     for (const TriggerVolume* v : noted_) {
         const size_t at = IndexOf(v->id_);
         if (at != kNowhere) written_.push_back(at);
     }
+    written_.insert(written_.end(), joined_.begin(), joined_.end());
     if (written_.size() > 1) {
         std::sort(written_.begin(), written_.end());
         written_.erase(std::unique(written_.begin(), written_.end()), written_.end());
     }
 }
 
-bool TriggerWorld::Refresh(Entry& e, Spot& spot) {
+bool TriggerWorld::Refresh(size_t at) {
+    Entry& e = volumes_[at];
     const TriggerVolume& v = *e.volume;
     const uint64_t stamp = e.node->WorldStamp();
     if (e.stamp == stamp && SameValues(e)) return false;
@@ -363,31 +398,48 @@ bool TriggerWorld::Refresh(Entry& e, Spot& spot) {
     const Shape shape = WorldShape(v);
     if (!first && SameShape(shape, e.shape)) return false;
     e.shape = shape;
+    Spot& spot = spots_[at];
     spot.c = shape.c;
     spot.r = shape.r;
     // A volume with no finite place or size can meet nothing (and would upset the sweep).
     spot.finite = std::isfinite(shape.r) && std::isfinite(shape.c.x) && std::isfinite(shape.c.y) &&
                   std::isfinite(shape.c.z);
+    for (int axis = 0; axis < 3; ++axis) {
+        spanLo_[axis][at] = spot.finite ? spot.c[axis] - spot.r : std::numeric_limits<float>::infinity();
+        spanHi_[axis][at] = spot.finite ? spot.c[axis] + spot.r : -std::numeric_limits<float>::infinity();
+    }
     return true;
+}
+
+bool TriggerWorld::OnSpreadEdge(const Spot& spot) const {
+    if (!spot.finite) return false;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!(spreadLo_[axis] < spot.c[axis] && spot.c[axis] < spreadHi_[axis])) return true;
+    }
+    return false;
 }
 
 void TriggerWorld::Step() {
     const bool known = ChainsKnown();
+    for (size_t i : moved_) spots_[i].moved = false;
+    moved_.clear();
+    // Whether the box of the centres may have changed: a moved volume on or beyond its edge.
+    bool spreadMoved = !spreadKnown_;
     if (known) {
         // Only the volumes hanging on a node written since the last step can have moved, or one
-        // whose own values were written; the shapes of the rest are as they were.
-        for (size_t i : moved_) spots_[i].moved = false;
-        moved_.clear();
+        // whose own values were written, or one that joined; the shapes of the rest are as they
+        // were.
         FindWritten();
         SceneNode::StillScope still;
         for (size_t i : written_) {
-            if (Refresh(volumes_[i], spots_[i])) {
+            const bool wasOnEdge = OnSpreadEdge(spots_[i]);
+            if (Refresh(i)) {
                 spots_[i].moved = true;
                 moved_.push_back(i);
+                spreadMoved = spreadMoved || wasOnEdge || OnSpreadEdge(spots_[i]);
             }
         }
     } else {
-        moved_.clear();
         // Nothing moves while the shapes are read, so shared parents are checked once.
         SceneNode::StillScope still;
         constexpr size_t kAhead = 6;
@@ -396,13 +448,16 @@ void TriggerWorld::Step() {
         for (size_t i = 0; i < volumes_.size(); ++i) {
             if (i + kAhead < volumes_.size())
                 FetchAhead(volumes_[i + kAhead].volume, volumes_[i + kAhead].node);
-            spots_[i].moved = Refresh(volumes_[i], spots_[i]);
-            if (spots_[i].moved) moved_.push_back(i);
+            if (Refresh(i)) {
+                spots_[i].moved = true;
+                moved_.push_back(i);
+            }
         }
+        spreadMoved = spreadMoved || !moved_.empty();
     }
     NoteRefreshed();
 
-    if (!known || !moved_.empty()) {
+    if (spreadMoved) {
         Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
         for (const Spot& spot : spots_) {
             if (!spot.finite) continue;
@@ -411,8 +466,13 @@ void TriggerWorld::Step() {
         }
         const Vec3 spread = hi - lo;
         axis_ = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+        spreadLo_ = lo;
+        spreadHi_ = hi;
+        spreadKnown_ = true;
     }
     const int axis = axis_;
+    const float* spanLo = spanLo_[axis].data();
+    const float* spanHi = spanHi_[axis].data();
     auto contact = [this](size_t i, size_t j) {
         if (i > j) std::swap(i, j);
         return Contact{Key(volumes_[i].id, volumes_[j].id), static_cast<unsigned>(i),
@@ -420,8 +480,8 @@ void TriggerWorld::Step() {
     };
     std::vector<Contact>& now = now_;
     now.clear();
-    // With the same volumes on the same axis as the last step and only a few of them moved, the
-    // pairs of volumes that stood still are as they were: only the moved ones are tested, against
+    // With the same axis as the last step and only a few volumes moved or joined, the pairs of
+    // volumes that stood still are as they were: only the moved ones are tested, against
     // everything, with the sweep's own span test so the outcome is the sweep's to the bit.
     constexpr size_t kFewMoved = 8;
     if (contactsCurrent_ && axis == sweepAxis_ && moved_.size() <= kFewMoved) {
@@ -430,13 +490,11 @@ void TriggerWorld::Step() {
         }
         const size_t kept = now.size();
         for (size_t m : moved_) {
-            const Spot& ms = spots_[m];
-            if (!ms.finite) continue;
+            const float lo = spanLo[m], hi = spanHi[m];
+            if (!spots_[m].finite) continue;
             for (size_t j = 0; j < spots_.size(); ++j) {
-                const Spot& o = spots_[j];
-                if (!o.finite || j == m || (o.moved && j < m)) continue;
-                if (SpansMeet(ms, o, axis) && Overlap(volumes_[m].shape, volumes_[j].shape))
-                    now.push_back(contact(m, j));
+                if (!(spanLo[j] <= hi && lo <= spanHi[j]) || j == m || (spots_[j].moved && j < m)) continue;
+                if (Overlap(volumes_[m].shape, volumes_[j].shape)) now.push_back(contact(m, j));
             }
         }
         // The kept ones are in order already; each of the few new ones is moved to its place (a
@@ -451,14 +509,11 @@ void TriggerWorld::Step() {
         }
         // Sweep along the axis the volumes spread most over, on their bounding spheres: only volumes
         // whose spans meet there are tested, so most pairs of a long track are never looked at.
-        std::sort(order.begin(), order.end(), [this, axis](unsigned a, unsigned b) {
-            return spots_[a].c[axis] - spots_[a].r < spots_[b].c[axis] - spots_[b].r;
-        });
+        std::sort(order.begin(), order.end(),
+                  [spanLo](unsigned a, unsigned b) { return spanLo[a] < spanLo[b]; });
         for (size_t x = 0; x < order.size(); ++x) {
-            const Spot& si = spots_[order[x]];
-            const float end = si.c[axis] + si.r;
-            for (size_t y = x + 1; y < order.size() && spots_[order[y]].c[axis] - spots_[order[y]].r <= end;
-                 ++y) {
+            const float end = spanHi[order[x]];
+            for (size_t y = x + 1; y < order.size() && spanLo[order[y]] <= end; ++y) {
                 if (Overlap(volumes_[order[x]].shape, volumes_[order[y]].shape))
                     now.push_back(contact(order[x], order[y]));
             }

@@ -12,6 +12,8 @@ namespace platform {
 
 class Scene;
 class SceneNode;
+class SceneObject;
+class Component;
 class TriggerVolume;
 
 // The trigger system (services().triggers). The frame loop calls Step once per fixed step after
@@ -40,9 +42,8 @@ private:
     friend class TriggerVolume;
     enum class Kind { Enter, Stay, Exit };
     static constexpr size_t kNowhere = static_cast<size_t>(-1);
-    // A pair in contact: its key (the two ids, the lower first) and where the two volumes were in
-    // volumes_ when the pair was found, the lower id's first. The places hold while the generation
-    // does.
+    // A pair in contact: its key (the two ids, the lower first) and where the two volumes are in
+    // volumes_, the lower id's first (kept up to date as volumes leave).
     struct Contact {
         uint64_t key;
         unsigned a, b;
@@ -66,6 +67,7 @@ private:
     struct Entry {
         unsigned id = 0;
         TriggerVolume* volume = nullptr;
+        const SceneObject* object = nullptr;
         const SceneNode* node = nullptr;  // the volume's own, kept to be fetched ahead of its turn
         uint64_t stamp = 0;               // 0: not worked out yet
         int kind = 0;
@@ -73,12 +75,14 @@ private:
         Vec3 size{0.0f}, center{0.0f};
         Shape shape;
         // The object's components that may hear a lasting contact (those not yet known to leave
-        // OnTriggerStay empty), by index, as of when it had `listenersOf` components (kNowhere:
-        // to be looked for again). Most of an object's components leave it empty, and a contact
-        // lasts for many steps. Kept in place, so a new contact allocates nothing; an object with
-        // more of them than fit is told as in any other call.
+        // OnTriggerStay empty) with their indices, as of when it had `listenersOf` components
+        // (kNowhere: to be looked for again); components are only ever added. Most of an object's
+        // components leave it empty, and a contact lasts for many steps. Kept in place, so a new
+        // contact allocates nothing; an object with more of them than fit is told as in any other
+        // call.
         static constexpr unsigned char kTooMany = 0xff;
-        std::array<unsigned char, 7> stayListeners{};
+        std::array<Component*, 4> stayListeners{};
+        std::array<unsigned char, 4> stayListenerAt{};
         unsigned char listenerCount = 0;
         size_t listenersOf = kNowhere;
     };
@@ -91,11 +95,14 @@ private:
         bool moved = false;  // in this step
     };
     // Works the entry's shape out again if anything it came from changed; true if it moved.
-    static bool Refresh(Entry& entry, Spot& spot);
+    bool Refresh(size_t at);
+    // Whether the spot takes part in the spread of the volumes without lying strictly inside it.
+    bool OnSpreadEdge(const Spot& spot) const;
     // Whether the volume's own values are still those its entry's shape came from.
     static bool SameValues(const Entry& entry);
     // Whether every node any volume's place hangs on is known and made to note its writes: the
-    // same volumes and parents as at the last step's refresh.
+    // same parents as at the last walk of the chains, with the volumes that joined since then
+    // still to be added.
     bool ChainsKnown() const;
     void NoteRefreshed();
     // The volumes whose shape may have changed since the last step, by index: those hanging on a
@@ -105,16 +112,14 @@ private:
     // The scene the volumes live in, while they all live in one (else nothing is known to stand).
     Scene* scene_ = nullptr;
     bool mixedScenes_ = false;
-    // What the last refresh saw: the scene's structure epoch and this world's generation (0: no
-    // refresh seen yet).
-    uint64_t seenStructure_ = 0, seenGeneration_ = 0;
-    // Each node of each volume's chain with the index of the volume, as of the structure epoch and
-    // generation at which the chains were last walked. Kept in walk order: a step seldom has more
-    // than one written node to look up, and the chains are walked again whenever anything in the
-    // scene joins or leaves, so sorting them would cost more than it saves.
-    std::vector<const SceneNode*> hangingNodes_;
-    std::vector<size_t> hangingAt_;
-    uint64_t countedStructure_ = 0, countedGeneration_ = 0;
+    // Each node of each volume's chain with the index of the volume, sorted by node, as of the
+    // structure epoch at which the chains were last walked (walked: false before the first walk).
+    // A volume that joins or leaves adds or takes out its own chain; a change of parents anywhere
+    // has them all walked again.
+    std::vector<std::pair<const SceneNode*, size_t>> hanging_;
+    uint64_t walkedStructure_ = 0;
+    bool walked_ = false;
+    std::vector<size_t> joined_;  // volumes registered since the last step, by index
     // Registered volumes whose own values were written since the last step.
     std::vector<TriggerVolume*> noted_;
 
@@ -122,14 +127,21 @@ private:
     // grow, so a new volume goes at the end. spots_ goes along, entry for entry.
     std::vector<Entry> volumes_;
     std::vector<Spot> spots_;
+    // The volumes' spans along each axis (c - r and c + r), as the sweep reads them, entry for
+    // entry: a volume that can meet nothing spans nothing (+inf to -inf).
+    std::array<std::vector<float>, 3> spanLo_, spanHi_;
     std::vector<Contact> contacts_;  // sorted by key
     unsigned nextId_ = 0;
     // Counts every change to the set of volumes, so a lookup stays good while it holds.
     uint64_t generation_ = 0;
-    // contacts_ is exactly what the last step found, among the volumes it had, along sweepAxis_.
+    // contacts_ is exactly what the last step found, among the volumes it had (less those that
+    // left since), along sweepAxis_.
     bool contactsCurrent_ = false;
     int sweepAxis_ = -1;
-    int axis_ = 0;  // the axis the volumes spread most over, as of the last step that moved any
+    // The box of the finite volumes' centres and the axis it is longest along, while spreadKnown_.
+    Vec3 spreadLo_{0.0f}, spreadHi_{0.0f};
+    int axis_ = 0;
+    bool spreadKnown_ = false;
 
     // Kept from step to step so a step in steady play allocates nothing.
     std::vector<size_t> written_;  // indices, from FindWritten
