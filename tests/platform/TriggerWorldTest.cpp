@@ -256,6 +256,27 @@ TEST(TriggerWorld, AVolumeFollowsItsParent) {
     EXPECT_EQ(f.Log(rock).back(), "exit:Beam");
 }
 
+// A volume switched off and on again, as the beam's is at every shot, still follows its parent.
+TEST(TriggerWorld, AVolumeSwitchedBackOnFollowsItsParent) {
+    TriggerFixture f;
+    auto& rock = f.Make("rock", "Meteorite", {0.0f, 0.0f, 0.0f});
+    auto& carrier = f.scene.CreateObject("carrier");
+    carrier.node().localPosition = {0.0f, 0.0f, 10.0f};
+    auto& beam = carrier.CreateChild("beam");
+    beam.SetTag("Beam");
+    auto& volume = beam.AddComponent<TriggerVolume>();
+    f.Step();
+    volume.SetEnabled(false);
+    f.Step();
+    volume.SetEnabled(true);
+    f.Step();
+    f.Step();
+    ASSERT_TRUE(f.Log(rock).empty());
+    carrier.node().localPosition.SetZ(1.0f);
+    f.Step();
+    EXPECT_EQ(f.Log(rock), (std::vector<std::string>{"enter:Beam", "stay:Beam"}));
+}
+
 // Steps in which nothing moved are passed over without reading the nodes again, so every way of
 // moving a volume after a run of such steps must still be seen: through a parent two levels up
 // (each form of write), a change of parent, or the volume's own size.

@@ -121,6 +121,7 @@ void TriggerWorld::Register(TriggerVolume& volume) {
     entry.id = volume.id_;
     entry.volume = &volume;
     entry.object = &volume.gameObject();
+    entry.scene = &volume.gameObject().scene();
     entry.node = &volume.gameObject().node();
     volumes_.push_back(std::move(entry));
     spots_.emplace_back();
@@ -132,13 +133,22 @@ void TriggerWorld::Register(TriggerVolume& volume) {
     Scene* scene = &volume.gameObject().scene();
     if (!scene_) scene_ = scene;
     if (scene_ != scene) mixedScenes_ = true;
+    // A volume switched back on while nothing changed parents hangs where it hung before.
+    bool hung = false;
+    if (ChainsKnown()) {
+        for (Hung& h : hanging_) {
+            if (h.volume != &volume) continue;
+            h.id = volume.id_;
+            hung = true;
+        }
+    }
+    if (!hung) unhung_.push_back(volumes_.size() - 1);
     ++generation_;
-    spreadKnown_ = false;
     // The step's lists grow with the world, not during a play: a volume seldom touches more than
     // a couple of others at once.
     const size_t n = volumes_.size();
     if (order_.capacity() < n) order_.reserve(2 * n);
-    for (std::vector<size_t>* at : {&written_, &moved_, &joined_}) {
+    for (std::vector<size_t>* at : {&written_, &moved_, &joined_, &unhung_}) {
         if (at->capacity() < n) at->reserve(2 * n);
     }
     if (hanging_.capacity() < 8 * n) hanging_.reserve(16 * n);
@@ -157,13 +167,13 @@ void TriggerWorld::Unregister(TriggerVolume& volume) {
         std::erase(noted_, &volume);
     }
     ++generation_;
-    spreadKnown_ = false;
     // Its contacts end here, without exit events.
     std::erase_if(contacts_, [id](const Contact& c) {
         return static_cast<unsigned>(c.key >> 32) == id || static_cast<unsigned>(c.key & 0xffffffffu) == id;
     });
     const size_t at = IndexOf(id);
     if (at == kNowhere) return;
+    SpreadReplaced(spots_[at], Spot{});
     const auto gone = static_cast<std::ptrdiff_t>(at);
     volumes_.erase(volumes_.begin() + gone);
     spots_.erase(spots_.begin() + gone);
@@ -177,12 +187,12 @@ void TriggerWorld::Unregister(TriggerVolume& volume) {
         follow(c.a);
         follow(c.b);
     }
-    for (std::vector<size_t>* list : {&moved_, &joined_}) {
+    for (std::vector<size_t>* list : {&moved_, &joined_, &unhung_}) {
         std::erase(*list, at);
         for (size_t& i : *list) follow(i);
     }
-    std::erase_if(hanging_, [at](const auto& hung) { return hung.second == at; });
-    for (auto& hung : hanging_) follow(hung.second);
+    // Its chain is left to be passed over by id until there is more of that than of the rest.
+    ++leftChains_;
     if (volumes_.empty()) {
         scene_ = nullptr;
         mixedScenes_ = false;
@@ -273,11 +283,25 @@ void TriggerWorld::StayPair(const Contact& contact) {
     }
 }
 
+void TriggerWorld::FetchListenersAhead(const Contact& contact) const {
+    for (const unsigned at : {contact.a, contact.b}) {
+        const Entry& e = volumes_[at];
+        if (e.listenerCount != 0 && e.listenerCount != Entry::kTooMany)
+            __builtin_prefetch(e.stayListeners[0]);
+        // The other's tag, as a handler most often asks for it first.
+        __builtin_prefetch(e.volume);
+        __builtin_prefetch(&e.object->tag());
+    }
+}
+
 void TriggerWorld::Stay(size_t self, size_t other) {
     Entry& e = volumes_[self];
-    const auto& components = e.object->components();
-    const size_t count = components.size();
-    if (e.listenersOf != count) {
+    // A component joins an object only with a change to its scene's structure.
+    const Scene* scene = e.scene;
+    const uint64_t epoch = scene->structureEpoch();
+    if (e.listenersOf != epoch) {
+        const auto& components = e.object->components();
+        const size_t count = components.size();
         e.listenerCount = 0;
         for (size_t i = 0; i < count && e.listenerCount != Entry::kTooMany; ++i) {
             if (components[i]->leavesTriggerStayEmpty()) continue;
@@ -288,8 +312,9 @@ void TriggerWorld::Stay(size_t self, size_t other) {
                 e.stayListenerAt[e.listenerCount++] = static_cast<unsigned char>(i);
             }
         }
-        e.listenersOf = count;
+        e.listenersOf = epoch;
     }
+    if (e.listenerCount == 0) return;
     TriggerVolume* selfVolume = e.volume;
     TriggerVolume* otherVolume = volumes_[other].volume;
     const unsigned selfId = e.id;
@@ -307,11 +332,11 @@ void TriggerWorld::Stay(size_t self, size_t other) {
         c.OnTriggerStay(*otherVolume);
         // After a change to the set of volumes (the entry may be gone) or to the object's
         // components, the rest is told as any other call is.
-        if (generation_ != lookedUp || components.size() != count) {
+        if (generation_ != lookedUp || scene->structureEpoch() != epoch) {
             Dispatch(selfId, selfVolume, otherId, otherVolume, Kind::Stay, at + 1, lookedUp);
             return;
         }
-        if (c.leavesTriggerStayEmpty()) e.listenersOf = kNowhere;
+        if (c.leavesTriggerStayEmpty()) e.listenersOf = 0;
     }
 }
 
@@ -328,14 +353,12 @@ bool TriggerWorld::ChainsKnown() const {
 void TriggerWorld::NoteRefreshed() {
     for (TriggerVolume* v : noted_) v->noted_ = false;
     noted_.clear();
+    joined_.clear();
     if (!scene_ || mixedScenes_) {
-        joined_.clear();
+        unhung_.clear();
         return;
     }
-    auto byNode = [](const std::pair<const SceneNode*, size_t>& x,
-                     const std::pair<const SceneNode*, size_t>& y) {
-        return std::less<const SceneNode*>()(x.first, y.first);
-    };
+    auto byNode = [](const Hung& x, const Hung& y) { return std::less<const SceneNode*>()(x.node, y.node); };
     // A node joins a volume's chain only with a new volume or a change of parents, so all the
     // chains are walked again only after the latter.
     if (!walked_ || walkedStructure_ != scene_->structureEpoch()) {
@@ -343,34 +366,41 @@ void TriggerWorld::NoteRefreshed() {
         for (size_t i = 0; i < volumes_.size(); ++i) {
             for (const SceneObject* o = volumes_[i].object; o; o = o->parent()) {
                 o->node().CountWrites();
-                hanging_.emplace_back(&o->node(), i);
+                hanging_.push_back(Hung{&o->node(), volumes_[i].volume, volumes_[i].id});
             }
         }
         std::sort(hanging_.begin(), hanging_.end(), byNode);
+        leftChains_ = 0;
         walked_ = true;
         walkedStructure_ = scene_->structureEpoch();
     } else {
+        if (leftChains_ > volumes_.size()) {
+            std::erase_if(hanging_, [this](const Hung& hung) { return IndexOf(hung.id) == kNowhere; });
+            leftChains_ = 0;
+        }
         // Each new node in its place: a few at a time, and a merge would take a buffer from the heap.
-        for (size_t i : joined_) {
+        for (size_t i : unhung_) {
             for (const SceneObject* o = volumes_[i].object; o; o = o->parent()) {
                 o->node().CountWrites();
-                const std::pair<const SceneNode*, size_t> hung(&o->node(), i);
+                const Hung hung{&o->node(), volumes_[i].volume, volumes_[i].id};
                 hanging_.insert(std::upper_bound(hanging_.begin(), hanging_.end(), hung, byNode), hung);
             }
         }
     }
-    joined_.clear();
+    unhung_.clear();
     scene_->ForgetWrittenNodes();
 }
 
 void TriggerWorld::FindWritten() {
     written_.clear();
     for (const SceneNode* node : scene_->writtenNodes()) {
-        auto it = std::lower_bound(hanging_.begin(), hanging_.end(), node,
-                                   [](const auto& hung, const SceneNode* n) {
-                                       return std::less<const SceneNode*>()(hung.first, n);
-                                   });
-        for (; it != hanging_.end() && it->first == node; ++it) written_.push_back(it->second);
+        auto it = std::lower_bound(
+            hanging_.begin(), hanging_.end(), node,
+            [](const auto& hung, const SceneNode* n) { return std::less<const SceneNode*>()(hung.node, n); });
+        for (; it != hanging_.end() && it->node == node; ++it) {
+            const size_t at = IndexOf(it->id);
+            if (at != kNowhere) written_.push_back(at);
+        }
     }
     for (const TriggerVolume* v : noted_) {
         const size_t at = IndexOf(v->id_);
@@ -411,20 +441,28 @@ bool TriggerWorld::Refresh(size_t at) {
     return true;
 }
 
-bool TriggerWorld::OnSpreadEdge(const Spot& spot) const {
-    if (!spot.finite) return false;
+void TriggerWorld::SpreadReplaced(const Spot& was, const Spot& now) {
+    if (!spreadKnown_) return;
     for (int axis = 0; axis < 3; ++axis) {
-        if (!(spreadLo_[axis] < spot.c[axis] && spot.c[axis] < spreadHi_[axis])) return true;
+        // A centre on or past an edge moves it there; one that held an edge and left it leaves
+        // the edge unknown (another may hold it too).
+        if (now.finite && now.c[axis] <= spreadLo_[axis]) {
+            spreadLo_[axis] = now.c[axis];
+        } else if (was.finite && was.c[axis] == spreadLo_[axis]) {
+            spreadKnown_ = false;
+        }
+        if (now.finite && now.c[axis] >= spreadHi_[axis]) {
+            spreadHi_[axis] = now.c[axis];
+        } else if (was.finite && was.c[axis] == spreadHi_[axis]) {
+            spreadKnown_ = false;
+        }
     }
-    return false;
 }
 
 void TriggerWorld::Step() {
     const bool known = ChainsKnown();
     for (size_t i : moved_) spots_[i].moved = false;
     moved_.clear();
-    // Whether the box of the centres may have changed: a moved volume on or beyond its edge.
-    bool spreadMoved = !spreadKnown_;
     if (known) {
         // Only the volumes hanging on a node written since the last step can have moved, or one
         // whose own values were written, or one that joined; the shapes of the rest are as they
@@ -432,11 +470,11 @@ void TriggerWorld::Step() {
         FindWritten();
         SceneNode::StillScope still;
         for (size_t i : written_) {
-            const bool wasOnEdge = OnSpreadEdge(spots_[i]);
+            const Spot was = spots_[i];
             if (Refresh(i)) {
                 spots_[i].moved = true;
                 moved_.push_back(i);
-                spreadMoved = spreadMoved || wasOnEdge || OnSpreadEdge(spots_[i]);
+                SpreadReplaced(was, spots_[i]);
             }
         }
     } else {
@@ -453,24 +491,23 @@ void TriggerWorld::Step() {
                 moved_.push_back(i);
             }
         }
-        spreadMoved = spreadMoved || !moved_.empty();
+        if (!moved_.empty()) spreadKnown_ = false;
     }
     NoteRefreshed();
 
-    if (spreadMoved) {
+    if (!spreadKnown_) {
         Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
         for (const Spot& spot : spots_) {
             if (!spot.finite) continue;
             lo = glm::min(lo, spot.c);
             hi = glm::max(hi, spot.c);
         }
-        const Vec3 spread = hi - lo;
-        axis_ = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
         spreadLo_ = lo;
         spreadHi_ = hi;
         spreadKnown_ = true;
     }
-    const int axis = axis_;
+    const Vec3 spread = spreadHi_ - spreadLo_;
+    const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
     const float* spanLo = spanLo_[axis].data();
     const float* spanHi = spanHi_[axis].data();
     auto contact = [this](size_t i, size_t j) {
@@ -546,8 +583,12 @@ void TriggerWorld::Step() {
     for (const Contact& c : enters) {
         if (Contains(contacts_, c.key)) DispatchPair(c.key, Kind::Enter);
     }
-    for (const Contact& c : now) {
+    for (size_t k = 0; k < now.size(); ++k) {
+        const Contact& c = now[k];
         if (generation_ == found) {
+            // What the calls read lies all over the heap: ask for the next pairs' ahead of them.
+            constexpr size_t kAhead = 2;
+            if (k + kAhead < now.size()) FetchListenersAhead(now[k + kAhead]);
             StayPair(c);
         } else if (Contains(contacts_, c.key)) {
             DispatchPair(c.key, Kind::Stay);

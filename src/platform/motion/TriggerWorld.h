@@ -59,6 +59,7 @@ private:
     // OnTriggerStay on the components of both volumes of a pair found at the current generation.
     void StayPair(const Contact& contact);
     void Stay(size_t self, size_t other);
+    void FetchListenersAhead(const Contact& contact) const;
     // A volume's values were written (by VolumeValue / VolumeVector).
     void NoteWritten(TriggerVolume& volume);
 
@@ -68,6 +69,7 @@ private:
         unsigned id = 0;
         TriggerVolume* volume = nullptr;
         const SceneObject* object = nullptr;
+        const Scene* scene = nullptr;
         const SceneNode* node = nullptr;  // the volume's own, kept to be fetched ahead of its turn
         uint64_t stamp = 0;               // 0: not worked out yet
         int kind = 0;
@@ -75,16 +77,15 @@ private:
         Vec3 size{0.0f}, center{0.0f};
         Shape shape;
         // The object's components that may hear a lasting contact (those not yet known to leave
-        // OnTriggerStay empty) with their indices, as of when it had `listenersOf` components
-        // (kNowhere: to be looked for again); components are only ever added. Most of an object's
-        // components leave it empty, and a contact lasts for many steps. Kept in place, so a new
-        // contact allocates nothing; an object with more of them than fit is told as in any other
-        // call.
+        // OnTriggerStay empty) with their indices, as of the scene's structure epoch
+        // `listenersOf` (0: to be looked for again). Most of an object's components leave it
+        // empty, and a contact lasts for many steps. Kept in place, so a new contact allocates
+        // nothing; an object with more of them than fit is told as in any other call.
         static constexpr unsigned char kTooMany = 0xff;
         std::array<Component*, 4> stayListeners{};
         std::array<unsigned char, 4> stayListenerAt{};
         unsigned char listenerCount = 0;
-        size_t listenersOf = kNowhere;
+        uint64_t listenersOf = 0;
     };
     // What the search for pairs reads of every volume, kept apart from the entries so the search
     // runs through a small block of memory: where the volume is and how far it reaches.
@@ -96,8 +97,8 @@ private:
     };
     // Works the entry's shape out again if anything it came from changed; true if it moved.
     bool Refresh(size_t at);
-    // Whether the spot takes part in the spread of the volumes without lying strictly inside it.
-    bool OnSpreadEdge(const Spot& spot) const;
+    // Keeps the box of the centres up to date as one volume's spot is replaced by another.
+    void SpreadReplaced(const Spot& was, const Spot& now);
     // Whether the volume's own values are still those its entry's shape came from.
     static bool SameValues(const Entry& entry);
     // Whether every node any volume's place hangs on is known and made to note its writes: the
@@ -112,14 +113,22 @@ private:
     // The scene the volumes live in, while they all live in one (else nothing is known to stand).
     Scene* scene_ = nullptr;
     bool mixedScenes_ = false;
-    // Each node of each volume's chain with the index of the volume, sorted by node, as of the
+    // Each node of each volume's chain with the volume and its id, sorted by node, as of the
     // structure epoch at which the chains were last walked (walked: false before the first walk).
-    // A volume that joins or leaves adds or takes out its own chain; a change of parents anywhere
-    // has them all walked again.
-    std::vector<std::pair<const SceneNode*, size_t>> hanging_;
+    // A volume that joins adds its chain, or takes its old one up again under its new id; the
+    // chain of one that leaves is passed over by id (leftChains_ counts them until they are taken
+    // out); a change of parents anywhere has them all walked again.
+    struct Hung {
+        const SceneNode* node;
+        const TriggerVolume* volume;  // never read through: it may be gone
+        unsigned id;
+    };
+    std::vector<Hung> hanging_;
+    size_t leftChains_ = 0;
     uint64_t walkedStructure_ = 0;
     bool walked_ = false;
     std::vector<size_t> joined_;  // volumes registered since the last step, by index
+    std::vector<size_t> unhung_;  // those of them whose chain is not in hanging_
     // Registered volumes whose own values were written since the last step.
     std::vector<TriggerVolume*> noted_;
 
@@ -138,9 +147,8 @@ private:
     // left since), along sweepAxis_.
     bool contactsCurrent_ = false;
     int sweepAxis_ = -1;
-    // The box of the finite volumes' centres and the axis it is longest along, while spreadKnown_.
+    // The box of the finite volumes' centres, while spreadKnown_.
     Vec3 spreadLo_{0.0f}, spreadHi_{0.0f};
-    int axis_ = 0;
     bool spreadKnown_ = false;
 
     // Kept from step to step so a step in steady play allocates nothing.
