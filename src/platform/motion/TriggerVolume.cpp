@@ -14,10 +14,6 @@ Vec3 Bounds::ClosestPoint(const Vec3& p) const {
     return glm::clamp(p, min, max);
 }
 
-const std::string& TriggerVolume::tag() const {
-    return gameObject().tag();
-}
-
 void TriggerVolume::WorldShape(Vec3& worldCenter, float& worldRadius, Vec3 axes[3], Vec3& halfExtents) const {
     const glm::mat4 m = gameObject().node().WorldMatrix();
     worldCenter = Vec3(m * glm::vec4(center, 1.0f));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Types.h"
 
 namespace platform {
@@ -69,7 +70,8 @@ public:
     VolumeVector size{*this, Vec3(1.0f)};  // box, local units
     VolumeVector center{*this, Vec3(0.0f)};  // offset from the node, local units
 
-    const std::string& tag() const;
+    // Inline: most handlers ask for it first, on every call of a lasting contact.
+    const std::string& tag() const { return gameObject().tag(); }
     // World bounding box of the volume (for a box, the box of its rotated corners).
     Bounds bounds() const;
     // Point of the world bounding box nearest to p (p itself when inside).
