@@ -522,15 +522,21 @@ void TriggerWorld::Step() {
     // everything, with the sweep's own span test so the outcome is the sweep's to the bit.
     constexpr size_t kFewMoved = 8;
     if (contactsCurrent_ && axis == sweepAxis_ && moved_.size() <= kFewMoved) {
-        for (const Contact& c : contacts_) {
-            if (!spots_[c.a].moved && !spots_[c.b].moved) now.push_back(c);
+        const Spot* spots = spots_.data();
+        const size_t n = spots_.size();
+        if (moved_.empty()) {
+            now.assign(contacts_.begin(), contacts_.end());
+        } else {
+            for (const Contact& c : contacts_) {
+                if (!spots[c.a].moved && !spots[c.b].moved) now.push_back(c);
+            }
         }
         const size_t kept = now.size();
         for (size_t m : moved_) {
             const float lo = spanLo[m], hi = spanHi[m];
-            if (!spots_[m].finite) continue;
-            for (size_t j = 0; j < spots_.size(); ++j) {
-                if (!(spanLo[j] <= hi && lo <= spanHi[j]) || j == m || (spots_[j].moved && j < m)) continue;
+            if (!spots[m].finite) continue;
+            for (size_t j = 0; j < n; ++j) {
+                if (!(spanLo[j] <= hi && lo <= spanHi[j]) || j == m || (spots[j].moved && j < m)) continue;
                 if (Overlap(volumes_[m].shape, volumes_[j].shape)) now.push_back(contact(m, j));
             }
         }
