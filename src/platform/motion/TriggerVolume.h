@@ -65,9 +65,9 @@ public:
     enum class Shape : int { Sphere = 0, Box = 1 };
 
     VolumeValue<Shape> shape{*this, Shape::Sphere};
-    VolumeValue<float> radius{*this,
-                              0.5f};       // sphere, local units; the largest axis of the world scale applies
-    VolumeVector size{*this, Vec3(1.0f)};  // box, local units
+    // Sphere, local units; the largest axis of the world scale applies.
+    VolumeValue<float> radius{*this, 0.5f};
+    VolumeVector size{*this, Vec3(1.0f)};    // box, local units
     VolumeVector center{*this, Vec3(0.0f)};  // offset from the node, local units
 
     // Inline: most handlers ask for it first, on every call of a lasting contact.

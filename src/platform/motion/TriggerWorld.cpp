@@ -136,10 +136,12 @@ void TriggerWorld::Register(TriggerVolume& volume) {
     // A volume switched back on while nothing changed parents hangs where it hung before.
     bool hung = false;
     if (ChainsKnown()) {
-        for (Hung& h : hanging_) {
-            if (h.volume != &volume) continue;
-            h.id = volume.id_;
-            hung = true;
+        for (const SceneObject* o = &volume.gameObject(); o; o = o->parent()) {
+            for (auto it = FirstHungOn(&o->node()); it != hanging_.end() && it->node == &o->node(); ++it) {
+                if (it->volume != &volume) continue;
+                it->id = volume.id_;
+                hung = true;
+            }
         }
     }
     if (!hung) unhung_.push_back(volumes_.size() - 1);
@@ -391,13 +393,16 @@ void TriggerWorld::NoteRefreshed() {
     scene_->ForgetWrittenNodes();
 }
 
+std::vector<TriggerWorld::Hung>::iterator TriggerWorld::FirstHungOn(const SceneNode* node) {
+    return std::lower_bound(hanging_.begin(), hanging_.end(), node, [](const Hung& hung, const SceneNode* n) {
+        return std::less<const SceneNode*>()(hung.node, n);
+    });
+}
+
 void TriggerWorld::FindWritten() {
     written_.clear();
     for (const SceneNode* node : scene_->writtenNodes()) {
-        auto it = std::lower_bound(
-            hanging_.begin(), hanging_.end(), node,
-            [](const auto& hung, const SceneNode* n) { return std::less<const SceneNode*>()(hung.node, n); });
-        for (; it != hanging_.end() && it->node == node; ++it) {
+        for (auto it = FirstHungOn(node); it != hanging_.end() && it->node == node; ++it) {
             const size_t at = IndexOf(it->id);
             if (at != kNowhere) written_.push_back(at);
         }

@@ -124,6 +124,7 @@ private:
         unsigned id;
     };
     std::vector<Hung> hanging_;
+    std::vector<Hung>::iterator FirstHungOn(const SceneNode* node);
     size_t leftChains_ = 0;
     uint64_t walkedStructure_ = 0;
     bool walked_ = false;
