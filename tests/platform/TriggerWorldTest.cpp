@@ -360,7 +360,7 @@ TEST(TriggerWorld, ContactsLastPastAVolumeThatLeaves) {
 }
 
 // A component added to an object in contact hears the contact from then on, also when it is
-// added by a handler during the same call.
+// added by a handler during the same call, and the other object of the pair still hears it.
 TEST(TriggerWorld, AnAddedComponentHearsALastingContact) {
     struct Adder : platform::Component {
         void OnTriggerStay(TriggerVolume&) override {
@@ -370,11 +370,11 @@ TEST(TriggerWorld, AnAddedComponentHearsALastingContact) {
     for (const bool byHandler : {false, true}) {
         SCOPED_TRACE(byHandler ? "by a handler" : "between steps");
         TriggerFixture f;
-        auto& rock = f.Make("rock", "Meteorite", {0.0f, 0.0f, 0.0f});
         auto& beam = f.scene.CreateObject("beam");
         beam.SetTag("Beam");
         beam.AddComponent<TriggerVolume>();
         if (byHandler) beam.AddComponent<Adder>();
+        auto& rock = f.Make("rock", "Meteorite", {0.0f, 0.0f, 0.0f});
         f.Step();
         f.Step();
         if (!byHandler) beam.AddComponent<Listener>();

@@ -157,6 +157,7 @@ void TriggerWorld::Register(TriggerVolume& volume) {
     for (std::vector<Contact>* pairs : {&now_, &exits_, &enters_, &contacts_}) {
         if (pairs->capacity() < 2 * n) pairs->reserve(4 * n);
     }
+    if (calls_.capacity() < 4 * n) calls_.reserve(8 * n);
 }
 
 void TriggerWorld::Unregister(TriggerVolume& volume) {
@@ -285,6 +286,59 @@ void TriggerWorld::StayPair(const Contact& contact) {
     }
 }
 
+size_t TriggerWorld::TellStays(const std::vector<Contact>& now, bool sameContacts) {
+    if (!scene_ || mixedScenes_) return 0;
+    const uint64_t found = generation_;
+    const uint64_t epoch = scene_->structureEpoch();
+    if (!sameContacts || callsGeneration_ != found || callsEpoch_ != epoch) {
+        callsGeneration_ = 0;
+        calls_.clear();
+        for (size_t k = 0; k < now.size(); ++k) {
+            for (const bool second : {false, true}) {
+                const Entry& e = Listeners(second ? now[k].b : now[k].a, epoch);
+                if (e.listenerCount == Entry::kTooMany) {
+                    calls_.clear();
+                    return 0;
+                }
+                const Entry& other = volumes_[second ? now[k].a : now[k].b];
+                for (size_t l = 0; l < e.listenerCount; ++l) {
+                    calls_.push_back(Call{e.stayListeners[l], other.volume, other.object,
+                                          static_cast<unsigned>(k), e.stayListenerAt[l], second});
+                }
+            }
+        }
+        callsGeneration_ = found;
+        callsEpoch_ = epoch;
+    }
+    for (size_t p = 0; p < calls_.size(); ++p) {
+        // What the calls read lies all over the heap: ask for it a few calls ahead.
+        constexpr size_t kAhead = 4;
+        if (p + kAhead < calls_.size()) {
+            const Call& ahead = calls_[p + kAhead];
+            __builtin_prefetch(ahead.component);
+            __builtin_prefetch(ahead.other);
+            __builtin_prefetch(&ahead.otherObject->tag());
+        }
+        const Call& call = calls_[p];
+        if (call.component->leavesTriggerStayEmpty()) continue;
+        call.component->OnTriggerStay(*call.other);
+        if (generation_ != found || scene_->structureEpoch() != epoch) {
+            // The rest of this side, the other side if this was the first, and the rest of the
+            // contacts are told as any other call is.
+            callsGeneration_ = 0;
+            const uint64_t key = now[call.contact].key;
+            const auto a = static_cast<unsigned>(key >> 32);
+            const auto b = static_cast<unsigned>(key & 0xffffffffu);
+            const unsigned self = call.second ? b : a;
+            const unsigned other = call.second ? a : b;
+            Dispatch(self, Find(self), other, Find(other), Kind::Stay, call.at + size_t{1}, generation_);
+            if (!call.second) Dispatch(b, a, Kind::Stay);
+            return call.contact + 1;
+        }
+    }
+    return now.size();
+}
+
 void TriggerWorld::FetchListenersAhead(const Contact& contact) const {
     for (const unsigned at : {contact.a, contact.b}) {
         const Entry& e = volumes_[at];
@@ -296,11 +350,8 @@ void TriggerWorld::FetchListenersAhead(const Contact& contact) const {
     }
 }
 
-void TriggerWorld::Stay(size_t self, size_t other) {
-    Entry& e = volumes_[self];
-    // A component joins an object only with a change to its scene's structure.
-    const Scene* scene = e.scene;
-    const uint64_t epoch = scene->structureEpoch();
+TriggerWorld::Entry& TriggerWorld::Listeners(size_t at, uint64_t epoch) {
+    Entry& e = volumes_[at];
     if (e.listenersOf != epoch) {
         const auto& components = e.object->components();
         const size_t count = components.size();
@@ -316,6 +367,14 @@ void TriggerWorld::Stay(size_t self, size_t other) {
         }
         e.listenersOf = epoch;
     }
+    return e;
+}
+
+void TriggerWorld::Stay(size_t self, size_t other) {
+    // A component joins an object only with a change to its scene's structure.
+    const Scene* scene = volumes_[self].scene;
+    const uint64_t epoch = scene->structureEpoch();
+    Entry& e = Listeners(self, epoch);
     if (e.listenerCount == 0) return;
     TriggerVolume* selfVolume = e.volume;
     TriggerVolume* otherVolume = volumes_[other].volume;
@@ -594,7 +653,7 @@ void TriggerWorld::Step() {
     for (const Contact& c : enters) {
         if (Contains(contacts_, c.key)) DispatchPair(c.key, Kind::Enter);
     }
-    for (size_t k = 0; k < now.size(); ++k) {
+    for (size_t k = generation_ == found ? TellStays(now, same) : 0; k < now.size(); ++k) {
         const Contact& c = now[k];
         if (generation_ == found) {
             // What the calls read lies all over the heap: ask for the next pairs' ahead of them.

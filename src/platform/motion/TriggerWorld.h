@@ -59,6 +59,12 @@ private:
     // OnTriggerStay on the components of both volumes of a pair found at the current generation.
     void StayPair(const Contact& contact);
     void Stay(size_t self, size_t other);
+    // The entry with its listeners to lasting contacts looked for again if the structure changed.
+    struct Entry;
+    Entry& Listeners(size_t at, uint64_t epoch);
+    // Tells every lasting contact while nothing changes the set of volumes or the scene's
+    // structure; returns the index of the first contact it did not finish.
+    size_t TellStays(const std::vector<Contact>& now, bool sameContacts);
     void FetchListenersAhead(const Contact& contact) const;
     // A volume's values were written (by VolumeValue / VolumeVector).
     void NoteWritten(TriggerVolume& volume);
@@ -157,6 +163,19 @@ private:
     std::vector<size_t> moved_;    // indices whose shape changed in this step, ascending
     std::vector<unsigned> order_;  // finite volumes by the start of their span, for the sweep
     std::vector<Contact> now_, exits_, enters_;
+    // The calls of the lasting contacts in the order they are made, as of the contacts of the last
+    // step, the generation (0: none) and the structure epoch they were made for: in steady
+    // contact the same calls are made step after step.
+    struct Call {
+        Component* component;
+        TriggerVolume* other;
+        const SceneObject* otherObject;
+        unsigned contact;  // index in now_
+        unsigned char at;  // the component's index in its object
+        bool second;       // told on the second volume of the pair
+    };
+    std::vector<Call> calls_;
+    uint64_t callsGeneration_ = 0, callsEpoch_ = 0;
 };
 
 }  // namespace platform
