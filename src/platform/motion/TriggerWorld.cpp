@@ -124,6 +124,7 @@ void TriggerWorld::Register(TriggerVolume& volume) {
     entry.scene = &volume.gameObject().scene();
     entry.node = &volume.gameObject().node();
     volumes_.push_back(std::move(entry));
+    ids_.push_back(volume.id_);
     spots_.emplace_back();
     for (int axis = 0; axis < 3; ++axis) {
         spanLo_[axis].push_back(std::numeric_limits<float>::infinity());
@@ -179,6 +180,7 @@ void TriggerWorld::Unregister(TriggerVolume& volume) {
     SpreadReplaced(spots_[at], Spot{});
     const auto gone = static_cast<std::ptrdiff_t>(at);
     volumes_.erase(volumes_.begin() + gone);
+    ids_.erase(ids_.begin() + gone);
     spots_.erase(spots_.begin() + gone);
     for (int axis = 0; axis < 3; ++axis) {
         spanLo_[axis].erase(spanLo_[axis].begin() + gone);
@@ -218,9 +220,8 @@ bool TriggerWorld::InContact(const TriggerVolume& a, const TriggerVolume& b) con
 }
 
 size_t TriggerWorld::IndexOf(unsigned id) const {
-    auto it = std::lower_bound(volumes_.begin(), volumes_.end(), id,
-                               [](const Entry& entry, unsigned key) { return entry.id < key; });
-    return it != volumes_.end() && it->id == id ? static_cast<size_t>(it - volumes_.begin()) : kNowhere;
+    auto it = std::lower_bound(ids_.begin(), ids_.end(), id);
+    return it != ids_.end() && *it == id ? static_cast<size_t>(it - ids_.begin()) : kNowhere;
 }
 
 TriggerVolume* TriggerWorld::Find(unsigned id) const {

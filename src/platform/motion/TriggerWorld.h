@@ -143,6 +143,7 @@ private:
     // grow, so a new volume goes at the end. spots_ goes along, entry for entry.
     std::vector<Entry> volumes_;
     std::vector<Spot> spots_;
+    std::vector<unsigned> ids_;  // the entries' ids, for a lookup that reads little memory
     // The volumes' spans along each axis (c - r and c + r), as the sweep reads them, entry for
     // entry: a volume that can meet nothing spans nothing (+inf to -inf).
     std::array<std::vector<float>, 3> spanLo_, spanHi_;
