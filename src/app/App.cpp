@@ -215,6 +215,7 @@ bool App::OpenGraphics(bool hidden, int width, int height) {
         platform::Log::Error("Cannot start the interface layer");
         return false;
     }
+    StartupMark("interface");
     if (!renderer_) renderer_ = std::make_unique<SceneRenderer>();
     const bool ok = renderer_->Init();
     StartupMark("graphics");

@@ -117,8 +117,11 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init() {
-    if (!Ready(kSkySlot + shaders::kSkyTitle)) return false;
-    if (!Ready(static_cast<int>(shaders::MeshShader::Full))) return false;
+    // The title's programs (its sky, the full mesh program and its particles) are sent first and
+    // waited for last: the driver builds them while the meshes and buffers are set up.
+    const int title[] = {kSkySlot + shaders::kSkyTitle, static_cast<int>(shaders::MeshShader::Full),
+                         kParticleSlot};
+    for (const int slot : title) Send(slot);
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     meshes_.Build(instanceVbo_, meshData_.valid() ? meshData_.get() : BuildMeshes(false));
@@ -153,7 +156,10 @@ bool SceneRenderer::Init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
     glBindVertexArray(0);
-    return true;
+    // The particles can wait for their first draw if their program failed; the sky and the meshes
+    // cannot.
+    Ready(kParticleSlot);
+    return Ready(title[0]) && Ready(title[1]);
 }
 
 void SceneRenderer::PrepareMeshes() {
@@ -172,27 +178,33 @@ bool SceneRenderer::Waiting(int slot) {
     return !Program(slot).built() && !failed_.count(slot);
 }
 
+void SceneRenderer::Send(int slot) {
+    GlProgram& program = Program(slot);
+    if (program.built() || program.sent() || failed_.count(slot)) return;
+    if (slot >= kSkySlot) {
+        const int parts = slot - kSkySlot;
+        program.Send(("sky " + std::to_string(parts)).c_str(), shaders::kSkyVertex,
+                     shaders::SkyFragment(parts).c_str());
+    } else if (slot == kTrailSlot) {
+        program.Send("trail", shaders::kTrailVertex, shaders::kTrailFragment);
+    } else if (slot == kParticleSlot) {
+        program.Send("particle", shaders::kParticleVertex, shaders::kParticleFragment);
+    } else {
+        static const char* const kNames[] = {"mesh",        "plain mesh", "rock mesh", "gold mesh",
+                                             "planet mesh", "ring mesh",  "glow mesh"};
+        program.Send(kNames[slot], shaders::kMeshVertex,
+                     shaders::MeshFragment(static_cast<shaders::MeshShader>(slot)).c_str());
+    }
+}
+
 bool SceneRenderer::Ready(int slot) {
     GlProgram& program = Program(slot);
     if (program.built()) return true;
     if (failed_.count(slot)) return false;
-    bool ok = false;
-    if (slot >= kSkySlot) {
-        const int parts = slot - kSkySlot;
-        ok = program.Build(("sky " + std::to_string(parts)).c_str(), shaders::kSkyVertex,
-                           shaders::SkyFragment(parts).c_str());
-    } else if (slot == kTrailSlot) {
-        ok = program.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment);
-    } else if (slot == kParticleSlot) {
-        ok = program.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment);
-    } else {
-        static const char* const kNames[] = {"mesh",        "plain mesh", "rock mesh", "gold mesh",
-                                             "planet mesh", "ring mesh",  "glow mesh"};
-        ok = program.Build(kNames[slot], shaders::kMeshVertex,
-                           shaders::MeshFragment(static_cast<shaders::MeshShader>(slot)).c_str());
-    }
-    if (!ok) failed_.insert(slot);
-    return ok;
+    Send(slot);
+    if (program.Finish()) return true;
+    failed_.insert(slot);
+    return false;
 }
 
 void SceneRenderer::WarmUp() {

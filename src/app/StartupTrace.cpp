@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace app {
 
 namespace {
@@ -18,6 +22,12 @@ long StatusKb(const char* text, const char* name) {
 }  // namespace
 
 void StartupMark(const char* step) {
+#ifdef __EMSCRIPTEN__
+    // The page has no stderr to read and no /proc: each step is a mark on the page's own timeline
+    // (performance.getEntriesByType('mark')), beside the fetches' resource timings.
+    EM_ASM({ performance.mark('starvane ' + UTF8ToString($0)); }, step);
+    return;
+#endif
     static const bool on = std::getenv("STARVANE_STARTUP_TRACE") != nullptr;
     if (!on) return;
     using Clock = std::chrono::system_clock;
