@@ -116,12 +116,14 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(3, arrays);
 }
 
+void SceneRenderer::SendTitlePrograms() {
+    for (const int slot : kTitlePrograms) Send(slot);
+}
+
 bool SceneRenderer::Init() {
-    // The title's programs (its sky, the full mesh program and its particles) are sent first and
-    // waited for last: the driver builds them while the meshes and buffers are set up.
-    const int title[] = {kSkySlot + shaders::kSkyTitle, static_cast<int>(shaders::MeshShader::Full),
-                         kParticleSlot};
-    for (const int slot : title) Send(slot);
+    // The title's programs are sent first (if they have not been) and waited for last: the driver
+    // builds them while the meshes and buffers are set up.
+    SendTitlePrograms();
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     meshes_.Build(instanceVbo_, meshData_.valid() ? meshData_.get() : BuildMeshes(false));
@@ -159,7 +161,7 @@ bool SceneRenderer::Init() {
     // The particles can wait for their first draw if their program failed; the sky and the meshes
     // cannot.
     Ready(kParticleSlot);
-    return Ready(title[0]) && Ready(title[1]);
+    return Ready(kTitlePrograms[0]) && Ready(kTitlePrograms[1]);
 }
 
 void SceneRenderer::PrepareMeshes() {

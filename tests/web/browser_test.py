@@ -615,8 +615,12 @@ def main():
     finally:
         browser.close()
     try:
-        times, _ = first_frame_rounds(server, FIRST_FRAME_ROUNDS)
+        times, timelines = first_frame_rounds(server, FIRST_FRAME_ROUNDS)
         print(first_frame_line(times))
+        game = times["index.html"]
+        print("measure: the game's median load, ms: " + ", ".join(
+            "%s %.0f" % (what, at) for at, what in timelines["index.html"][game.index(median(game))]
+            if not what.startswith("fetch ")))
     finally:
         server.close()
         shutil.rmtree(profile, ignore_errors=True)
