@@ -167,6 +167,10 @@ bool SceneRenderer::Init() {
 void SceneRenderer::PrepareMeshes() {
     if (!meshData_.valid()) meshData_ = std::async(platform::kWorkerLaunch, &BuildMeshes, false);
     if (!steppedMeshData_.valid()) steppedMeshData_ = std::async(platform::kWorkerLaunch, &BuildMeshes, true);
+    // With no threads (the browser) the first frame's meshes are built here, before the GL context
+    // comes up, instead of in Init after it: the context's creation waits on the browser's GPU
+    // process, and work done before it costs the first frame less than work done after it.
+    if constexpr (!platform::kHasWorkerThreads) meshData_.wait();
 }
 
 GlProgram& SceneRenderer::Program(int slot) {
