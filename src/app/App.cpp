@@ -210,12 +210,15 @@ bool App::OpenGraphics(bool hidden, int width, int height) {
     if (!window_->Open(s)) return false;
     StartupMark("window");
     AttachProgramCache();
+    // The scene's first programs build while the interface layer builds its own and its atlas.
+    if (!renderer_) renderer_ = std::make_unique<SceneRenderer>();
+    renderer_->SendTitlePrograms();
     ui_ = std::make_unique<UiLayer>();
     if (!ui_->Init(window_->window(), window_->context(), assetRoot_, std::move(fonts_))) {
         platform::Log::Error("Cannot start the interface layer");
         return false;
     }
-    if (!renderer_) renderer_ = std::make_unique<SceneRenderer>();
+    StartupMark("interface");
     const bool ok = renderer_->Init();
     StartupMark("graphics");
     return ok;

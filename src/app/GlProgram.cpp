@@ -28,31 +28,37 @@ std::string ForTarget(const char* source) {
 #endif
 }
 
-GLuint Compile(const char* name, GLenum type, const char* source) {
+// The compile is only sent: its status is asked for when the link fails. Each status query waits
+// for the driver (in a browser, a round trip to its GPU process), and the link's status already
+// says whether both stages compiled.
+GLuint Compile(GLenum type, const char* source) {
     const GLuint s = glCreateShader(type);
     const std::string text = ForTarget(source);
     const char* target = text.c_str();
     glShaderSource(s, 1, &target, nullptr);
     glCompileShader(s);
+    return s;
+}
+
+// Logs a stage's compile log when that stage is what failed; false then.
+bool CompiledOrLogged(const char* name, GLenum type, GLuint s) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint len = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-        std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
-        glGetShaderInfoLog(s, len, nullptr, log.data());
-        platform::Log::Error(std::string("Shader ") + name +
-                             (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                             " failed: " + log.data());
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
+    if (ok) return true;
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> log(static_cast<size_t>(len > 1 ? len : 1));
+    glGetShaderInfoLog(s, len, nullptr, log.data());
+    platform::Log::Error(std::string("Shader ") + name +
+                         (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + " failed: " + log.data());
+    return false;
 }
 
 }  // namespace
 
 GlProgram::~GlProgram() {
+    if (vertex_) glDeleteShader(vertex_);
+    if (fragment_) glDeleteShader(fragment_);
     if (id_) glDeleteProgram(id_);
 }
 
@@ -94,33 +100,52 @@ void GlProgram::Store(const char* vs, const char* fs) const {
 }
 
 bool GlProgram::Build(const char* name, const char* vs, const char* fs) {
-    if (cache && FromCache(vs, fs)) return true;
-    const GLuint v = Compile(name, GL_VERTEX_SHADER, vs);
-    const GLuint f = Compile(name, GL_FRAGMENT_SHADER, fs);
-    if (!v || !f) {
-        if (v) glDeleteShader(v);
-        if (f) glDeleteShader(f);
-        return false;
+    Send(name, vs, fs);
+    return Finish();
+}
+
+void GlProgram::Send(const char* name, const char* vs, const char* fs) {
+    if (cache && FromCache(vs, fs)) return;
+    vertex_ = Compile(GL_VERTEX_SHADER, vs);
+    fragment_ = Compile(GL_FRAGMENT_SHADER, fs);
+    name_ = name;
+    if (cache) {
+        vertexSource_ = vs;
+        fragmentSource_ = fs;
     }
     id_ = glCreateProgram();
-    glAttachShader(id_, v);
-    glAttachShader(id_, f);
+    glAttachShader(id_, vertex_);
+    glAttachShader(id_, fragment_);
     if (cache) glProgramParameteri(id_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(id_);
-    glDeleteShader(v);
-    glDeleteShader(f);
+}
+
+bool GlProgram::Finish() {
+    if (!sent()) return id_ != 0;
     GLint ok = 0;
     glGetProgramiv(id_, GL_LINK_STATUS, &ok);
     if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(id_, sizeof log, nullptr, log);
-        platform::Log::Error(std::string("Program ") + name + " failed to link: " + log);
+        // A stage that did not compile says why; only when both did is it the link that failed.
+        const bool vertexOk = CompiledOrLogged(name_.c_str(), GL_VERTEX_SHADER, vertex_);
+        const bool fragmentOk = CompiledOrLogged(name_.c_str(), GL_FRAGMENT_SHADER, fragment_);
+        if (vertexOk && fragmentOk) {
+            char log[2048] = {};
+            glGetProgramInfoLog(id_, sizeof log, nullptr, log);
+            platform::Log::Error("Program " + name_ + " failed to link: " + log);
+        }
+    }
+    glDeleteShader(vertex_);
+    glDeleteShader(fragment_);
+    vertex_ = fragment_ = 0;
+    if (!ok) {
         // Unbuilt, so a caller with a fallback program takes it instead of drawing with this one.
         glDeleteProgram(id_);
         id_ = 0;
         return false;
     }
-    if (cache) Store(vs, fs);
+    if (cache) Store(vertexSource_.c_str(), fragmentSource_.c_str());
+    vertexSource_.clear();
+    fragmentSource_.clear();
     return true;
 }
 

@@ -5,7 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "app/Gl.h"
+#include "app/StartupTrace.h"
 #include "platform/core/Log.h"
 
 // Last: the X headers define short macros (None, Bool, Status) that nothing above may meet.
@@ -103,12 +108,21 @@ bool GlWindow::Open(const Settings& s) {
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
     if (!s.iconPath.empty()) SetIcon(s.iconPath);
+    StartupMark("window created");
     context_ = SDL_GL_CreateContext(window_);
+    StartupMark("context");
     if (!context_) {
         platform::Log::Error(std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+#ifdef __EMSCRIPTEN__
+    // Where the browser offers it, its GPU process compiles and links the programs beside its other
+    // work instead of in line with it (the game does not poll for completion: it waits as before).
+    EM_ASM({
+        if (GLctx) GLctx.getExtension('KHR_parallel_shader_compile');
+    });
+#endif
     // The game paces itself to its target frame rate; vertical sync would fight the limiter.
     SDL_GL_SetSwapInterval(0);
     const auto* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));

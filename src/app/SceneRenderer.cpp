@@ -116,9 +116,14 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(3, arrays);
 }
 
+void SceneRenderer::SendTitlePrograms() {
+    for (const int slot : kTitlePrograms) Send(slot);
+}
+
 bool SceneRenderer::Init() {
-    if (!Ready(kSkySlot + shaders::kSkyTitle)) return false;
-    if (!Ready(static_cast<int>(shaders::MeshShader::Full))) return false;
+    // The title's programs are sent first (if they have not been) and waited for last: the driver
+    // builds them while the meshes and buffers are set up.
+    SendTitlePrograms();
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
     meshes_.Build(instanceVbo_, meshData_.valid() ? meshData_.get() : BuildMeshes(false));
@@ -153,12 +158,19 @@ bool SceneRenderer::Init() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
     glBindVertexArray(0);
-    return true;
+    // The particles can wait for their first draw if their program failed; the sky and the meshes
+    // cannot.
+    Ready(kParticleSlot);
+    return Ready(kTitlePrograms[0]) && Ready(kTitlePrograms[1]);
 }
 
 void SceneRenderer::PrepareMeshes() {
     if (!meshData_.valid()) meshData_ = std::async(platform::kWorkerLaunch, &BuildMeshes, false);
     if (!steppedMeshData_.valid()) steppedMeshData_ = std::async(platform::kWorkerLaunch, &BuildMeshes, true);
+    // With no threads (the browser) the first frame's meshes are built here, before the GL context
+    // comes up, instead of in Init after it: the context's creation waits on the browser's GPU
+    // process, and work done before it costs the first frame less than work done after it.
+    if constexpr (!platform::kHasWorkerThreads) meshData_.wait();
 }
 
 GlProgram& SceneRenderer::Program(int slot) {
@@ -172,27 +184,33 @@ bool SceneRenderer::Waiting(int slot) {
     return !Program(slot).built() && !failed_.count(slot);
 }
 
+void SceneRenderer::Send(int slot) {
+    GlProgram& program = Program(slot);
+    if (program.built() || program.sent() || failed_.count(slot)) return;
+    if (slot >= kSkySlot) {
+        const int parts = slot - kSkySlot;
+        program.Send(("sky " + std::to_string(parts)).c_str(), shaders::kSkyVertex,
+                     shaders::SkyFragment(parts).c_str());
+    } else if (slot == kTrailSlot) {
+        program.Send("trail", shaders::kTrailVertex, shaders::kTrailFragment);
+    } else if (slot == kParticleSlot) {
+        program.Send("particle", shaders::kParticleVertex, shaders::kParticleFragment);
+    } else {
+        static const char* const kNames[] = {"mesh",        "plain mesh", "rock mesh", "gold mesh",
+                                             "planet mesh", "ring mesh",  "glow mesh"};
+        program.Send(kNames[slot], shaders::kMeshVertex,
+                     shaders::MeshFragment(static_cast<shaders::MeshShader>(slot)).c_str());
+    }
+}
+
 bool SceneRenderer::Ready(int slot) {
     GlProgram& program = Program(slot);
     if (program.built()) return true;
     if (failed_.count(slot)) return false;
-    bool ok = false;
-    if (slot >= kSkySlot) {
-        const int parts = slot - kSkySlot;
-        ok = program.Build(("sky " + std::to_string(parts)).c_str(), shaders::kSkyVertex,
-                           shaders::SkyFragment(parts).c_str());
-    } else if (slot == kTrailSlot) {
-        ok = program.Build("trail", shaders::kTrailVertex, shaders::kTrailFragment);
-    } else if (slot == kParticleSlot) {
-        ok = program.Build("particle", shaders::kParticleVertex, shaders::kParticleFragment);
-    } else {
-        static const char* const kNames[] = {"mesh",        "plain mesh", "rock mesh", "gold mesh",
-                                             "planet mesh", "ring mesh",  "glow mesh"};
-        ok = program.Build(kNames[slot], shaders::kMeshVertex,
-                           shaders::MeshFragment(static_cast<shaders::MeshShader>(slot)).c_str());
-    }
-    if (!ok) failed_.insert(slot);
-    return ok;
+    Send(slot);
+    if (program.Finish()) return true;
+    failed_.insert(slot);
+    return false;
 }
 
 void SceneRenderer::WarmUp() {

@@ -24,10 +24,13 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Builds what the first frame needs: the title sky and the full mesh program, which draws every
-    // body alike until its own lighter program is built. The others (the bodies' own, the space
-    // skies, the trails and the particles) wait for WarmUp or their first draw.
+    // Builds what the first frame needs: the title sky, its particles and the full mesh program,
+    // which draws every body alike until its own lighter program is built. The others (the bodies'
+    // own, the space skies and the trails) wait for WarmUp or their first draw.
     bool Init();
+    // Sends the title's programs to the driver without waiting for them, so they build while the
+    // caller sets up other things; Init waits for them.
+    void SendTitlePrograms();
     // Starts building the meshes on a thread of their own; Init uploads them (and builds them
     // itself without this). The rocks' levels between their splits come on another, for WarmUp.
     void PrepareMeshes();
@@ -74,8 +77,14 @@ private:
     static constexpr int kTrailSlot = static_cast<int>(shaders::MeshShader::Count);
     static constexpr int kParticleSlot = kTrailSlot + 1;
     static constexpr int kSkySlot = kParticleSlot + 1;
+    // What the first frame draws with: the title's sky, the full mesh program and the particles.
+    static constexpr int kTitlePrograms[] = {kSkySlot + shaders::kSkyTitle,
+                                             static_cast<int>(shaders::MeshShader::Full), kParticleSlot};
     GlProgram& Program(int slot);
-    // Builds a waiting program once; false when it cannot be built (already logged).
+    // Sends a waiting program's build to the driver without waiting for it.
+    void Send(int slot);
+    // Builds a waiting program once (finishing a sent one); false when it cannot be built (already
+    // logged).
     bool Ready(int slot);
     bool Waiting(int slot);
 

@@ -5,8 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace app {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // Kilobytes from a "Name:   123 kB" line of /proc/self/status.
@@ -16,8 +21,14 @@ long StatusKb(const char* text, const char* name) {
 }
 
 }  // namespace
+#endif
 
 void StartupMark(const char* step) {
+#ifdef __EMSCRIPTEN__
+    // The page has no stderr to read and no /proc: each step is a mark on the page's own timeline
+    // (performance.getEntriesByType('mark')), beside the fetches' resource timings.
+    EM_ASM({ performance.mark('starvane ' + UTF8ToString($0)); }, step);
+#else
     static const bool on = std::getenv("STARVANE_STARTUP_TRACE") != nullptr;
     if (!on) return;
     using Clock = std::chrono::system_clock;
@@ -35,6 +46,7 @@ void StartupMark(const char* step) {
                  std::chrono::duration<double, std::milli>(now - first).count(),
                  static_cast<double>(StatusKb(status, "VmRSS:")) / 1024.0,
                  static_cast<double>(StatusKb(status, "VmHWM:")) / 1024.0);
+#endif
 }
 
 }  // namespace app

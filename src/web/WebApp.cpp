@@ -11,6 +11,7 @@
 
 #include "app/DataDir.h"
 #include "app/SdlAudioOutput.h"
+#include "app/StartupTrace.h"
 #include "bridges/DesktopCommonPlugin.h"
 #include "bridges/LocalizationManager.h"
 #include "economy/DoubleExtensions.h"
@@ -42,6 +43,7 @@ void web_request_fullscreen();
 void web_show_menu_extras(int open);
 void web_first_frame();
 void web_flush_console();
+void web_lean_context();
 void web_stopped(const char* why);
 }
 
@@ -87,6 +89,7 @@ bool WebApp::Start() {
         if (const auto made = backups.MakeDaily(std::chrono::system_clock::now()))
             platform::Log::Info("Save backed up as " + backups.folder() + "/" + *made);
     }
+    app::StartupMark("save opened");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         platform::Log::Error(std::string("Cannot start SDL video: ") + SDL_GetError());
         return false;
@@ -94,6 +97,7 @@ bool WebApp::Start() {
     sdlUp_ = true;
     if (options_.bot) game_.UseFrameClock();
     if (!game_.Build(options_, assetRoot_, saveDir)) return false;
+    app::StartupMark("built");
     // The font atlas is built for the canvas the page has (one built for another size would be
     // built again before the first frame) and, in English, with the Latin letters alone: the
     // Japanese and Korean ones, most of the atlas's work, join it once the first frame is up.
@@ -105,6 +109,8 @@ bool WebApp::Start() {
                                                                LocalizationManager::Language::English;
     const bool sized = canvasW > 0 && canvasH > 0;
     StartEarlyWork(sized ? canvasW : 540, sized ? canvasH : 960, english);
+    app::StartupMark("early work");
+    web_lean_context();
     if (!OpenGraphics(false, 540, 960)) return false;
     InstallDevice(mapper_);
     if (PauseMenu* menu = game_.game() ? game_.game()->pauseMenu() : nullptr) {
@@ -237,6 +243,7 @@ void WebApp::BotSteps(double dt) {
 }
 
 void WebApp::Frame() {
+    if (framesShown_ == 0) app::StartupMark("frame");
     // The first frame is shown before the check; the next one starts with it, and the one after
     // adds the letters the first atlas held back.
     if (framesShown_ > 0 && !CheckDataOnce()) return;
@@ -297,9 +304,13 @@ void WebApp::Frame() {
         const double sinceDrawn = botPlaying ? std::min((now - lastDrawn_) / 1000.0, 1.0 / 3.0) : dt;
         lastDrawn_ = now;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (framesShown_ == 0) app::StartupMark("stepped");
         DrawFrame(static_cast<float>(sinceDrawn), g.drawableW, g.drawableH, g.box, g.windowToPixels);
         window_->Swap();
-        if (framesShown_++ == 0) web_first_frame();
+        if (framesShown_++ == 0) {
+            app::StartupMark("first-frame");
+            web_first_frame();
+        }
     }
     if (!devicesStarted_) {
         devicesStarted_ = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/StartupTrace.h"
 #include "web/WebApp.h"
 
 namespace {
@@ -45,6 +46,7 @@ EMSCRIPTEN_KEEPALIVE const char* web_import_save(const char* text) {
 
 // The page passes the query's bot settings as arguments: --bot --plays N --seed S, and --lang.
 int main(int argc, char** argv) {
+    app::StartupMark("main");
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = app::ParseOptions(args, error);

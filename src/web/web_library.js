@@ -58,6 +58,13 @@ mergeInto(LibraryManager.library, {
   web_first_frame: function() {
     if (Module.onFirstFrame) Module.onFirstFrame();
   },
+  // The context SDL creates next enables only what the game asks for: by default emscripten enables
+  // every extension the browser offers, one round trip to the GPU process each, before the first
+  // frame. The game's drawing is WebGL2 core.
+  web_lean_context__deps: ['$EGL'],
+  web_lean_context: function() {
+    EGL.contextAttributes.enableExtensionsByDefault = false;
+  },
   web_flush_console: function() {
     if (Module.flushConsole) Module.flushConsole();
   },

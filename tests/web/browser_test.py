@@ -29,6 +29,7 @@ import zlib
 BOT_SEED = 5
 BOT_PLAYS = 3
 MEASURE_PLAYS = 40  # long enough that the native run's start-up is small beside its steps
+FIRST_FRAME_ROUNDS = 7  # an odd count, so the median is one of the loads
 
 
 class Server:
@@ -266,6 +267,54 @@ class Checks:
             self.failures.append(what)
 
 
+# What a page's load did, in ms after navigation start: its fetches (start, first byte, end), the
+# marks the game sets on its way to the first frame, and the first frame itself.
+TIMELINE = """(() => {
+  const r = (v) => Math.round(v * 10) / 10;
+  const out = [];
+  for (const e of performance.getEntriesByType('resource'))
+    out.push([r(e.startTime), 'fetch ' + e.name.split('/').pop() + ' first byte ' + r(e.responseStart) +
+              ', end ' + r(e.responseEnd) + ', ' + Math.round(e.encodedBodySize / 1024) + ' kB']);
+  for (const e of performance.getEntriesByType('mark')) out.push([r(e.startTime), e.name]);
+  out.push([r(window.starvane.firstFrameMs), 'first frame']);
+  return out.sort((a, b) => a[0] - b[0]);
+})()"""
+
+
+def first_frame_rounds(server, rounds, pages=("baseline.html", "index.html")):
+    """The first frame of each page (the baseline page that clears WebGL2 once, the game's): each
+    load in a browser of its own with a fresh profile (no cache, no service worker), the pages
+    alternating, ROUNDS times. Returns each page's times (ms after navigation start) and timelines."""
+    times = {name: [] for name in pages}
+    timelines = {name: [] for name in pages}
+    for _ in range(rounds):
+        for name in pages:
+            fresh = tempfile.mkdtemp(prefix="starvane-chromium-")
+            b = Browser(fresh)
+            try:
+                page = Page(b, 540, 960, 1)
+                page.go(server.url(name))
+                times[name].append(page.wait("window.starvane && window.starvane.firstFrameMs", 60,
+                                             "first frame of " + name))
+                timelines[name].append(page.eval(TIMELINE))
+            finally:
+                b.close()
+                shutil.rmtree(fresh, ignore_errors=True)
+    return times, timelines
+
+
+def median(values):
+    return sorted(values)[len(values) // 2]
+
+
+def first_frame_line(times, game="index.html", base="baseline.html"):
+    game, base = times[game], times[base]
+    rounds = ", ".join("%.0f/%.0f %.2f" % (g, b, g / b) for g, b in zip(game, base))
+    return ("measure: first frame (median of %d, ms after navigation start): game %.0f, WebGL2 clear-once page "
+            "%.0f, ratio %.2f; rounds game/clear-once ratio: %s"
+            % (len(game), median(game), median(base), median(game) / median(base), rounds))
+
+
 def console_errors(page):
     return [t for level, t in page.messages() if level == "error"]
 
@@ -456,11 +505,14 @@ def main():
         # The page hidden is the desktop's focus loss: the game pauses, stores the end time and
         # commits, and the commit reaches the browser's database at once.
         end_before = json.loads(page.eval("Module.ccall('web_export_save', 'string', [], [])"))["keys"].get("endTime")
+        # Only a record written from the hiding on counts: an older one (the reload's, within the
+        # same second when the page starts quickly) would let the page close before the copy lands.
         hidden_at = page.eval("""(() => {
+            const at = Date.now();
             Object.defineProperty(document, 'hidden', { value: true, configurable: true });
             Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
             document.dispatchEvent(new Event('visibilitychange'));
-            return Date.now(); })()""")
+            return at; })()""")
         end_after = json.loads(page.eval("Module.ccall('web_export_save', 'string', [], [])"))["keys"].get("endTime")
         stored = page.wait("""new Promise((done) => {
             const open = indexedDB.open('/save');
@@ -469,7 +521,7 @@ def main():
               const all = files.getAll();
               all.onsuccess = () => done(all.result.filter(f => f.contents && f.timestamp >= %d).length > 0);
             };
-          })""" % (hidden_at - 1000), 10, "the commit in the database")
+          })""" % hidden_at, 10, "the commit in the database")
         st = page.status()
         c.check(end_after and end_after != end_before and st["menu"] and stored,
                 "hidden: paused, end time stored (%s -> %s) and in the database" % (end_before, end_after))
@@ -563,25 +615,12 @@ def main():
     finally:
         browser.close()
     try:
-        # First frame against the baseline page that clears once: each load in a browser of its
-        # own with a fresh profile (no cache, no service worker), alternating, three times.
-        times = {"baseline.html": [], "index.html": []}
-        for _ in range(3):
-            for name in times:
-                fresh = tempfile.mkdtemp(prefix="starvane-chromium-")
-                b = Browser(fresh)
-                try:
-                    page = Page(b, 540, 960, 1)
-                    page.go(server.url(name))
-                    times[name].append(page.wait("window.starvane && window.starvane.firstFrameMs", 60,
-                                                 "first frame of " + name))
-                finally:
-                    b.close()
-                    shutil.rmtree(fresh, ignore_errors=True)
-        med = {n: sorted(t)[1] for n, t in times.items()}
-        print("measure: first frame (median of 3, ms after navigation start): game %.0f, WebGL2 clear-once page "
-              "%.0f, ratio %.2f; runs %s" % (med["index.html"], med["baseline.html"],
-                                             med["index.html"] / med["baseline.html"], times))
+        times, timelines = first_frame_rounds(server, FIRST_FRAME_ROUNDS)
+        print(first_frame_line(times))
+        game = times["index.html"]
+        print("measure: the game's median load, ms: " + ", ".join(
+            "%s %.0f" % (what, at) for at, what in timelines["index.html"][game.index(median(game))]
+            if not what.startswith("fetch ")))
     finally:
         server.close()
         shutil.rmtree(profile, ignore_errors=True)
