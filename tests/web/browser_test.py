@@ -8,7 +8,7 @@ touch goes from the title through a flight to the result, collects and is back a
 a reload the coins and the play count are what they were (the IndexedDB save); ?bot=1&plays=3
 prints the three play lines and the summary line the native headless bot prints for the same seed.
 It also measures, and prints, the first frame against a page that only clears WebGL2 once, and the
-page bot's plays per second against the native bot's.
+page bot's plays per second against the native bot's (each the median of three rounds).
 
 Usage: browser_test.py WEB_DIR BASELINE_DIR NATIVE_STARVANE SHOTS_DIR
 """
@@ -578,10 +578,17 @@ def main():
         c.check(not errors, "bot: no console error %s" % errors[:3])
         page.call("Page.close")
 
-        # The step's cost as simulated frames per second, over a longer run.
-        steps = measure_steps(browser, server, native)
-        print(steps["line"])
-        c.check(steps["same"], "bot: the page's %d plays are the headless bot's" % MEASURE_PLAYS)
+        # The step's cost as simulated frames per second, over a longer run: three rounds of the
+        # page and the native bot in turn, as the machine's load moves under a single pair.
+        rounds = []
+        for _ in range(3):
+            rounds.append(measure_steps(browser, server, native))
+            print(rounds[-1]["line"])
+        c.check(all(r["same"] for r in rounds), "bot: the page's %d plays are the headless bot's" % MEASURE_PLAYS)
+        mid = sorted(rounds, key=lambda r: r["ratio"])[1]
+        print("measure: step, median of 3 rounds: page %.0f, native %.0f simulated frames/s, native/page %.2f "
+              "(rounds %s)" % (mid["page_fps"], mid["native_fps"], mid["ratio"],
+                               " ".join("%.2f" % r["ratio"] for r in rounds)))
 
     finally:
         browser.close()
