@@ -55,6 +55,9 @@ namespace {
 constexpr double kBotStep = 1.0 / 60.0;
 // How long the bot's steps may take of one animation frame; the rest is the drawing.
 constexpr double kBotBudgetMs = 12.0;
+// A look at the clock is a trip into JavaScript, a few percent of a step's time when made every
+// step: the budget is checked every few steps instead (a step takes some tens of microseconds).
+constexpr int kBotStepsPerClockLook = 8;
 // How often the page draws while the bot plays.
 constexpr double kBotDrawMs = 100.0;
 
@@ -220,7 +223,8 @@ void WebApp::BotSteps(double dt) {
         return;
     }
     const double t0 = NowMs();
-    while (!botDone_ && NowMs() - t0 < kBotBudgetMs) {
+    int steps = 0;
+    while (!botDone_ && (steps++ % kBotStepsPerClockLook != 0 || NowMs() - t0 < kBotBudgetMs)) {
         const int before = game_.playsEnded();
         game_.Step(kBotStep);
         if (game_.playsEnded() == before || !game_.bot()) continue;

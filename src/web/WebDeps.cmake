@@ -7,6 +7,13 @@ endif()
 set(deps ${STARVANE_WEB_DEPS})
 enable_language(C)  # SQLite
 
+# The page's game code is built at -O2, not -O3: the bot's steps ran a few percent faster in the
+# browser over long runs (less inlining, less code to compile before the hot functions run at full
+# speed) and the module is smaller. The link (the module's optimiser) follows the same level.
+foreach(lang C CXX)
+  string(REPLACE "-O3" "-O2" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
+endforeach()
+
 # SQLite for the save, as on the desktop. One thread and exclusive locking: the page is the file's
 # only user, and with the lock held the write-ahead log keeps its index in memory instead of the
 # shared-memory file the browser's file system cannot map.

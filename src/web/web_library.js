@@ -65,6 +65,39 @@ mergeInto(LibraryManager.library, {
   web_lean_context: function() {
     EGL.contextAttributes.enableExtensionsByDefault = false;
   },
+
+  // The game's output reaches the page through emscripten's terminal, which takes it a byte at a
+  // time (a call and an array push for each), and a bot run writes some twenty lines a play from
+  // within its steps. Here each write's lines go out whole, the same lines to the same callbacks;
+  // a write with a zero byte in it (which the terminal leaves out) goes the byte-wise way.
+  $starvaneTerminal__deps: ['$TTY'],
+  $starvaneTerminal__postset: 'starvaneTerminal();',
+  $starvaneTerminal: function() {
+    var byteWise = TTY.stream_ops.write;
+    TTY.stream_ops.write = function(stream, buffer, offset, length, pos) {
+      var ops = stream.tty && stream.tty.ops;
+      var print = ops === TTY.default_tty_ops ? out : ops === TTY.default_tty1_ops ? err : null;
+      var bytes = buffer.subarray(offset, offset + length);
+      if (!print || bytes.indexOf(0) >= 0) return byteWise(stream, buffer, offset, length, pos);
+      var tty = stream.tty;
+      var start = 0;
+      for (var end = bytes.indexOf(10); end >= 0; end = bytes.indexOf(10, start)) {
+        var line = bytes.subarray(start, end);
+        if (tty.output.length > 0) {
+          // The line's start came in an earlier write.
+          for (var i = 0; i < line.length; i++) tty.output.push(line[i] & 255);
+          line = tty.output;
+          tty.output = [];
+        }
+        print(UTF8ArrayToString(line, 0, line.length));
+        start = end + 1;
+      }
+      for (var j = start; j < bytes.length; j++) tty.output.push(bytes[j] & 255);
+      if (length) stream.node.timestamp = Date.now();
+      return length;
+    };
+  },
+  web_flush_console__deps: ['$starvaneTerminal'],
   web_flush_console: function() {
     if (Module.flushConsole) Module.flushConsole();
   },

@@ -8,7 +8,7 @@ touch goes from the title through a flight to the result, collects and is back a
 a reload the coins and the play count are what they were (the IndexedDB save); ?bot=1&plays=3
 prints the three play lines and the summary line the native headless bot prints for the same seed.
 It also measures, and prints, the first frame against a page that only clears WebGL2 once, and the
-page bot's plays per second against the native bot's.
+page bot's plays per second against the native bot's (each the median of three rounds).
 
 Usage: browser_test.py WEB_DIR BASELINE_DIR NATIVE_STARVANE SHOTS_DIR
 """
@@ -319,6 +319,52 @@ def console_errors(page):
     return [t for level, t in page.messages() if level == "error"]
 
 
+def native_run(native, plays):
+    """Wall seconds and the play and summary lines of the native headless bot on the measure's seed."""
+    t0 = time.time()
+    out = subprocess.run([native, "--headless", "--bot", "--plays", str(plays), "--seed", str(BOT_SEED)],
+                         capture_output=True, text=True, timeout=600)
+    return time.time() - t0, [l for l in out.stdout.splitlines() if l.startswith(("play ", "rewards:"))]
+
+
+def measure_steps(browser, server, native, profile=None, plays=MEASURE_PLAYS):
+    """The page bot's simulated frames per second against the native headless bot's, in one run.
+
+    The page times its steps alone; the native run's start-up is taken out by timing one play and
+    all of them. With profile set to a file, the page's run is sampled by the browser's profiler
+    and the profile written there (the figures of such a run are slowed by the sampling).
+    """
+    page = Page(browser, 540, 960, 1)
+    if profile:
+        page.call("Profiler.enable")
+        page.call("Profiler.setSamplingInterval", {"interval": 200})
+        page.call("Profiler.start")
+    page.go(server.url("index.html?bot=1&plays=%d&seed=%d" % (plays, BOT_SEED)))
+    page.wait("window.starvane && window.starvane.lines.some(l => l.startsWith('web bot:'))", 900,
+              "the long bot run")
+    if profile:
+        with open(profile, "w") as f:
+            json.dump(page.call("Profiler.stop", timeout=300)["profile"], f)
+    lines = page.eval("window.starvane.lines")
+    page.call("Page.close")
+    frames = lambda ls: sum(int(re.search(r"frames ([0-9]+)", l).group(1)) for l in ls if l.startswith("play "))
+    speed = [l for l in lines if l.startswith("web bot:")][0]
+    page_s = float(re.search(r"in ([0-9.]+) s of steps", speed).group(1))
+    page_fps = frames(lines) / page_s
+    native_all, native_lines = native_run(native, plays)
+    native_one, native_lines1 = native_run(native, 1)
+    native_s = max(native_all - native_one, 1e-6)
+    native_fps = (frames(native_lines) - frames(native_lines1)) / native_s
+    line = ("measure: simulated frames/s, %d plays of seed %d: page %.0f (%d frames in %.2f s of steps), "
+            "native headless %.0f (%d frames in %.2f s, start-up taken out), native/page %.2f; "
+            "plays/s page %.1f, native %.1f" % (plays, BOT_SEED, page_fps, frames(lines), page_s,
+                                                native_fps, frames(native_lines), native_s,
+                                                native_fps / page_fps, plays / page_s, (plays - 1) / native_s))
+    same = [l for l in lines if l.startswith(("play ", "rewards:"))] == native_lines
+    return {"page_fps": page_fps, "native_fps": native_fps, "ratio": native_fps / page_fps, "line": line,
+            "same": same}
+
+
 def main():
     web_dir, baseline_dir, native, shots = sys.argv[1:5]
     os.makedirs(shots, exist_ok=True)
@@ -572,13 +618,7 @@ def main():
                   "the bot's summary line")
         lines = page.eval("window.starvane.lines")
         page_lines = [l for l in lines if l.startswith("play ") or l.startswith("rewards:")]
-        def native_run(plays):
-            t0 = time.time()
-            out = subprocess.run([native, "--headless", "--bot", "--plays", str(plays), "--seed", str(BOT_SEED)],
-                                 capture_output=True, text=True, timeout=600)
-            return time.time() - t0, [l for l in out.stdout.splitlines() if l.startswith(("play ", "rewards:"))]
-
-        native_s, native_lines = native_run(BOT_PLAYS)
+        native_s, native_lines = native_run(native, BOT_PLAYS)
         c.check(len(page_lines) == BOT_PLAYS + 1 and page_lines[-1].startswith("rewards:"),
                 "bot: %d play lines and the summary %s" % (BOT_PLAYS, "" if len(page_lines) == BOT_PLAYS + 1
                                                            else page_lines))
@@ -590,27 +630,17 @@ def main():
         c.check(not errors, "bot: no console error %s" % errors[:3])
         page.call("Page.close")
 
-        # The step's cost as simulated frames per second, over a longer run: the page times its
-        # steps alone; the native run's start-up is taken out by timing one play and all of them.
-        page = Page(browser, 540, 960, 1)
-        page.go(server.url("index.html?bot=1&plays=%d&seed=%d" % (MEASURE_PLAYS, BOT_SEED)))
-        page.wait("window.starvane && window.starvane.lines.some(l => l.startsWith('web bot:'))", 900,
-                  "the long bot run")
-        lines = page.eval("window.starvane.lines")
-        page.call("Page.close")
-        frames = lambda ls: sum(int(re.search(r"frames ([0-9]+)", l).group(1)) for l in ls if l.startswith("play "))
-        speed = [l for l in lines if l.startswith("web bot:")][0]
-        page_s = float(re.search(r"in ([0-9.]+) s of steps", speed).group(1))
-        page_fps = frames(lines) / page_s
-        native_all, native_lines = native_run(MEASURE_PLAYS)
-        native_one, native_lines1 = native_run(1)
-        native_fps = (frames(native_lines) - frames(native_lines1)) / max(native_all - native_one, 1e-6)
-        print("measure: simulated frames/s, %d plays of seed %d: page %.0f (%d frames in %.2f s of steps), "
-              "native headless %.0f (%d frames in %.2f s, start-up taken out), native/page %.2f; "
-              "plays/s page %.1f, native %.1f" % (MEASURE_PLAYS, BOT_SEED, page_fps, frames(lines), page_s,
-                                                  native_fps, frames(native_lines), native_all - native_one,
-                                                  native_fps / page_fps, MEASURE_PLAYS / page_s,
-                                                  (MEASURE_PLAYS - 1) / max(native_all - native_one, 1e-6)))
+        # The step's cost as simulated frames per second, over a longer run: three rounds of the
+        # page and the native bot in turn, as the machine's load moves under a single pair.
+        rounds = []
+        for _ in range(3):
+            rounds.append(measure_steps(browser, server, native))
+            print(rounds[-1]["line"])
+        c.check(all(r["same"] for r in rounds), "bot: the page's %d plays are the headless bot's" % MEASURE_PLAYS)
+        mid = sorted(rounds, key=lambda r: r["ratio"])[1]
+        print("measure: step, median of 3 rounds: page %.0f, native %.0f simulated frames/s, native/page %.2f "
+              "(rounds %s)" % (mid["page_fps"], mid["native_fps"], mid["ratio"],
+                               " ".join("%.2f" % r["ratio"] for r in rounds)))
 
     finally:
         browser.close()
