@@ -229,6 +229,9 @@ void WebApp::BotSteps(double dt) {
         game_.Step(kBotStep);
         if (game_.playsEnded() == before || !game_.bot()) continue;
         ++botReported_;
+        // The native measure times its runs from the end of their first play (it takes out a
+        // run of one play with the start-up), so the page notes where its first play ended too.
+        if (botReported_ == 1) botFirstPlayMs_ = botStepMs_ + (NowMs() - t0);
         const run::Bot::PlayReport& r = game_.bot()->lastPlay();
         std::printf("%s\n", run::PlayLine(botReported_, r).c_str());
         tally_.Add(r);
@@ -239,8 +242,10 @@ void WebApp::BotSteps(double dt) {
     botStepMs_ += NowMs() - t0;
     if (botDone_) {
         std::printf("%s\n", tally_.Line().c_str());
-        std::printf("web bot: %d plays in %.3f s of steps, %.3f plays/s\n", botReported_, botStepMs_ / 1000.0,
-                    botStepMs_ > 0.0 ? botReported_ * 1000.0 / botStepMs_ : 0.0);
+        std::printf("web bot: %d plays in %.3f s of steps, %.3f plays/s; after the first play %.3f s\n",
+                    botReported_, botStepMs_ / 1000.0,
+                    botStepMs_ > 0.0 ? botReported_ * 1000.0 / botStepMs_ : 0.0,
+                    (botStepMs_ - botFirstPlayMs_) / 1000.0);
         std::fflush(stdout);
         game_.StopBot();
     }

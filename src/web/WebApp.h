@@ -55,6 +55,7 @@ private:
     int botReported_ = 0;
     run::RewardTally tally_;
     double botStepMs_ = 0.0;
+    double botFirstPlayMs_ = 0.0;  // of the steps, when the first play ended
     bool botDone_ = false;
 };
 

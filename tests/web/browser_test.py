@@ -28,7 +28,7 @@ import zlib
 
 BOT_SEED = 5
 BOT_PLAYS = 3
-MEASURE_PLAYS = 40  # long enough that the native run's start-up is small beside its steps
+MEASURE_PLAYS = 100  # long enough that both runs' start-up and first play are small beside their steps
 FIRST_FRAME_ROUNDS = 7  # an odd count, so the median is one of the loads
 
 
@@ -349,17 +349,27 @@ def measure_steps(browser, server, native, profile=None, plays=MEASURE_PLAYS):
     page.call("Page.close")
     frames = lambda ls: sum(int(re.search(r"frames ([0-9]+)", l).group(1)) for l in ls if l.startswith("play "))
     speed = [l for l in lines if l.startswith("web bot:")][0]
-    page_s = float(re.search(r"in ([0-9.]+) s of steps", speed).group(1))
-    page_fps = frames(lines) / page_s
+    page_all_s = float(re.search(r"in ([0-9.]+) s of steps", speed).group(1))
+    page_s = float(re.search(r"after the first play ([0-9.]+) s", speed).group(1))
+    first = [l for l in lines if l.startswith("play ")][:1]
     native_all, native_lines = native_run(native, plays)
     native_one, native_lines1 = native_run(native, 1)
     native_s = max(native_all - native_one, 1e-6)
+    # Both sides count the same frames, those of the plays after the first: the native runs cannot
+    # part their first play from their start-up, so the page's first play (where the browser also
+    # compiles each function it meets for the first time) is left out of the ratio as well, and
+    # shown on its own.
+    page_fps = (frames(lines) - frames(first)) / page_s
+    page_all_fps = frames(lines) / page_all_s
     native_fps = (frames(native_lines) - frames(native_lines1)) / native_s
-    line = ("measure: simulated frames/s, %d plays of seed %d: page %.0f (%d frames in %.2f s of steps), "
-            "native headless %.0f (%d frames in %.2f s, start-up taken out), native/page %.2f; "
-            "plays/s page %.1f, native %.1f" % (plays, BOT_SEED, page_fps, frames(lines), page_s,
-                                                native_fps, frames(native_lines), native_s,
-                                                native_fps / page_fps, plays / page_s, (plays - 1) / native_s))
+    line = ("measure: simulated frames/s after the first play, %d plays of seed %d: page %.0f (%d frames in "
+            "%.2f s of steps), native headless %.0f (%d frames in %.2f s, start-up and first play taken out), "
+            "native/page %.2f; plays/s page %.1f, native %.1f; the page's first play included: %.0f frames/s "
+            "(%d frames in %.2f s), native/page %.2f"
+            % (plays, BOT_SEED, page_fps, frames(lines) - frames(first), page_s, native_fps,
+               frames(native_lines) - frames(native_lines1), native_s, native_fps / page_fps,
+               (plays - 1) / page_s, (plays - 1) / native_s, page_all_fps, frames(lines), page_all_s,
+               native_fps / page_all_fps))
     same = [l for l in lines if l.startswith(("play ", "rewards:"))] == native_lines
     return {"page_fps": page_fps, "native_fps": native_fps, "ratio": native_fps / page_fps, "line": line,
             "same": same}
