@@ -214,4 +214,29 @@ TEST(SceneObject, ASceneThatDrawsNothingNeverRunsPictureOnlyComponents) {
     }
 }
 
+// A component is found as its own class, as any class it derives from, and never as a sibling
+// class or a class derived from its own, whether that class is final or not.
+struct Base : platform::Component {};
+struct Middle : Base {};
+struct Leaf final : Middle {};
+struct Apart final : platform::Component {};
+
+TEST(SceneObject, ComponentsAreFoundAsTheirClassAndItsBases) {
+    platform::Scene scene;
+    auto& object = scene.CreateObject("object");
+    auto& middle = object.AddComponent<Middle>();
+    auto& leaf = object.CreateChild("child").AddComponent<Leaf>();
+    EXPECT_EQ(object.GetComponent<Base>(), &middle);
+    EXPECT_EQ(object.GetComponent<Middle>(), &middle);
+    EXPECT_EQ(object.GetComponent<Leaf>(), nullptr);
+    EXPECT_EQ(object.GetComponent<Apart>(), nullptr);
+    EXPECT_EQ(object.GetComponentInChildren<Leaf>(), &leaf);
+    EXPECT_EQ(leaf.gameObject().GetComponent<Middle>(), &leaf);
+    EXPECT_EQ(leaf.gameObject().GetComponent<platform::Component>(), &leaf);
+    EXPECT_EQ(leaf.As<Apart>(), nullptr);
+    std::vector<Base*> found;
+    object.GetComponentsInChildren<Base>(found);
+    EXPECT_EQ(found, (std::vector<Base*>{&middle, &leaf}));
+}
+
 }  // namespace
