@@ -49,13 +49,13 @@ const SceneNode::WorldCache& SceneNode::Refresh() const {
     const SceneObject* parent = owner_.parent();
     cache_.world = parent ? parent->node().CachedWorld().world * LocalMatrix() : LocalMatrix();
     cache_.stamp = NextStamp();
-    cache_.stale = false;
+    cache_.known |= kWorld;
     return cache_;
 }
 
 void SceneNode::MarkStale() {
-    if (cache_.stale) return;
-    cache_.stale = true;
+    if (cache_.known == 0) return;
+    cache_.known = 0;
     // A child may be on its way out (this node's object tearing its children down).
     for (const auto& child : owner_.children()) {
         if (child) child->node().MarkStale();
@@ -74,7 +74,11 @@ glm::mat4 SceneNode::WorldMatrix() const {
 Vec3 SceneNode::position() const {
     const SceneObject* parent = owner_.parent();
     if (!parent) return localPosition;
-    return parent->node().TransformPoint(localPosition);
+    if ((cache_.known & kPosition) == 0) {
+        cache_.position = parent->node().TransformPoint(localPosition);
+        cache_.known |= kPosition;
+    }
+    return cache_.position;
 }
 
 void SceneNode::SetPosition(const Vec3& world) {
@@ -83,9 +87,13 @@ void SceneNode::SetPosition(const Vec3& world) {
 }
 
 Vec3 SceneNode::lossyScale() const {
-    const SceneObject* parent = owner_.parent();
-    if (!parent) return localScale;
-    return parent->node().lossyScale() * localScale;
+    if ((cache_.known & kScale) == 0) {
+        // A root keeps its own too, so that its children's are marked stale when it is written.
+        const SceneObject* parent = owner_.parent();
+        cache_.lossyScale = parent ? parent->node().lossyScale() * localScale : localScale.value();
+        cache_.known |= kScale;
+    }
+    return cache_.lossyScale;
 }
 
 Vec3 SceneNode::forward() const {
@@ -99,7 +107,13 @@ Vec3 SceneNode::TransformPoint(const Vec3& local) const {
 }
 
 Vec3 SceneNode::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(CachedWorld().world) * glm::vec4(world, 1.0f));
+    const glm::mat4& matrix = CachedWorld().world;
+    if ((cache_.known & kInverse) == 0) {
+        if (!cache_.inverse) cache_.inverse = std::make_unique<glm::mat4>();
+        *cache_.inverse = glm::inverse(matrix);
+        cache_.known |= kInverse;
+    }
+    return Vec3(*cache_.inverse * glm::vec4(world, 1.0f));
 }
 
 }  // namespace platform

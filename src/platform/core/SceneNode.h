@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <glm/mat4x4.hpp>
+#include <memory>
 
 #include "platform/core/Types.h"
 
@@ -82,20 +83,25 @@ private:
     friend class Placement;
     friend class SceneObject;
     void NoteWritten();
-    // The world matrices of this node and everything below it no longer hold: after a write to
-    // its placement or a change of its parent.
+    // What was worked out for this node and everything below it no longer holds: after a write
+    // to its placement or a change of its parent.
     void MarkStale();
 
-    // The world matrix as last worked out, kept until this node or one above it is written or
-    // moved to another parent: most of a scene stands still, and a deep chain is otherwise
-    // multiplied out again on every ask. A stale node's subtree is stale too (a node is worked out
-    // only after its parent), so marking stops at a node already stale.
+    // What was last worked out from the placements of this node and those above it, kept until
+    // one of them is written or this node moves to another parent: most of a scene stands still,
+    // and a deep chain is otherwise multiplied out again on every ask. Each part is worked out on
+    // the first ask and only after the parts above it that it needs, so whatever a node holds, its
+    // parent holds something too: marking a subtree stale stops at a node that holds nothing.
+    static constexpr unsigned char kWorld = 1, kPosition = 2, kScale = 4, kInverse = 8;
     struct WorldCache {
         glm::mat4 world{1.0f};
         uint64_t stamp = 0;
-        bool stale = true;
+        Vec3 position{0.0f};
+        Vec3 lossyScale{1.0f};
+        unsigned char known = 0;             // which of the parts hold
+        std::unique_ptr<glm::mat4> inverse;  // made on the first ask: few nodes are asked for it
     };
-    const WorldCache& CachedWorld() const { return cache_.stale ? Refresh() : cache_; }
+    const WorldCache& CachedWorld() const { return (cache_.known & kWorld) ? cache_ : Refresh(); }
     const WorldCache& Refresh() const;
 
     SceneObject& owner_;
