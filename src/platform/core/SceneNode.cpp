@@ -72,10 +72,9 @@ glm::mat4 SceneNode::WorldMatrix() const {
 }
 
 Vec3 SceneNode::position() const {
-    const SceneObject* parent = owner_.parent();
-    if (!parent) return localPosition;
     if ((cache_.known & kPosition) == 0) {
-        cache_.position = parent->node().TransformPoint(localPosition);
+        const SceneObject* parent = owner_.parent();
+        cache_.position = parent ? parent->node().TransformPoint(localPosition) : localPosition.value();
         cache_.known |= kPosition;
     }
     return cache_.position;

@@ -94,11 +94,12 @@ private:
     // parent holds something too: marking a subtree stale stops at a node that holds nothing.
     static constexpr unsigned char kWorld = 1, kPosition = 2, kScale = 4, kInverse = 8;
     struct WorldCache {
-        glm::mat4 world{1.0f};
-        uint64_t stamp = 0;
+        // First, so that a position asked of a still node is one cache line's read.
+        unsigned char known = 0;  // which of the parts hold
         Vec3 position{0.0f};
         Vec3 lossyScale{1.0f};
-        unsigned char known = 0;             // which of the parts hold
+        uint64_t stamp = 0;
+        glm::mat4 world{1.0f};
         std::unique_ptr<glm::mat4> inverse;  // made on the first ask: few nodes are asked for it
     };
     const WorldCache& CachedWorld() const { return (cache_.known & kWorld) ? cache_ : Refresh(); }
