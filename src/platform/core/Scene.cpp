@@ -215,16 +215,6 @@ void Scene::WalkWord(Phase phase, size_t w, size_t count, Fn& fn) {
         passed = BitsUpTo(b);
         Component* c = components_[i];
         if (!c) continue;
-        // The next due components of the word are fetched while this one runs: between frames
-        // the renderer has been through the caches, and the components lie all over the heap.
-        for (uint64_t ahead = word & ~passed, k = 0; ahead != 0 && k < 2; ahead &= ahead - 1, ++k) {
-            const size_t next = w * 64 + static_cast<size_t>(std::countr_zero(ahead));
-            if (next >= components_.size()) break;
-            const auto* bytes = reinterpret_cast<const char*>(components_[next]);
-            if (!bytes) continue;  // a slot emptied during the walk
-            __builtin_prefetch(bytes);
-            __builtin_prefetch(bytes + 64);
-        }
         fn(*c);
         // The call may have destroyed the component (its slot is then null).
         if (components_[i] == c) {
@@ -247,6 +237,19 @@ void Scene::ForEachDue(Phase phase, Fn fn) {
     ++walking_;
     const size_t count = components_.size();
     const size_t words = (count + 63) / 64;
+    // The few due components lie all over the heap, and between frames the rest of the step has
+    // been through the caches: all of them are fetched before the first is called.
+    for (size_t s = 0; s < dueWords_[phase].size(); ++s) {
+        for (uint64_t live = dueWords_[phase][s]; live != 0; live &= live - 1) {
+            const size_t w = s * 64 + static_cast<size_t>(std::countr_zero(live));
+            for (uint64_t bits = due_[phase][w]; bits != 0; bits &= bits - 1) {
+                const auto* bytes = reinterpret_cast<const char*>(
+                    components_[w * 64 + static_cast<size_t>(std::countr_zero(bits))]);
+                __builtin_prefetch(bytes);
+                __builtin_prefetch(bytes + 64);
+            }
+        }
+    }
     // Word by word as the summary shows them, so the many words with nothing due cost nothing.
     for (size_t s = 0; s * 64 < words; ++s) {
         uint64_t passedWords = 0;  // the summary's bits at or below the last word walked
