@@ -265,4 +265,28 @@ TEST(SceneObject, ComponentsAreFoundAsTheirClassAndItsBases) {
     EXPECT_EQ(found, (std::vector<Base*>{&middle, &leaf}));
 }
 
+// Components that leave between frames leave gaps that are closed later: until then and after,
+// the others keep their order and what the walks know of them.
+TEST(SceneObject, ComponentsThatLeaveBetweenFramesKeepTheRestInOrder) {
+    std::vector<std::string> log;
+    platform::Scene scene;
+    scene.CreateObject("a").AddComponent<Recorder>(log, "a");
+    auto& b = scene.CreateObject("b");
+    b.AddComponent<Recorder>(log, "b");
+    auto& c = scene.CreateObject("c").AddComponent<Recorder>(log, "c");
+    scene.RunUpdate();
+    log.clear();
+    scene.DestroyObject(b);
+    c.SetEnabled(false);
+    scene.CreateObject("d").AddComponent<Recorder>(log, "d");
+    EXPECT_EQ(scene.ComponentCount(), 3u);
+    scene.RunUpdate();
+    scene.RunUpdate();
+    c.SetEnabled(true);
+    scene.RunUpdate();
+    EXPECT_EQ(log, (std::vector<std::string>{"b:OnDisable", "b:OnDestroy", "c:OnDisable", "d:Awake",
+                                             "d:OnEnable", "a:Update", "d:Start", "d:Update", "a:Update",
+                                             "d:Update", "c:OnEnable", "a:Update", "c:Update", "d:Update"}));
+}
+
 }  // namespace

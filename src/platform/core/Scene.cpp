@@ -32,7 +32,6 @@ void Scene::ForgetWrittenNodes() {
 }
 
 Scene::~Scene() {
-    tearingDown_ = true;
     // Newest roots first: later objects were built on top of earlier ones.
     while (!roots_.empty()) roots_.pop_back();
 }
@@ -145,18 +144,11 @@ void Scene::Unregister(Component* c) {
     NoteStructureChange();
     const size_t i = c->slot_;
     if (i >= components_.size() || components_[i] != c) return;
-    if (walking_ > 0 || tearingDown_) {
-        components_[i] = nullptr;
-        SetFlags(i, kDormant);
-        holes_ = true;
-    } else {
-        walkFlags_.erase(walkFlags_.begin() + static_cast<std::ptrdiff_t>(i));
-        components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
-        for (size_t j = i; j < components_.size(); ++j) {
-            if (components_[j]) components_[j]->slot_ = j;
-        }
-        RebuildDue();
-    }
+    // Closed up by the next walk, once for all the components that left: an object destroyed
+    // mid-play takes several with it, and each close-up renumbers the whole scene.
+    components_[i] = nullptr;
+    SetFlags(i, kDormant);
+    holes_ = true;
 }
 
 void Scene::NoteActivity(const Component& c) {

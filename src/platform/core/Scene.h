@@ -90,7 +90,6 @@ private:
     size_t dueCount_[kPhaseCount] = {};
     bool holes_ = false;  // a slot was nulled since the last compaction
     int walking_ = 0;
-    bool tearingDown_ = false;
     bool drawsNothing_ = false;
     void NoteStructureChange();
     uint64_t structureEpoch_;
