@@ -26,7 +26,8 @@ public:
 
     SceneObject& gameObject() const { return *owner_; }
     Scene& scene() const;
-    const Services& services() const;
+    // Read by most frame hooks: kept beside the component rather than reached through its object.
+    const Services& services() const { return *services_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -82,6 +83,7 @@ private:
 
     const char* class_ = nullptr;  // the class it was made as (kComponentClass)
     SceneObject* owner_ = nullptr;
+    const Services* services_ = nullptr;  // its scene's
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
