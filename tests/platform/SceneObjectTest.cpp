@@ -129,11 +129,12 @@ TEST(SceneObject, WorldMatrixFollowsChangesUpTheChain) {
     auto& other = scene.CreateObject("other");
     other.node().localPosition = {5.0f, 0.0f, 0.0f};
     leaf.node().localPosition = {1.0f, 2.0f, 3.0f};
-    auto expected = [&] {
-        glm::mat4 m = leaf.node().LocalMatrix();
-        for (auto* p = leaf.parent(); p; p = p->parent()) m = p->node().LocalMatrix() * m;
+    auto chain = [](const platform::SceneObject& object) {
+        glm::mat4 m = object.node().LocalMatrix();
+        for (auto* p = object.parent(); p; p = p->parent()) m = p->node().LocalMatrix() * m;
         return m;
     };
+    auto expected = [&] { return chain(leaf); };
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"first read", [] {}},
         {"top moved",
@@ -157,10 +158,36 @@ TEST(SceneObject, WorldMatrixFollowsChangesUpTheChain) {
         {"other moved", [&] { other.node().localPosition.SetY(7.0f); }},
         {"mid made a root", [&] { mid.SetParent(nullptr); }},
     };
+    // Everything else worked out from the chain follows it as well, each read twice.
+    const platform::Vec3 point(3.0f, -1.0f, 2.0f);
+    auto checkMid = [&](const char* what) {
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(mid.node().WorldMatrix(), chain(mid)) << what << ", mid";
+            EXPECT_EQ(mid.node().InverseTransformPoint(point),
+                      platform::Vec3(glm::inverse(chain(mid)) * glm::vec4(point, 1.0f)))
+                << what << ", mid";
+        }
+    };
+    auto checkLeaf = [&](const char* what) {
+        platform::Vec3 scale = leaf.node().localScale;
+        for (auto* p = leaf.parent(); p; p = p->parent()) scale = p->node().localScale * scale;
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(leaf.node().WorldMatrix(), expected()) << what;
+            EXPECT_EQ(leaf.node().position(),
+                      platform::Vec3(chain(mid) * glm::vec4(leaf.node().localPosition, 1.0f)))
+                << what;
+            EXPECT_EQ(leaf.node().lossyScale(), scale) << what;
+        }
+    };
+    bool readMidFirst = false;
     for (const auto& [what, change] : changes) {
         change();
-        EXPECT_EQ(leaf.node().WorldMatrix(), expected()) << what;
-        EXPECT_EQ(leaf.node().WorldMatrix(), expected()) << what << ", read again";
+        // Now and then a node halfway up is read first, so the leaf's ask finds its chain partly
+        // worked out.
+        readMidFirst = !readMidFirst;
+        if (readMidFirst) checkMid(what);
+        checkLeaf(what);
+        if (!readMidFirst) checkMid(what);
     }
     // A parent destroyed and another made in its place (maybe at its address) is a new parent.
     auto& holder = scene.CreateObject("holder");
@@ -174,6 +201,14 @@ TEST(SceneObject, WorldMatrixFollowsChangesUpTheChain) {
     second.node().localPosition = {-100.0f, 0.0f, 0.0f};
     mid.SetParent(&second);
     EXPECT_EQ(leaf.node().WorldMatrix(), expected()) << "a new parent";
+
+    // Where only the scale is ever read, a root's change still reaches it.
+    auto& root = scene.CreateObject("root");
+    auto& child = root.CreateChild("child");
+    root.node().localScale = {2.0f, 2.0f, 2.0f};
+    EXPECT_EQ(child.node().lossyScale(), platform::Vec3(2.0f));
+    root.node().localScale = {4.0f, 4.0f, 4.0f};
+    EXPECT_EQ(child.node().lossyScale(), platform::Vec3(4.0f));
 }
 
 // In a scene that draws nothing the components that only move pictures never run a frame phase,
@@ -203,6 +238,55 @@ TEST(SceneObject, ASceneThatDrawsNothingNeverRunsPictureOnlyComponents) {
         EXPECT_EQ(picture.updates + picture.late + picture.fixed, 3 * pictureFrames) << drawsNothing;
         EXPECT_EQ(rule.updates + rule.late + rule.fixed, 9) << drawsNothing;
     }
+}
+
+// A component is found as its own class, as any class it derives from, and never as a sibling
+// class or a class derived from its own, whether that class is final or not.
+struct Base : platform::Component {};
+struct Middle : Base {};
+struct Leaf final : Middle {};
+struct Apart final : platform::Component {};
+
+TEST(SceneObject, ComponentsAreFoundAsTheirClassAndItsBases) {
+    platform::Scene scene;
+    auto& object = scene.CreateObject("object");
+    auto& middle = object.AddComponent<Middle>();
+    auto& leaf = object.CreateChild("child").AddComponent<Leaf>();
+    EXPECT_EQ(object.GetComponent<Base>(), &middle);
+    EXPECT_EQ(object.GetComponent<Middle>(), &middle);
+    EXPECT_EQ(object.GetComponent<Leaf>(), nullptr);
+    EXPECT_EQ(object.GetComponent<Apart>(), nullptr);
+    EXPECT_EQ(object.GetComponentInChildren<Leaf>(), &leaf);
+    EXPECT_EQ(leaf.gameObject().GetComponent<Middle>(), &leaf);
+    EXPECT_EQ(leaf.gameObject().GetComponent<platform::Component>(), &leaf);
+    EXPECT_EQ(leaf.As<Apart>(), nullptr);
+    std::vector<Base*> found;
+    object.GetComponentsInChildren<Base>(found);
+    EXPECT_EQ(found, (std::vector<Base*>{&middle, &leaf}));
+}
+
+// Components that leave between frames leave gaps that are closed later: until then and after,
+// the others keep their order and what the walks know of them.
+TEST(SceneObject, ComponentsThatLeaveBetweenFramesKeepTheRestInOrder) {
+    std::vector<std::string> log;
+    platform::Scene scene;
+    scene.CreateObject("a").AddComponent<Recorder>(log, "a");
+    auto& b = scene.CreateObject("b");
+    b.AddComponent<Recorder>(log, "b");
+    auto& c = scene.CreateObject("c").AddComponent<Recorder>(log, "c");
+    scene.RunUpdate();
+    log.clear();
+    scene.DestroyObject(b);
+    c.SetEnabled(false);
+    scene.CreateObject("d").AddComponent<Recorder>(log, "d");
+    EXPECT_EQ(scene.ComponentCount(), 3u);
+    scene.RunUpdate();
+    scene.RunUpdate();
+    c.SetEnabled(true);
+    scene.RunUpdate();
+    EXPECT_EQ(log, (std::vector<std::string>{"b:OnDisable", "b:OnDestroy", "c:OnDisable", "d:Awake",
+                                             "d:OnEnable", "a:Update", "d:Start", "d:Update", "a:Update",
+                                             "d:Update", "c:OnEnable", "a:Update", "c:Update", "d:Update"}));
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 #include "platform/core/Services.h"
 
 namespace platform {
+
+// One per component class: its address names the class (SceneObject::AddComponent notes it).
+template <typename T>
+inline constexpr char kComponentClass = 0;
 
 class SceneObject;
 class Scene;
@@ -21,7 +26,8 @@ public:
 
     SceneObject& gameObject() const { return *owner_; }
     Scene& scene() const;
-    const Services& services() const;
+    // Read by most frame hooks: kept beside the component rather than reached through its object.
+    const Services& services() const { return *services_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -48,6 +54,19 @@ public:
     // Whether this component's class leaves OnTriggerStay empty (known once it has been called).
     bool leavesTriggerStayEmpty() const { return emptyTriggerStay_; }
 
+    // This component as a T, or null. Its own class is told by one comparison, where a
+    // dynamic_cast walks the class tree comparing names; for a final T that is all it takes.
+    template <typename T>
+    T* As() {
+        static_assert(std::is_base_of_v<Component, T>);
+        if (class_ == &kComponentClass<std::remove_cv_t<T>>) return static_cast<T*>(this);
+        if constexpr (std::is_final_v<T>) {
+            return nullptr;
+        } else {
+            return dynamic_cast<T*>(this);
+        }
+    }
+
 protected:
     Component() = default;
     // While idle, the frame walk passes over this component's Update as over one its class leaves
@@ -62,7 +81,9 @@ private:
     unsigned char emptyPhases_ = 0;
     bool emptyTriggerStay_ = false;
 
+    const char* class_ = nullptr;  // the class it was made as (kComponentClass)
     SceneObject* owner_ = nullptr;
+    const Services* services_ = nullptr;  // its scene's
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -65,7 +65,11 @@ private:
     enum Phase { kStartPhase, kUpdatePhase, kFixedPhase, kLatePhase, kPhaseCount };
     template <typename Fn>
     void ForEachDue(Phase phase, Fn fn);
+    template <typename Fn>
+    void WalkWord(Phase phase, size_t w, size_t count, Fn& fn);
     void SetFlags(size_t i, unsigned char flags);
+    // SetFlags even where the flags seem unchanged: for a slot whose bits are not yet in step.
+    void WriteFlags(size_t i, unsigned char flags);
     void RebuildDue();
 
     Services services_;
@@ -81,9 +85,11 @@ private:
     // One bit per component and phase, set while a walk of that phase would call it: a walk jumps
     // from set bit to set bit instead of passing over every slot of a mostly dormant scene.
     std::vector<uint64_t> due_[kPhaseCount];
+    // Above them, one bit per word of due_ that has any bit set, and the count of set bits.
+    std::vector<uint64_t> dueWords_[kPhaseCount];
+    size_t dueCount_[kPhaseCount] = {};
     bool holes_ = false;  // a slot was nulled since the last compaction
     int walking_ = 0;
-    bool tearingDown_ = false;
     bool drawsNothing_ = false;
     void NoteStructureChange();
     uint64_t structureEpoch_;

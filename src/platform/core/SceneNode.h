@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <glm/mat4x4.hpp>
+#include <memory>
 
 #include "platform/core/Types.h"
 
@@ -63,18 +64,14 @@ public:
     // derived from the matrix for as long as the number stays.
     uint64_t WorldStamp() const { return CachedWorld().stamp; }
 
-    // While one is alive, the caller promises that no placement anywhere changes: each node's
-    // matrix is checked against its chain once, and later asks return it at once. The trigger
-    // step reads every volume's matrix this way, where most volumes share most of their parents.
+    // Marked a stretch in which the caller only reads placements, when the matrices were checked
+    // against their chains on every ask. The writes keep them exact now, so it does nothing; it
+    // stays until the readers that still open one have let it go.
     class StillScope {
     public:
-        StillScope();
-        ~StillScope();
+        StillScope() {}  // user-provided, so a scope nobody names draws no unused-variable warning
         StillScope(const StillScope&) = delete;
         StillScope& operator=(const StillScope&) = delete;
-
-    private:
-        uint64_t outer_;
     };
 
     // Asks that from now on every write to this node's placement is noted by its scene
@@ -84,21 +81,29 @@ public:
 
 private:
     friend class Placement;
+    friend class SceneObject;
     void NoteWritten();
+    // What was worked out for this node and everything below it no longer holds: after a write
+    // to its placement or a change of its parent.
+    void MarkStale();
 
-    // The world matrix as last worked out, with what it was worked out from: the local placement
-    // and the parent's matrix (known by the parent node and the number it gave that matrix). While
-    // none of them has changed the matrix is handed back as it is: most of a scene stands still
-    // between fixed steps, and a deep chain is otherwise multiplied out again on every call.
+    // What was last worked out from the placements of this node and those above it, kept until
+    // one of them is written or this node moves to another parent: most of a scene stands still,
+    // and a deep chain is otherwise multiplied out again on every ask. Each part is worked out on
+    // the first ask and only after the parts above it that it needs, so whatever a node holds, its
+    // parent holds something too: marking a subtree stale stops at a node that holds nothing.
+    static constexpr unsigned char kWorld = 1, kPosition = 2, kScale = 4, kInverse = 8;
     struct WorldCache {
+        // First, so that a position asked of a still node is one cache line's read.
+        unsigned char known = 0;  // which of the parts hold
+        Vec3 position{0.0f};
+        Vec3 lossyScale{1.0f};
+        uint64_t stamp = 0;
         glm::mat4 world{1.0f};
-        Vec3 position{0.0f}, eulerAngles{0.0f}, scale{0.0f};
-        const SceneNode* parent = nullptr;
-        uint64_t parentStamp = 0;
-        uint64_t stamp = 0;      // 0: nothing worked out yet
-        uint64_t checkedIn = 0;  // the StillScope this was last checked in
+        std::unique_ptr<glm::mat4> inverse;  // made on the first ask: few nodes are asked for it
     };
-    const WorldCache& CachedWorld() const;
+    const WorldCache& CachedWorld() const { return (cache_.known & kWorld) ? cache_ : Refresh(); }
+    const WorldCache& Refresh() const;
 
     SceneObject& owner_;
     mutable bool countWrites_ = false;

@@ -9,9 +9,6 @@ namespace platform {
 Scene& Component::scene() const {
     return owner_->scene();
 }
-const Services& Component::services() const {
-    return owner_->scene().services();
-}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy();
@@ -68,6 +65,7 @@ void SceneObject::SetParent(SceneObject* newParent) {
     self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
+    node_.MarkStale();
     scene_.NoteStructureChange();
     RefreshActivity();
     auto& to = parent_ ? parent_->children_ : scene_.roots_;
@@ -140,6 +138,7 @@ void SceneObject::DeactivateComponent(Component& c) {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
+    c.services_ = &scene_.services();
     components_.push_back(std::move(component));
     scene_.Register(&c);
     if (activeInHierarchy()) ActivateComponent(c);

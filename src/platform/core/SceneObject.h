@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -52,6 +51,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
         T& ref = *component;
+        ref.Component::class_ = &kComponentClass<T>;
         Attach(std::move(component));
         return ref;
     }
@@ -59,7 +59,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = As<T>(c.get())) return t;
+            if (auto* t = c->template As<T>()) return t;
         }
         return nullptr;
     }
@@ -78,7 +78,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& c : components_) {
-            if (auto* t = As<T>(c.get())) out.push_back(t);
+            if (auto* t = c->template As<T>()) out.push_back(t);
         }
         for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
     }
@@ -89,17 +89,6 @@ public:
     void DestroyChild(SceneObject& child);
 
 private:
-    // The component as a T, or null. A final class is told by its exact type, one comparison,
-    // where a dynamic_cast walks the class tree: the lookups of whole trees per frame add up.
-    template <typename T>
-    static T* As(Component* c) {
-        if constexpr (std::is_final_v<T>) {
-            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-        } else {
-            return dynamic_cast<T*>(c);
-        }
-    }
-
     friend class Scene;
     friend class Component;
 

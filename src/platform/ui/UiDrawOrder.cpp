@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-#include <typeinfo>
 
 #include "platform/core/Scene.h"
 #include "platform/ui/UiGroupAlpha.h"
@@ -36,16 +35,17 @@ struct Walker {
         const glm::mat4 world = parentWorld * local;
         const Vec3 scale = parentScale * node.localScale;
 
-        // Both classes are final, so their exact type says it: a walk meets every object of the scene
-        // on every ray, and a dynamic_cast per component and class was most of its cost.
+        // Both classes are final, so each is told by one comparison of the component's class: a walk
+        // meets every object of the scene on every ray, where a dynamic_cast per component and class
+        // (or a comparison of type names) was most of its cost.
         const UiRect* rect = nullptr;
         for (const auto& c : object.components()) {
-            const platform::Component& component = *c;
-            const std::type_info& type = typeid(component);
-            if (!rect && type == typeid(UiRect)) rect = static_cast<const UiRect*>(c.get());
-            if (type != typeid(UiGroupAlpha)) continue;
-            const auto* group = static_cast<const UiGroupAlpha*>(c.get());
-            if (!group->enabled()) continue;
+            if (const UiRect* r = c->As<UiRect>()) {
+                if (!rect) rect = r;
+                continue;
+            }
+            const UiGroupAlpha* group = c->As<UiGroupAlpha>();
+            if (!group || !group->enabled()) continue;
             const float a = std::clamp(group->alpha, 0.0f, 1.0f);
             alpha = group->ignoreParentGroups ? a : alpha * a;
             blocks = group->ignoreParentGroups ? group->blocksRaycasts : (blocks && group->blocksRaycasts);

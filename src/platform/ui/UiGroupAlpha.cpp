@@ -12,7 +12,7 @@ template <typename Fn>
 void ForEachGroup(const SceneObject& object, Fn fn) {
     for (const SceneObject* o = &object; o; o = o->parent()) {
         for (const auto& c : o->components()) {
-            auto* group = dynamic_cast<const UiGroupAlpha*>(c.get());
+            const auto* group = c->As<UiGroupAlpha>();
             if (!group || !group->enabled()) continue;
             fn(*group);
             if (group->ignoreParentGroups) return;

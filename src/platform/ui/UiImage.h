@@ -9,7 +9,7 @@ namespace platform {
 
 // A picture (by asset address; empty draws a plain rectangle in the colour) filling the object's
 // UiRect, optionally only partly: a filled image shows fillAmount of itself, swept by fillMethod.
-class UiImage : public UiElement {
+class UiImage final : public UiElement {
 public:
     enum class FillMethod : int { None = 0, Horizontal = 1, Vertical = 2, Radial = 3 };
 
