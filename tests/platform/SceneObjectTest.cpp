@@ -157,8 +157,17 @@ TEST(SceneObject, WorldMatrixFollowsChangesUpTheChain) {
         {"other moved", [&] { other.node().localPosition.SetY(7.0f); }},
         {"mid made a root", [&] { mid.SetParent(nullptr); }},
     };
+    bool readMidFirst = false;
     for (const auto& [what, change] : changes) {
         change();
+        // Now and then a node halfway up is read first, so the leaf's ask finds its chain partly
+        // worked out.
+        readMidFirst = !readMidFirst;
+        if (readMidFirst) {
+            glm::mat4 m = mid.node().LocalMatrix();
+            for (auto* p = mid.parent(); p; p = p->parent()) m = p->node().LocalMatrix() * m;
+            EXPECT_EQ(mid.node().WorldMatrix(), m) << what << ", mid";
+        }
         EXPECT_EQ(leaf.node().WorldMatrix(), expected()) << what;
         EXPECT_EQ(leaf.node().WorldMatrix(), expected()) << what << ", read again";
     }

@@ -256,6 +256,27 @@ TEST(TriggerWorld, AVolumeFollowsItsParent) {
     EXPECT_EQ(f.Log(rock).back(), "exit:Beam");
 }
 
+// A volume switched off and on again, as the beam's is at every shot, still follows its parent.
+TEST(TriggerWorld, AVolumeSwitchedBackOnFollowsItsParent) {
+    TriggerFixture f;
+    auto& rock = f.Make("rock", "Meteorite", {0.0f, 0.0f, 0.0f});
+    auto& carrier = f.scene.CreateObject("carrier");
+    carrier.node().localPosition = {0.0f, 0.0f, 10.0f};
+    auto& beam = carrier.CreateChild("beam");
+    beam.SetTag("Beam");
+    auto& volume = beam.AddComponent<TriggerVolume>();
+    f.Step();
+    volume.SetEnabled(false);
+    f.Step();
+    volume.SetEnabled(true);
+    f.Step();
+    f.Step();
+    ASSERT_TRUE(f.Log(rock).empty());
+    carrier.node().localPosition.SetZ(1.0f);
+    f.Step();
+    EXPECT_EQ(f.Log(rock), (std::vector<std::string>{"enter:Beam", "stay:Beam"}));
+}
+
 // Steps in which nothing moved are passed over without reading the nodes again, so every way of
 // moving a volume after a run of such steps must still be seen: through a parent two levels up
 // (each form of write), a change of parent, or the volume's own size.
@@ -318,3 +339,48 @@ TEST(TriggerWorld, AMoveAfterStillStepsIsSeen) {
 }
 
 }  // namespace
+
+// A volume that leaves ahead of others in the world's order leaves their lasting contacts as they
+// were: held while they stand, ended when one of them moves away.
+TEST(TriggerWorld, ContactsLastPastAVolumeThatLeaves) {
+    TriggerFixture f;
+    auto& first = f.Make("first", "First", {0.0f, 0.0f, -20.0f});
+    auto& rock = f.Make("rock", "Meteorite", {0.0f, 0.0f, 0.0f});
+    auto& beam = f.Make("beam", "Beam", {0.5f, 0.0f, 0.0f});
+    auto& far = f.Make("far", "Far", {0.0f, 0.0f, 20.0f});
+    f.Step();
+    f.Log(rock).clear();
+    first.GetComponent<TriggerVolume>()->SetEnabled(false);
+    f.Step();
+    EXPECT_EQ(f.Log(rock), (std::vector<std::string>{"stay:Beam"}));
+    beam.node().localPosition = {0.0f, 0.0f, 19.5f};
+    f.Step();
+    EXPECT_EQ(f.Log(rock), (std::vector<std::string>{"stay:Beam", "exit:Beam"}));
+    EXPECT_EQ(f.Log(far), (std::vector<std::string>{"enter:Beam", "stay:Beam"}));
+}
+
+// A component added to an object in contact hears the contact from then on, also when it is
+// added by a handler during the same call.
+TEST(TriggerWorld, AnAddedComponentHearsALastingContact) {
+    struct Adder : platform::Component {
+        void OnTriggerStay(TriggerVolume&) override {
+            if (!gameObject().GetComponent<Listener>()) gameObject().AddComponent<Listener>();
+        }
+    };
+    for (const bool byHandler : {false, true}) {
+        SCOPED_TRACE(byHandler ? "by a handler" : "between steps");
+        TriggerFixture f;
+        auto& rock = f.Make("rock", "Meteorite", {0.0f, 0.0f, 0.0f});
+        auto& beam = f.scene.CreateObject("beam");
+        beam.SetTag("Beam");
+        beam.AddComponent<TriggerVolume>();
+        if (byHandler) beam.AddComponent<Adder>();
+        f.Step();
+        f.Step();
+        if (!byHandler) beam.AddComponent<Listener>();
+        f.Step();
+        ASSERT_NE(beam.GetComponent<Listener>(), nullptr);
+        EXPECT_EQ(f.Log(beam), (std::vector<std::string>(byHandler ? 3 : 1, "stay:Meteorite")));
+        EXPECT_EQ(f.Log(rock).size(), 4u);
+    }
+}

@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 
@@ -73,24 +74,49 @@ constexpr unsigned char kSkipWhen[] = {
     8 | 4,  // late update
 };
 
+// For each value of a component's flags, the phases (one bit each) whose walks would call it.
+constexpr std::array<unsigned char, 32> DuePhases() {
+    std::array<unsigned char, 32> due{};
+    for (unsigned flags = 0; flags < due.size(); ++flags) {
+        for (unsigned p = 0; p < std::size(kSkipWhen); ++p) {
+            if ((flags & 16) == 0 && (flags & kSkipWhen[p]) != kSkipWhen[p]) due[flags] |= 1u << p;
+        }
+    }
+    return due;
+}
+constexpr std::array<unsigned char, 32> kDuePhases = DuePhases();
+
 }  // namespace
 
 void Scene::SetFlags(size_t i, unsigned char flags) {
-    static_assert(kStarted == 8 && Component::kEmptyUpdate == 1 && Component::kEmptyFixedUpdate == 2 &&
-                  Component::kEmptyLateUpdate == 4);
+    // Runs after every component call, which mostly leaves its flags as they were.
+    if (walkFlags_[i] != flags) WriteFlags(i, flags);
+}
+
+void Scene::WriteFlags(size_t i, unsigned char flags) {
+    static_assert(kStarted == 8 && kDormant == 16 && Component::kEmptyUpdate == 1 &&
+                  Component::kEmptyFixedUpdate == 2 && Component::kEmptyLateUpdate == 4);
     walkFlags_[i] = flags;
     const uint64_t bit = uint64_t{1} << (i % 64);
+    const unsigned due = kDuePhases[flags];
     for (int p = 0; p < kPhaseCount; ++p) {
-        const bool due = (flags & kDormant) == 0 && (flags & kSkipWhen[p]) != kSkipWhen[p];
         uint64_t& word = due_[p][i / 64];
-        word = due ? (word | bit) : (word & ~bit);
+        const bool was = (word & bit) != 0, now = (due >> p & 1u) != 0;
+        if (was == now) continue;
+        word ^= bit;
+        if (now) {
+            ++dueCount_[p];
+        } else {
+            --dueCount_[p];
+        }
     }
 }
 
 void Scene::RebuildDue() {
     const size_t words = (components_.size() + 63) / 64;
     for (auto& bits : due_) bits.assign(words, 0);
-    for (size_t i = 0; i < walkFlags_.size(); ++i) SetFlags(i, walkFlags_[i]);
+    for (auto& count : dueCount_) count = 0;
+    for (size_t i = 0; i < walkFlags_.size(); ++i) WriteFlags(i, walkFlags_[i]);
 }
 
 void Scene::Register(Component* c) {
@@ -105,7 +131,7 @@ void Scene::Register(Component* c) {
     if (due_[0].size() * 64 < components_.size()) {
         for (auto& bits : due_) bits.push_back(0);
     }
-    SetFlags(c->slot_, c->isActiveAndEnabled() ? 0 : kDormant);
+    WriteFlags(c->slot_, c->isActiveAndEnabled() ? 0 : kDormant);
 }
 
 void Scene::Unregister(Component* c) {
@@ -165,6 +191,10 @@ void Scene::Compact() {
 // each word is read again after every call; as before, a slot is judged when the walk reaches it.
 template <typename Fn>
 void Scene::ForEachDue(Phase phase, Fn fn) {
+    if (dueCount_[phase] == 0) {  // most frames start nothing
+        Compact();
+        return;
+    }
     ++walking_;
     const size_t count = components_.size();
     for (size_t w = 0; w * 64 < count; ++w) {

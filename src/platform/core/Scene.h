@@ -66,6 +66,8 @@ private:
     template <typename Fn>
     void ForEachDue(Phase phase, Fn fn);
     void SetFlags(size_t i, unsigned char flags);
+    // SetFlags even where the flags seem unchanged: for a slot whose bits are not yet in step.
+    void WriteFlags(size_t i, unsigned char flags);
     void RebuildDue();
 
     Services services_;
@@ -81,7 +83,8 @@ private:
     // One bit per component and phase, set while a walk of that phase would call it: a walk jumps
     // from set bit to set bit instead of passing over every slot of a mostly dormant scene.
     std::vector<uint64_t> due_[kPhaseCount];
-    bool holes_ = false;  // a slot was nulled since the last compaction
+    size_t dueCount_[kPhaseCount] = {};  // the set bits of each
+    bool holes_ = false;                 // a slot was nulled since the last compaction
     int walking_ = 0;
     bool tearingDown_ = false;
     bool drawsNothing_ = false;

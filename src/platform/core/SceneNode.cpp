@@ -1,7 +1,6 @@
 #include "platform/core/SceneNode.h"
 
 #include <atomic>
-#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/euler_angles.hpp>
@@ -30,52 +29,41 @@ glm::mat4 SceneNode::LocalMatrix() const {
 namespace {
 
 // Stamps are unique across all nodes, so a node that takes the place (and address) of a destroyed
-// parent can never be mistaken for it.
-std::atomic<uint64_t> nextStamp{1};
+// one can never be mistaken for it. Each thread takes them in blocks: every worker runs a scene of
+// its own, and one shared counter touched at every refresh would pass its cache line between them.
+std::atomic<uint64_t> nextStampBlock{1};
+constexpr uint64_t kStampBlock = uint64_t{1} << 20;
 
-// The StillScope open on this thread (0: none); numbered from the same counter so a number is never
-// reused.
-thread_local uint64_t stillScope = 0;
-
-// Bit for bit, so even a change of the sign of a zero counts.
-bool Same(const Vec3& a, const Vec3& b) {
-    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+uint64_t NextStamp() {
+    thread_local uint64_t next = 0, end = 0;
+    if (next == end) {
+        next = nextStampBlock.fetch_add(kStampBlock, std::memory_order_relaxed);
+        end = next + kStampBlock;
+    }
+    return next++;
 }
 
 }  // namespace
 
-SceneNode::StillScope::StillScope() : outer_(stillScope) {
-    stillScope = nextStamp.fetch_add(1, std::memory_order_relaxed);
-}
-
-SceneNode::StillScope::~StillScope() {
-    stillScope = outer_;
-}
-
-const SceneNode::WorldCache& SceneNode::CachedWorld() const {
-    if (stillScope != 0 && cache_.checkedIn == stillScope) return cache_;
-    const SceneObject* parentObject = owner_.parent();
-    const WorldCache* parent = parentObject ? &parentObject->node().CachedWorld() : nullptr;
-    const SceneNode* parentNode = parentObject ? &parentObject->node() : nullptr;
-    const uint64_t parentStamp = parent ? parent->stamp : 0;
-    if (cache_.stamp != 0 && cache_.parent == parentNode && cache_.parentStamp == parentStamp &&
-        Same(cache_.position, localPosition) && Same(cache_.eulerAngles, localEulerAngles) &&
-        Same(cache_.scale, localScale)) {
-        cache_.checkedIn = stillScope;
-        return cache_;
-    }
-    cache_.world = parent ? parent->world * LocalMatrix() : LocalMatrix();
-    cache_.position = localPosition;
-    cache_.eulerAngles = localEulerAngles;
-    cache_.scale = localScale;
-    cache_.parent = parentNode;
-    cache_.parentStamp = parentStamp;
-    cache_.stamp = nextStamp.fetch_add(1, std::memory_order_relaxed);
-    cache_.checkedIn = stillScope;
+const SceneNode::WorldCache& SceneNode::Refresh() const {
+    const SceneObject* parent = owner_.parent();
+    cache_.world = parent ? parent->node().CachedWorld().world * LocalMatrix() : LocalMatrix();
+    cache_.stamp = NextStamp();
+    cache_.stale = false;
     return cache_;
 }
 
+void SceneNode::MarkStale() {
+    if (cache_.stale) return;
+    cache_.stale = true;
+    // A child may be on its way out (this node's object tearing its children down).
+    for (const auto& child : owner_.children()) {
+        if (child) child->node().MarkStale();
+    }
+}
+
 void SceneNode::NoteWritten() {
+    MarkStale();
     if (countWrites_) owner_.scene().NotePlacementWrite(*this, listedIn_);
 }
 
@@ -101,18 +89,17 @@ Vec3 SceneNode::lossyScale() const {
 }
 
 Vec3 SceneNode::forward() const {
-    const glm::mat4 m = WorldMatrix();
-    const Vec3 f(m[2]);
+    const Vec3 f(CachedWorld().world[2]);
     const float len = glm::length(f);
     return len > 0.0f ? f / len : Vec3(0.0f, 0.0f, 1.0f);
 }
 
 Vec3 SceneNode::TransformPoint(const Vec3& local) const {
-    return Vec3(WorldMatrix() * glm::vec4(local, 1.0f));
+    return Vec3(CachedWorld().world * glm::vec4(local, 1.0f));
 }
 
 Vec3 SceneNode::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.0f));
+    return Vec3(glm::inverse(CachedWorld().world) * glm::vec4(world, 1.0f));
 }
 
 }  // namespace platform

@@ -63,18 +63,14 @@ public:
     // derived from the matrix for as long as the number stays.
     uint64_t WorldStamp() const { return CachedWorld().stamp; }
 
-    // While one is alive, the caller promises that no placement anywhere changes: each node's
-    // matrix is checked against its chain once, and later asks return it at once. The trigger
-    // step reads every volume's matrix this way, where most volumes share most of their parents.
+    // Marked a stretch in which the caller only reads placements, when the matrices were checked
+    // against their chains on every ask. The writes keep them exact now, so it does nothing; it
+    // stays until the readers that still open one have let it go.
     class StillScope {
     public:
-        StillScope();
-        ~StillScope();
+        StillScope() {}  // user-provided, so a scope nobody names draws no unused-variable warning
         StillScope(const StillScope&) = delete;
         StillScope& operator=(const StillScope&) = delete;
-
-    private:
-        uint64_t outer_;
     };
 
     // Asks that from now on every write to this node's placement is noted by its scene
@@ -84,21 +80,23 @@ public:
 
 private:
     friend class Placement;
+    friend class SceneObject;
     void NoteWritten();
+    // The world matrices of this node and everything below it no longer hold: after a write to
+    // its placement or a change of its parent.
+    void MarkStale();
 
-    // The world matrix as last worked out, with what it was worked out from: the local placement
-    // and the parent's matrix (known by the parent node and the number it gave that matrix). While
-    // none of them has changed the matrix is handed back as it is: most of a scene stands still
-    // between fixed steps, and a deep chain is otherwise multiplied out again on every call.
+    // The world matrix as last worked out, kept until this node or one above it is written or
+    // moved to another parent: most of a scene stands still, and a deep chain is otherwise
+    // multiplied out again on every ask. A stale node's subtree is stale too (a node is worked out
+    // only after its parent), so marking stops at a node already stale.
     struct WorldCache {
         glm::mat4 world{1.0f};
-        Vec3 position{0.0f}, eulerAngles{0.0f}, scale{0.0f};
-        const SceneNode* parent = nullptr;
-        uint64_t parentStamp = 0;
-        uint64_t stamp = 0;      // 0: nothing worked out yet
-        uint64_t checkedIn = 0;  // the StillScope this was last checked in
+        uint64_t stamp = 0;
+        bool stale = true;
     };
-    const WorldCache& CachedWorld() const;
+    const WorldCache& CachedWorld() const { return cache_.stale ? Refresh() : cache_; }
+    const WorldCache& Refresh() const;
 
     SceneObject& owner_;
     mutable bool countWrites_ = false;

@@ -68,6 +68,7 @@ void SceneObject::SetParent(SceneObject* newParent) {
     self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
+    node_.MarkStale();
     scene_.NoteStructureChange();
     RefreshActivity();
     auto& to = parent_ ? parent_->children_ : scene_.roots_;

@@ -20,8 +20,16 @@ namespace {
 
 using Shape = TriggerWorld::Shape;
 
-bool Contains(const std::vector<uint64_t>& sorted, uint64_t key) {
-    return std::binary_search(sorted.begin(), sorted.end(), key);
+template <typename Contact>
+bool Contains(const std::vector<Contact>& sorted, uint64_t key) {
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
+                               [](const Contact& c, uint64_t k) { return c.key < k; });
+    return it != sorted.end() && it->key == key;
+}
+
+template <typename Contact>
+bool ByKey(const Contact& x, const Contact& y) {
+    return x.key < y.key;
 }
 
 Shape WorldShape(const TriggerVolume& v) {
@@ -52,11 +60,6 @@ void FetchAhead(const TriggerVolume* v, const SceneNode* n) {
     for (size_t at = 0; at < sizeof(SceneNode); at += 64) __builtin_prefetch(node + at);
     // The object's parent pointer lies just before its node.
     __builtin_prefetch(node - 16);
-}
-
-// Whether the sweep along `axis` would look at the pair at all: their bounding spans meet there.
-bool SpansMeet(const Shape& a, const Shape& b, int axis) {
-    return b.c[axis] - b.r <= a.c[axis] + a.r && a.c[axis] - a.r <= b.c[axis] + b.r;
 }
 
 bool SphereBox(const Shape& sphere, const Shape& box) {
@@ -113,22 +116,43 @@ uint64_t TriggerWorld::Key(unsigned a, unsigned b) {
 void TriggerWorld::Register(TriggerVolume& volume) {
     if (volume.id_ != 0) return;
     volume.id_ = ++nextId_;
+    volume.world_ = this;
     Entry entry;
     entry.id = volume.id_;
     entry.volume = &volume;
+    entry.object = &volume.gameObject();
+    entry.scene = &volume.gameObject().scene();
     entry.node = &volume.gameObject().node();
-    volumes_.push_back(entry);
+    volumes_.push_back(std::move(entry));
+    spots_.emplace_back();
+    for (int axis = 0; axis < 3; ++axis) {
+        spanLo_[axis].push_back(std::numeric_limits<float>::infinity());
+        spanHi_[axis].push_back(-std::numeric_limits<float>::infinity());
+    }
+    joined_.push_back(volumes_.size() - 1);
     Scene* scene = &volume.gameObject().scene();
     if (!scene_) scene_ = scene;
     if (scene_ != scene) mixedScenes_ = true;
+    // A volume switched back on while nothing changed parents hangs where it hung before.
+    bool hung = false;
+    if (ChainsKnown()) {
+        for (Hung& h : hanging_) {
+            if (h.volume != &volume) continue;
+            h.id = volume.id_;
+            hung = true;
+        }
+    }
+    if (!hung) unhung_.push_back(volumes_.size() - 1);
     ++generation_;
-    contactsCurrent_ = false;
     // The step's lists grow with the world, not during a play: a volume seldom touches more than
     // a couple of others at once.
     const size_t n = volumes_.size();
-    if (items_.capacity() < n) items_.reserve(2 * n);
-    if (moved_.capacity() < n) moved_.reserve(2 * n);
-    for (std::vector<uint64_t>* pairs : {&now_, &exits_, &enters_, &contacts_}) {
+    if (order_.capacity() < n) order_.reserve(2 * n);
+    for (std::vector<size_t>* at : {&written_, &moved_, &joined_, &unhung_}) {
+        if (at->capacity() < n) at->reserve(2 * n);
+    }
+    if (hanging_.capacity() < 8 * n) hanging_.reserve(16 * n);
+    for (std::vector<Contact>* pairs : {&now_, &exits_, &enters_, &contacts_}) {
         if (pairs->capacity() < 2 * n) pairs->reserve(4 * n);
     }
 }
@@ -137,19 +161,49 @@ void TriggerWorld::Unregister(TriggerVolume& volume) {
     if (volume.id_ == 0) return;
     const unsigned id = volume.id_;
     volume.id_ = 0;
-    auto it = std::lower_bound(volumes_.begin(), volumes_.end(), id,
-                               [](const Entry& entry, unsigned key) { return entry.id < key; });
-    if (it != volumes_.end() && it->id == id) volumes_.erase(it);
+    volume.world_ = nullptr;
+    if (volume.noted_) {
+        volume.noted_ = false;
+        std::erase(noted_, &volume);
+    }
+    ++generation_;
+    // Its contacts end here, without exit events.
+    std::erase_if(contacts_, [id](const Contact& c) {
+        return static_cast<unsigned>(c.key >> 32) == id || static_cast<unsigned>(c.key & 0xffffffffu) == id;
+    });
+    const size_t at = IndexOf(id);
+    if (at == kNowhere) return;
+    SpreadReplaced(spots_[at], Spot{});
+    const auto gone = static_cast<std::ptrdiff_t>(at);
+    volumes_.erase(volumes_.begin() + gone);
+    spots_.erase(spots_.begin() + gone);
+    for (int axis = 0; axis < 3; ++axis) {
+        spanLo_[axis].erase(spanLo_[axis].begin() + gone);
+        spanHi_[axis].erase(spanHi_[axis].begin() + gone);
+    }
+    // What is kept by index follows the entries down.
+    auto follow = [at](auto& index) { index -= index > at ? 1 : 0; };
+    for (Contact& c : contacts_) {
+        follow(c.a);
+        follow(c.b);
+    }
+    for (std::vector<size_t>* list : {&moved_, &joined_, &unhung_}) {
+        std::erase(*list, at);
+        for (size_t& i : *list) follow(i);
+    }
+    // Its chain is left to be passed over by id until there is more of that than of the rest.
+    ++leftChains_;
     if (volumes_.empty()) {
         scene_ = nullptr;
         mixedScenes_ = false;
+        walked_ = false;
     }
-    ++generation_;
-    contactsCurrent_ = false;
-    // Its contacts end here, without exit events.
-    std::erase_if(contacts_, [id](uint64_t key) {
-        return static_cast<unsigned>(key >> 32) == id || static_cast<unsigned>(key & 0xffffffffu) == id;
-    });
+}
+
+void TriggerWorld::NoteWritten(TriggerVolume& volume) {
+    if (volume.noted_) return;
+    volume.noted_ = true;
+    noted_.push_back(&volume);
 }
 
 size_t TriggerWorld::VolumeCount() const {
@@ -160,22 +214,26 @@ bool TriggerWorld::InContact(const TriggerVolume& a, const TriggerVolume& b) con
     return a.id_ != 0 && b.id_ != 0 && Contains(contacts_, Key(a.id_, b.id_));
 }
 
-TriggerVolume* TriggerWorld::Find(unsigned id) const {
+size_t TriggerWorld::IndexOf(unsigned id) const {
     auto it = std::lower_bound(volumes_.begin(), volumes_.end(), id,
                                [](const Entry& entry, unsigned key) { return entry.id < key; });
-    return it != volumes_.end() && it->id == id ? it->volume : nullptr;
+    return it != volumes_.end() && it->id == id ? static_cast<size_t>(it - volumes_.begin()) : kNowhere;
+}
+
+TriggerVolume* TriggerWorld::Find(unsigned id) const {
+    const size_t at = IndexOf(id);
+    return at != kNowhere ? volumes_[at].volume : nullptr;
 }
 
 void TriggerWorld::Dispatch(unsigned selfId, unsigned otherId, Kind kind) {
-    Dispatch(selfId, Find(selfId), otherId, Find(otherId), kind);
+    Dispatch(selfId, Find(selfId), otherId, Find(otherId), kind, 0, generation_);
 }
 
 void TriggerWorld::Dispatch(unsigned selfId, TriggerVolume* self, unsigned otherId, TriggerVolume* other,
-                            Kind kind) {
+                            Kind kind, size_t from, uint64_t lookedUp) {
     // Handlers may disable volumes, deactivate or destroy objects and add components: look both
     // volumes up again after any change to the set and stop as soon as either has left.
-    uint64_t lookedUp = generation_;
-    for (size_t i = 0;; ++i) {
+    for (size_t i = from;; ++i) {
         if (lookedUp != generation_) {
             lookedUp = generation_;
             self = Find(selfId);
@@ -206,51 +264,161 @@ void TriggerWorld::DispatchPair(uint64_t key, Kind kind) {
     const uint64_t lookedUp = generation_;
     TriggerVolume* first = Find(a);
     TriggerVolume* second = Find(b);
-    Dispatch(a, first, b, second, kind);
+    Dispatch(a, first, b, second, kind, 0, lookedUp);
     if (lookedUp == generation_) {
-        Dispatch(b, second, a, first, kind);
+        Dispatch(b, second, a, first, kind, 0, lookedUp);
     } else {
         Dispatch(b, a, kind);
     }
 }
 
+void TriggerWorld::StayPair(const Contact& contact) {
+    const uint64_t lookedUp = generation_;
+    Stay(contact.a, contact.b);
+    if (lookedUp == generation_) {
+        Stay(contact.b, contact.a);
+    } else {
+        Dispatch(static_cast<unsigned>(contact.key & 0xffffffffu), static_cast<unsigned>(contact.key >> 32),
+                 Kind::Stay);
+    }
+}
+
+void TriggerWorld::FetchListenersAhead(const Contact& contact) const {
+    for (const unsigned at : {contact.a, contact.b}) {
+        const Entry& e = volumes_[at];
+        if (e.listenerCount != 0 && e.listenerCount != Entry::kTooMany)
+            __builtin_prefetch(e.stayListeners[0]);
+        // The other's tag, as a handler most often asks for it first.
+        __builtin_prefetch(e.volume);
+        __builtin_prefetch(&e.object->tag());
+    }
+}
+
+void TriggerWorld::Stay(size_t self, size_t other) {
+    Entry& e = volumes_[self];
+    // A component joins an object only with a change to its scene's structure.
+    const Scene* scene = e.scene;
+    const uint64_t epoch = scene->structureEpoch();
+    if (e.listenersOf != epoch) {
+        const auto& components = e.object->components();
+        const size_t count = components.size();
+        e.listenerCount = 0;
+        for (size_t i = 0; i < count && e.listenerCount != Entry::kTooMany; ++i) {
+            if (components[i]->leavesTriggerStayEmpty()) continue;
+            if (e.listenerCount == e.stayListeners.size() || i >= Entry::kTooMany) {
+                e.listenerCount = Entry::kTooMany;
+            } else {
+                e.stayListeners[e.listenerCount] = components[i].get();
+                e.stayListenerAt[e.listenerCount++] = static_cast<unsigned char>(i);
+            }
+        }
+        e.listenersOf = epoch;
+    }
+    if (e.listenerCount == 0) return;
+    TriggerVolume* selfVolume = e.volume;
+    TriggerVolume* otherVolume = volumes_[other].volume;
+    const unsigned selfId = e.id;
+    const unsigned otherId = volumes_[other].id;
+    const uint64_t lookedUp = generation_;
+    if (e.listenerCount == Entry::kTooMany) {
+        Dispatch(selfId, selfVolume, otherId, otherVolume, Kind::Stay, 0, lookedUp);
+        return;
+    }
+    // The rest of the components would be passed over one by one, as known to leave the call empty.
+    for (size_t k = 0; k < e.listenerCount; ++k) {
+        Component& c = *e.stayListeners[k];
+        const size_t at = e.stayListenerAt[k];
+        if (c.leavesTriggerStayEmpty()) continue;
+        c.OnTriggerStay(*otherVolume);
+        // After a change to the set of volumes (the entry may be gone) or to the object's
+        // components, the rest is told as any other call is.
+        if (generation_ != lookedUp || scene->structureEpoch() != epoch) {
+            Dispatch(selfId, selfVolume, otherId, otherVolume, Kind::Stay, at + 1, lookedUp);
+            return;
+        }
+        if (c.leavesTriggerStayEmpty()) e.listenersOf = 0;
+    }
+}
+
 bool TriggerWorld::SameValues(const Entry& e) {
     const TriggerVolume& v = *e.volume;
-    return e.kind == static_cast<int>(v.shape) && Same(e.radius, v.radius) && Same(e.size, v.size) &&
-           Same(e.center, v.center);
+    return e.kind == static_cast<int>(v.shape.value()) && Same(e.radius, v.radius.value()) &&
+           Same(e.size, v.size.value()) && Same(e.center, v.center.value());
 }
 
 bool TriggerWorld::ChainsKnown() const {
-    return scene_ && !mixedScenes_ && seenGeneration_ == generation_ && seenGeneration_ != 0 &&
-           seenStructure_ == scene_->structureEpoch() && countedGeneration_ == generation_ &&
-           countedStructure_ == scene_->structureEpoch();
+    return scene_ && !mixedScenes_ && walked_ && walkedStructure_ == scene_->structureEpoch();
 }
 
 void TriggerWorld::NoteRefreshed() {
-    if (!scene_ || mixedScenes_) return;
-    // A node joins a volume's chain only with a new volume or a change of parents, so the chains
-    // are walked again only then.
-    if (countedGeneration_ != generation_ || countedStructure_ != scene_->structureEpoch()) {
+    for (TriggerVolume* v : noted_) v->noted_ = false;
+    noted_.clear();
+    joined_.clear();
+    if (!scene_ || mixedScenes_) {
+        unhung_.clear();
+        return;
+    }
+    auto byNode = [](const Hung& x, const Hung& y) { return std::less<const SceneNode*>()(x.node, y.node); };
+    // A node joins a volume's chain only with a new volume or a change of parents, so all the
+    // chains are walked again only after the latter.
+    if (!walked_ || walkedStructure_ != scene_->structureEpoch()) {
         hanging_.clear();
         for (size_t i = 0; i < volumes_.size(); ++i) {
-            for (const SceneObject* o = &volumes_[i].volume->gameObject(); o; o = o->parent()) {
+            for (const SceneObject* o = volumes_[i].object; o; o = o->parent()) {
                 o->node().CountWrites();
-                hanging_.emplace_back(&o->node(), i);
+                hanging_.push_back(Hung{&o->node(), volumes_[i].volume, volumes_[i].id});
             }
         }
-        countedGeneration_ = generation_;
-        countedStructure_ = scene_->structureEpoch();
+        std::sort(hanging_.begin(), hanging_.end(), byNode);
+        leftChains_ = 0;
+        walked_ = true;
+        walkedStructure_ = scene_->structureEpoch();
+    } else {
+        if (leftChains_ > volumes_.size()) {
+            std::erase_if(hanging_, [this](const Hung& hung) { return IndexOf(hung.id) == kNowhere; });
+            leftChains_ = 0;
+        }
+        // Each new node in its place: a few at a time, and a merge would take a buffer from the heap.
+        for (size_t i : unhung_) {
+            for (const SceneObject* o = volumes_[i].object; o; o = o->parent()) {
+                o->node().CountWrites();
+                const Hung hung{&o->node(), volumes_[i].volume, volumes_[i].id};
+                hanging_.insert(std::upper_bound(hanging_.begin(), hanging_.end(), hung, byNode), hung);
+            }
+        }
     }
-    seenGeneration_ = generation_;
-    seenStructure_ = scene_->structureEpoch();
+    unhung_.clear();
     scene_->ForgetWrittenNodes();
 }
 
-bool TriggerWorld::Refresh(Entry& e) {
+void TriggerWorld::FindWritten() {
+    written_.clear();
+    for (const SceneNode* node : scene_->writtenNodes()) {
+        auto it = std::lower_bound(
+            hanging_.begin(), hanging_.end(), node,
+            [](const auto& hung, const SceneNode* n) { return std::less<const SceneNode*>()(hung.node, n); });
+        for (; it != hanging_.end() && it->node == node; ++it) {
+            const size_t at = IndexOf(it->id);
+            if (at != kNowhere) written_.push_back(at);
+        }
+    }
+    for (const TriggerVolume* v : noted_) {
+        const size_t at = IndexOf(v->id_);
+        if (at != kNowhere) written_.push_back(at);
+    }
+    written_.insert(written_.end(), joined_.begin(), joined_.end());
+    if (written_.size() > 1) {
+        std::sort(written_.begin(), written_.end());
+        written_.erase(std::unique(written_.begin(), written_.end()), written_.end());
+    }
+}
+
+bool TriggerWorld::Refresh(size_t at) {
+    Entry& e = volumes_[at];
     const TriggerVolume& v = *e.volume;
     const uint64_t stamp = e.node->WorldStamp();
     if (e.stamp == stamp && SameValues(e)) return false;
-    const int kind = static_cast<int>(v.shape);
+    const int kind = static_cast<int>(v.shape.value());
     const bool first = e.stamp == 0;
     e.stamp = stamp;
     e.kind = kind;
@@ -260,32 +428,54 @@ bool TriggerWorld::Refresh(Entry& e) {
     const Shape shape = WorldShape(v);
     if (!first && SameShape(shape, e.shape)) return false;
     e.shape = shape;
+    Spot& spot = spots_[at];
+    spot.c = shape.c;
+    spot.r = shape.r;
     // A volume with no finite place or size can meet nothing (and would upset the sweep).
-    e.finite = std::isfinite(shape.r) && std::isfinite(shape.c.x) && std::isfinite(shape.c.y) &&
-               std::isfinite(shape.c.z);
+    spot.finite = std::isfinite(shape.r) && std::isfinite(shape.c.x) && std::isfinite(shape.c.y) &&
+                  std::isfinite(shape.c.z);
+    for (int axis = 0; axis < 3; ++axis) {
+        spanLo_[axis][at] = spot.finite ? spot.c[axis] - spot.r : std::numeric_limits<float>::infinity();
+        spanHi_[axis][at] = spot.finite ? spot.c[axis] + spot.r : -std::numeric_limits<float>::infinity();
+    }
     return true;
 }
 
-void TriggerWorld::Step() {
-    moved_.clear();
-    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    if (ChainsKnown()) {
-        // Only the volumes hanging on a node written since the last step can have moved, or one
-        // whose own values changed; the shapes of the rest are as they were.
-        written_.assign(volumes_.size(), 0);
-        for (const SceneNode* node : scene_->writtenNodes()) {
-            for (const auto& [hung, i] : hanging_) {
-                if (hung == node) written_[i] = 1;
-            }
+void TriggerWorld::SpreadReplaced(const Spot& was, const Spot& now) {
+    if (!spreadKnown_) return;
+    for (int axis = 0; axis < 3; ++axis) {
+        // A centre on or past an edge moves it there; one that held an edge and left it leaves
+        // the edge unknown (another may hold it too).
+        if (now.finite && now.c[axis] <= spreadLo_[axis]) {
+            spreadLo_[axis] = now.c[axis];
+        } else if (was.finite && was.c[axis] == spreadLo_[axis]) {
+            spreadKnown_ = false;
         }
+        if (now.finite && now.c[axis] >= spreadHi_[axis]) {
+            spreadHi_[axis] = now.c[axis];
+        } else if (was.finite && was.c[axis] == spreadHi_[axis]) {
+            spreadKnown_ = false;
+        }
+    }
+}
+
+void TriggerWorld::Step() {
+    const bool known = ChainsKnown();
+    for (size_t i : moved_) spots_[i].moved = false;
+    moved_.clear();
+    if (known) {
+        // Only the volumes hanging on a node written since the last step can have moved, or one
+        // whose own values were written, or one that joined; the shapes of the rest are as they
+        // were.
+        FindWritten();
         SceneNode::StillScope still;
-        for (size_t i = 0; i < volumes_.size(); ++i) {
-            Entry& e = volumes_[i];
-            e.moved = (written_[i] != 0 || !SameValues(e)) && Refresh(e);
-            if (e.moved) moved_.push_back(e.id);
-            if (!e.finite) continue;
-            lo = glm::min(lo, e.shape.c);
-            hi = glm::max(hi, e.shape.c);
+        for (size_t i : written_) {
+            const Spot was = spots_[i];
+            if (Refresh(i)) {
+                spots_[i].moved = true;
+                moved_.push_back(i);
+                SpreadReplaced(was, spots_[i]);
+            }
         }
     } else {
         // Nothing moves while the shapes are read, so shared parents are checked once.
@@ -296,81 +486,113 @@ void TriggerWorld::Step() {
         for (size_t i = 0; i < volumes_.size(); ++i) {
             if (i + kAhead < volumes_.size())
                 FetchAhead(volumes_[i + kAhead].volume, volumes_[i + kAhead].node);
-            Entry& e = volumes_[i];
-            e.moved = Refresh(e);
-            if (e.moved) moved_.push_back(e.id);
-            if (!e.finite) continue;
-            lo = glm::min(lo, e.shape.c);
-            hi = glm::max(hi, e.shape.c);
+            if (Refresh(i)) {
+                spots_[i].moved = true;
+                moved_.push_back(i);
+            }
         }
+        if (!moved_.empty()) spreadKnown_ = false;
     }
     NoteRefreshed();
 
-    const Vec3 spread = hi - lo;
+    if (!spreadKnown_) {
+        Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+        for (const Spot& spot : spots_) {
+            if (!spot.finite) continue;
+            lo = glm::min(lo, spot.c);
+            hi = glm::max(hi, spot.c);
+        }
+        spreadLo_ = lo;
+        spreadHi_ = hi;
+        spreadKnown_ = true;
+    }
+    const Vec3 spread = spreadHi_ - spreadLo_;
     const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
-    std::vector<uint64_t>& now = now_;
+    const float* spanLo = spanLo_[axis].data();
+    const float* spanHi = spanHi_[axis].data();
+    auto contact = [this](size_t i, size_t j) {
+        if (i > j) std::swap(i, j);
+        return Contact{Key(volumes_[i].id, volumes_[j].id), static_cast<unsigned>(i),
+                       static_cast<unsigned>(j)};
+    };
+    std::vector<Contact>& now = now_;
     now.clear();
-    // With the same volumes on the same axis as the last step and only a few of them moved, the
-    // pairs of volumes that stood still are as they were: only the moved ones are tested, against
+    // With the same axis as the last step and only a few volumes moved or joined, the pairs of
+    // volumes that stood still are as they were: only the moved ones are tested, against
     // everything, with the sweep's own span test so the outcome is the sweep's to the bit.
     constexpr size_t kFewMoved = 8;
     if (contactsCurrent_ && axis == sweepAxis_ && moved_.size() <= kFewMoved) {
-        auto movedId = [this](unsigned id) { return std::binary_search(moved_.begin(), moved_.end(), id); };
-        for (uint64_t key : contacts_) {
-            if (!movedId(static_cast<unsigned>(key >> 32)) &&
-                !movedId(static_cast<unsigned>(key & 0xffffffffu)))
-                now.push_back(key);
+        for (const Contact& c : contacts_) {
+            if (!spots_[c.a].moved && !spots_[c.b].moved) now.push_back(c);
         }
-        for (const Entry& m : volumes_) {
-            if (!m.moved || !m.finite) continue;
-            for (const Entry& o : volumes_) {
-                if (!o.finite || o.id == m.id || (o.moved && o.id < m.id)) continue;
-                if (SpansMeet(m.shape, o.shape, axis) && Overlap(m.shape, o.shape))
-                    now.push_back(Key(m.id, o.id));
+        const size_t kept = now.size();
+        for (size_t m : moved_) {
+            const float lo = spanLo[m], hi = spanHi[m];
+            if (!spots_[m].finite) continue;
+            for (size_t j = 0; j < spots_.size(); ++j) {
+                if (!(spanLo[j] <= hi && lo <= spanHi[j]) || j == m || (spots_[j].moved && j < m)) continue;
+                if (Overlap(volumes_[m].shape, volumes_[j].shape)) now.push_back(contact(m, j));
             }
         }
+        // The kept ones are in order already; each of the few new ones is moved to its place (a
+        // merge would take a buffer from the heap).
+        for (auto it = now.begin() + static_cast<std::ptrdiff_t>(kept); it != now.end(); ++it)
+            std::rotate(std::upper_bound(now.begin(), it, *it, ByKey<Contact>), it, it + 1);
     } else {
-        std::vector<Item>& items = items_;
-        items.clear();
-        for (const Entry& e : volumes_) {
-            if (e.finite) items.push_back(Item{e.id, e.shape});
+        std::vector<unsigned>& order = order_;
+        order.clear();
+        for (size_t i = 0; i < spots_.size(); ++i) {
+            if (spots_[i].finite) order.push_back(static_cast<unsigned>(i));
         }
         // Sweep along the axis the volumes spread most over, on their bounding spheres: only volumes
         // whose spans meet there are tested, so most pairs of a long track are never looked at.
-        std::sort(items.begin(), items.end(), [axis](const Item& a, const Item& b) {
-            return a.shape.c[axis] - a.shape.r < b.shape.c[axis] - b.shape.r;
-        });
-        for (size_t i = 0; i < items.size(); ++i) {
-            const float end = items[i].shape.c[axis] + items[i].shape.r;
-            for (size_t j = i + 1; j < items.size() && items[j].shape.c[axis] - items[j].shape.r <= end;
-                 ++j) {
-                if (Overlap(items[i].shape, items[j].shape)) now.push_back(Key(items[i].id, items[j].id));
+        std::sort(order.begin(), order.end(),
+                  [spanLo](unsigned a, unsigned b) { return spanLo[a] < spanLo[b]; });
+        for (size_t x = 0; x < order.size(); ++x) {
+            const float end = spanHi[order[x]];
+            for (size_t y = x + 1; y < order.size() && spanLo[order[y]] <= end; ++y) {
+                if (Overlap(volumes_[order[x]].shape, volumes_[order[y]].shape))
+                    now.push_back(contact(order[x], order[y]));
             }
         }
+        std::sort(now.begin(), now.end(), ByKey<Contact>);
     }
-    std::sort(now.begin(), now.end());
 
-    std::vector<uint64_t>& exits = exits_;
+    std::vector<Contact>& exits = exits_;
+    std::vector<Contact>& enters = enters_;
     exits.clear();
-    std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(),
-                        std::back_inserter(exits));
-    std::vector<uint64_t>& enters = enters_;
     enters.clear();
-    std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(),
-                        std::back_inserter(enters));
+    const bool same = now.size() == contacts_.size() &&
+                      std::equal(now.begin(), now.end(), contacts_.begin(),
+                                 [](const Contact& x, const Contact& y) { return x.key == y.key; });
+    if (!same) {
+        std::set_difference(contacts_.begin(), contacts_.end(), now.begin(), now.end(),
+                            std::back_inserter(exits), ByKey<Contact>);
+        std::set_difference(now.begin(), now.end(), contacts_.begin(), contacts_.end(),
+                            std::back_inserter(enters), ByKey<Contact>);
+    }
     contacts_.assign(now.begin(), now.end());
     contactsCurrent_ = true;
     sweepAxis_ = axis;
 
     // Leaving first, so a volume that moves from one target into the next ends held by the new one.
     // Handlers may leave the world or join it (which ends contacts, never adds any), so each pair is
-    // looked up again before it is told.
-    for (uint64_t key : exits) DispatchPair(key, Kind::Exit);
-    for (uint64_t key : enters) {
-        if (Contains(contacts_, key)) DispatchPair(key, Kind::Enter);
+    // looked up again before it is told, once the set of volumes has changed.
+    const uint64_t found = generation_;
+    for (const Contact& c : exits) DispatchPair(c.key, Kind::Exit);
+    for (const Contact& c : enters) {
+        if (Contains(contacts_, c.key)) DispatchPair(c.key, Kind::Enter);
     }
-    for (uint64_t key : now) {
-        if (Contains(contacts_, key)) DispatchPair(key, Kind::Stay);
+    for (size_t k = 0; k < now.size(); ++k) {
+        const Contact& c = now[k];
+        if (generation_ == found) {
+            // What the calls read lies all over the heap: ask for the next pairs' ahead of them.
+            constexpr size_t kAhead = 2;
+            if (k + kAhead < now.size()) FetchListenersAhead(now[k + kAhead]);
+            StayPair(c);
+        } else if (Contains(contacts_, c.key)) {
+            DispatchPair(c.key, Kind::Stay);
+        }
     }
 }
 
