@@ -1,6 +1,8 @@
 #include "platform/ui/UiGroupAlpha.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/SceneObject.h"
 
@@ -12,8 +14,12 @@ template <typename Fn>
 void ForEachGroup(const SceneObject& object, Fn fn) {
     for (const SceneObject* o = &object; o; o = o->parent()) {
         for (const auto& c : o->components()) {
-            auto* group = dynamic_cast<const UiGroupAlpha*>(c.get());
-            if (!group || !group->enabled()) continue;
+            // The class is final: its exact type tells it, where a cast would walk every
+            // component's class tree on each ancestor, for every press check of every frame.
+            static_assert(std::is_final_v<UiGroupAlpha>);
+            if (typeid(*c) != typeid(UiGroupAlpha)) continue;
+            const auto* group = static_cast<const UiGroupAlpha*>(c.get());
+            if (!group->enabled()) continue;
             fn(*group);
             if (group->ignoreParentGroups) return;
         }
