@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "presentation/ChargeBeam.h"
+#include "screens/StateVisibility.h"
 
 namespace interfacetest {
 namespace {
@@ -31,6 +32,7 @@ TEST_F(SleepingComponents, EachWakesOnTheChangeThatGivesItWork) {
     platform::SceneObject* chargePart = nullptr;
     float flightLeft = 0.0f;
     float beamY = 0.0f;
+    platform::SceneObject* stateShown = nullptr;
     auto beam = [] { return GameManager::instance->beam; };
     auto change = [](State s) { StateManager::instance->ChangeState(s); };
 
@@ -46,8 +48,7 @@ TEST_F(SleepingComponents, EachWakesOnTheChangeThatGivesItWork) {
              beam()->stickInput = [] { return Vec2{1.0f, 0.0f}; };
              beamY = beam()->gameObject().node().localPosition.y;
          },
-         [&] { change(State::Main); },
-         [&] { return beam()->gameObject().node().localPosition.y > beamY; }},
+         [&] { change(State::Main); }, [&] { return beam()->gameObject().node().localPosition.y > beamY; }},
         {"the charge effect, woken by the charge", false,
          [&] {
              auto& holder = game->scene().CreateObject("charge under test");
@@ -56,12 +57,18 @@ TEST_F(SleepingComponents, EachWakesOnTheChangeThatGivesItWork) {
              charge->chargeFx = {chargePart};
              charge->gaugeInput = [] { return Vec2{0.4f, 0.0f}; };
          },
-         [&] { change(State::Charge); },
-         [&] { return chargePart->node().localScale.x == 0.4f; }},
-        {"the guide, woken by the flight", true,
-         [&] { GameManager::instance->countBeamLifespan = 2.0f; },
-         [&] { change(State::Main); },
-         [] { return TutorialManager::instance->GetMoveStopFlg(); }},
+         [&] { change(State::Charge); }, [&] { return chargePart->node().localScale.x == 0.4f; }},
+        {"a part shown in one state, woken by the state", false,
+         [&] {
+             auto& holder = game->scene().CreateObject("shown under test");
+             auto& shown = holder.AddComponent<GameStateVisibility>();
+             shown.part = &holder.CreateChild("part");
+             shown.states = {static_cast<int>(State::Charge)};
+             stateShown = shown.part;
+         },
+         [&] { change(State::Charge); }, [&] { return stateShown->activeSelf(); }},
+        {"the guide, woken by the flight", true, [&] { GameManager::instance->countBeamLifespan = 2.0f; },
+         [&] { change(State::Main); }, [] { return TutorialManager::instance->GetMoveStopFlg(); }},
         {"the guide, woken by its flag during a flight", false,
          [&] {
              GameManager::instance->countBeamLifespan = 2.0f;
@@ -69,8 +76,7 @@ TEST_F(SleepingComponents, EachWakesOnTheChangeThatGivesItWork) {
          },
          [] { TutorialManager::instance->ChangeTutorialFlg(true); },
          [] { return TutorialManager::instance->GetMoveStopFlg(); }},
-        {"the shot input, woken by its return to the title", false,
-         [&] { ui().UIMainChange(Main::End); },
+        {"the shot input, woken by its return to the title", false, [&] { ui().UIMainChange(Main::End); },
          [&] {
              ui().UIMainChange(Main::Disable);
              Tap();
