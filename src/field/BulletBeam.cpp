@@ -11,10 +11,12 @@
 void BulletBeam::Awake() {
     if (beamRoot) beamRoot->SetActive(false);
     if (hitEffect) hitEffect->SetActive(false);
+    flyingChanged_ = FlightControl::FlyingChanged.Subscribe([this] { SetUpdateIdle(false); });
 }
 
 void BulletBeam::OnDestroy() {
     scaleTween_.Kill();
+    flyingChanged_.Reset();
 }
 
 void BulletBeam::BeamActive(bool set) {
@@ -61,7 +63,12 @@ void BulletBeam::BeamActionEnable() {
 
 void BulletBeam::Update() {
     const FlightControl* play = FlightControl::current;
-    if (!play || !play->Flying()) return;
+    if (!play) return;
+    // Only a flight steers; the play says when one starts.
+    if (!play->Flying()) {
+        SetUpdateIdle(true);
+        return;
+    }
     if (play->beamHitFlg) return;
     // The shot input's stick steers unless a test or tool has hooked in its own.
     if (stickInput) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameContext.h"
 #include "platform/core/Types.h"
 #include "platform/motion/Tween.h"
@@ -57,4 +58,5 @@ public:
 
 private:
     platform::Tween scaleTween_;
+    platform::Event<>::Token flyingChanged_;
 };

@@ -23,6 +23,8 @@ public:
     virtual void beamSpeedChange(float speed) = 0;
     // The shot is in flight (the game is in its main state): only then does the beam steer.
     virtual bool Flying() const = 0;
+    // Raised whenever Flying() may have changed, so the field can sleep while nothing flies.
+    static inline platform::GameEvent<> FlyingChanged;
 
     // Scene references.
     std::array<PlanetGroup*, 3> setPlanetGroup{};

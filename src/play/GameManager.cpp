@@ -58,6 +58,7 @@ void GameManager::Awake() {
     listening_.Add(SavePrefs::StatusChanged, [this] {
         if (instance == this) SetParameter();
     });
+    listening_.Add(StateManager::Changed, [] { FlyingChanged.Raise(); });
     if (platform::Time* time = services().time) {
         time->vSyncCount = 0;
         time->targetFrameRate = 60;
@@ -85,7 +86,11 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (!beamStart) return;
+    // Between shots there is nothing to count down; ShotBeam wakes it.
+    if (!beamStart) {
+        SetUpdateIdle(true);
+        return;
+    }
     const platform::Time* time = services().time;
     const float dt = time ? time->deltaTime() : 0.0f;
     countBeamLifespan -= dt * beamLifespanDownSpeed;
@@ -179,6 +184,7 @@ void GameManager::ShotBeam(float circlePoint, float pullPoint) {
     ShowJoystick(true);
     if (beam) beam->BeamActive(true);
     beamStart = true;
+    SetUpdateIdle(false);
 
     if (tweens) {
         tweens->DelayedCall(kFollowCameraDelay, platform::TimeBase::Real, [] { Camera(PlayCamera::Follow); });

@@ -10,8 +10,14 @@ public:
     enum class gameState : int { Title = 0, Charge = 1, Main = 2, Result = 3, Skin = 4 };
 
     static inline platform::InstanceSlot<StateManager> instance;
+    // Raised on every change: what works in one state alone sleeps through the others until told.
+    static inline platform::GameEvent<> Changed;
 
-    void ChangeState(gameState state) { currentState_ = state; }
+    void ChangeState(gameState state) {
+        if (state == currentState_) return;
+        currentState_ = state;
+        Changed.Raise();
+    }
     gameState GetCurrentState() const { return currentState_; }
 
     void Awake() override;

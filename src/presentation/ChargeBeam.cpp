@@ -20,11 +20,22 @@ void ChargeBeam::SetColor(int color) const {
     for (const auto& set : BeamFx) set.ChangeColor(color);
 }
 
+void ChargeBeam::Awake() {
+    stateChanged_ = StateManager::Changed.Subscribe([this] { SetUpdateIdle(false); });
+}
+
+void ChargeBeam::OnDestroy() {
+    stateChanged_.Reset();
+}
+
 void ChargeBeam::Update() {
-    if (StateManager::instance &&
-        StateManager::instance->GetCurrentState() == StateManager::gameState::Charge) {
-        SetFxUpdateScale();
+    if (!StateManager::instance) return;
+    // The gauges only drive the effect while charging; a change of state wakes it.
+    if (StateManager::instance->GetCurrentState() != StateManager::gameState::Charge) {
+        SetUpdateIdle(true);
+        return;
     }
+    SetFxUpdateScale();
 }
 
 void ChargeBeam::SetFxUpdateScale() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameContext.h"
 #include "platform/core/Types.h"
 #include "presentation/BeamParticleSet.h"
@@ -25,7 +26,9 @@ public:
     // ones do not swamp the screen.
     void SetFxScale();
 
+    void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
     std::vector<platform::SceneObject*> chargeFx;
     std::vector<platform::SceneObject*> chargeInFx;
@@ -36,4 +39,7 @@ public:
     std::function<platform::Vec2()> gaugeInput;
     // The shot input's gauge points (pull, circle), provided by the interface while it is there.
     static inline platform::GameLocal<std::function<platform::Vec2()>> Gauges;
+
+private:
+    platform::Event<>::Token stateChanged_;
 };

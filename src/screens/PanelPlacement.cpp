@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 #include <vector>
 
@@ -15,6 +16,9 @@ void PanelPlacement::LateUpdate() {
     const auto it = places.find(animator->GetInteger(parameter));
     if (it == places.end()) return;
     platform::Placement& at = gameObject().node().localPosition;
+    // A panel that has arrived would only be snapped to the place it holds: most frames.
+    if (std::memcmp(static_cast<const platform::Vec3*>(&at), &it->second, sizeof(platform::Vec3)) == 0)
+        return;
     const float dt = services().time ? services().time->unscaledDeltaTime() : 1.0f / 60.0f;
     // Exponential approach: about 95 % of the way within settleSeconds.
     const float k = settleSeconds > 0.0f ? 1.0f - std::exp(-3.0f * dt / settleSeconds) : 1.0f;

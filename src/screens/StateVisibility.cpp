@@ -22,6 +22,22 @@ void GameStateVisibility::Apply() {
     if (part->activeSelf() != show) part->SetActive(show);
 }
 
+void GameStateVisibility::Awake() {
+    stateChanged_ = StateManager::Changed.Subscribe([this] { SetLateUpdateIdle(false); });
+}
+
+void GameStateVisibility::OnDestroy() {
+    stateChanged_.Reset();
+}
+
+void GameStateVisibility::LateUpdate() {
+    // Its part is its own to show: once shown or hidden for this state, nothing changes until the
+    // state does.
+    const bool ready = part && StateManager::instance;
+    Apply();
+    if (ready) SetLateUpdateIdle(true);
+}
+
 void GridLayout::Arrange() {
     const auto& children = gameObject().children();
     const int n = static_cast<int>(children.size());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 
 namespace platform {
 class AnimatorHandle;
@@ -33,7 +34,12 @@ public:
     std::set<int> states;  // StateManager::gameState values
 
     void Apply();
-    void LateUpdate() override { Apply(); }
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    platform::Event<>::Token stateChanged_;
 };
 
 // Lays its object's active children out in rows of `columns` cells, left to right and top to

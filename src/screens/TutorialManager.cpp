@@ -27,14 +27,21 @@ void Stick(bool shown) {
 
 void TutorialManager::Awake() {
     instance = this;
+    stateChanged_ = StateManager::Changed.Subscribe([this] { SetUpdateIdle(false); });
 }
 
 void TutorialManager::OnDestroy() {
+    stateChanged_.Reset();
     if (instance == this) instance = nullptr;
 }
 
 void TutorialManager::Start() {
-    if (SavePrefs::instance && SavePrefs::instance->playCount == 0) TutorialFlg = true;
+    if (SavePrefs::instance && SavePrefs::instance->playCount == 0) ChangeTutorialFlg(true);
+}
+
+void TutorialManager::ChangeTutorialFlg(bool set) {
+    TutorialFlg = set;
+    if (set) SetUpdateIdle(false);
 }
 
 // The guide's waits count real time so they run out while time is frozen.
@@ -70,8 +77,17 @@ void TutorialManager::statusTapActive(bool set) {
 }
 
 void TutorialManager::Update() {
-    if (!TutorialFlg || !StateManager::instance || !GameManager::instance) return;
-    if (StateManager::instance->GetCurrentState() != StateManager::gameState::Main) return;
+    // The guide only acts in a guided flight: it sleeps through the rest until the state or the
+    // guide's flag changes.
+    if (!TutorialFlg) {
+        SetUpdateIdle(true);
+        return;
+    }
+    if (!StateManager::instance || !GameManager::instance) return;
+    if (StateManager::instance->GetCurrentState() != StateManager::gameState::Main) {
+        SetUpdateIdle(true);
+        return;
+    }
     GuidedFlight();
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameContext.h"
 
 class TutorialUI;
@@ -17,7 +18,7 @@ class TutorialManager : public platform::Component {
 public:
     static inline platform::InstanceSlot<TutorialManager> instance;
 
-    void ChangeTutorialFlg(bool set) { TutorialFlg = set; }
+    void ChangeTutorialFlg(bool set);
     bool GetTutorialFlg() const { return TutorialFlg; }
     bool GetDontPowerChargeFlg() const { return dontPowerChargeFlg; }
     bool GetCircleCountFlg() const { return circleCountFlg; }
@@ -49,5 +50,6 @@ public:
 
 private:
     void GuidedFlight();
+    platform::Event<>::Token stateChanged_;
     void After(float seconds, std::function<void()> call);
 };

@@ -214,6 +214,8 @@ void UIManager::Update() {
             UIMainChange(UIMainState::End);
             break;
         case UIMainState::End:
+            // Nothing more until the next change of state (UIMainChange) wakes it.
+            SetUpdateIdle(true);
             break;
     }
 }
@@ -328,6 +330,7 @@ void UIManager::UIMainChange(UIMainState state) {
             return;
     }
     UIMainStateSet = state;
+    SetUpdateIdle(false);
 }
 
 void UIManager::EnterCircleGauge() {

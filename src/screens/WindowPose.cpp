@@ -16,16 +16,20 @@ int WindowPose::Shown() const {
 }
 
 void WindowPose::Apply() {
-    const int state = Shown();
+    ApplyFor(Shown());
+}
+
+void WindowPose::ApplyFor(int state) {
     for (const Part& p : parts) {
         if (p.object) p.object->SetActive(p.shownIn.count(state) > 0);
     }
 }
 
 void WindowPose::LateUpdate() {
-    Apply();
-    if (!group || !animator) return;
+    // Showing and hiding parts leaves the animator as it was: the state is asked for once.
     const int state = Shown();
+    ApplyFor(state);
+    if (!group || !animator) return;
     const float t = fadeSeconds > 0.0f ? std::clamp(animator->stateTime() / fadeSeconds, 0.0f, 1.0f) : 1.0f;
     const bool pending =
         animator->controller() && animator->IsTriggerPending(animator->controller()->trigger);

@@ -40,4 +40,7 @@ public:
     void Apply();
 
     void LateUpdate() override;
+
+private:
+    void ApplyFor(int state);
 };

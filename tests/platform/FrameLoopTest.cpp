@@ -167,4 +167,29 @@ TEST(FrameLoop, AnIdleUpdateIsPassedOverUntilTheComponentWakes) {
     EXPECT_EQ(log, (std::vector<std::string>{"later", "earlier"}));
 }
 
+// Idle in LateUpdate alone: its Update still runs every frame.
+struct LateWaiting : platform::Component {
+    std::vector<std::string>* log = nullptr;
+    void Update() override { log->push_back("update"); }
+    void LateUpdate() override {
+        log->push_back("late");
+        SetLateUpdateIdle(true);
+    }
+    void Wake() { SetLateUpdateIdle(false); }
+};
+
+TEST(FrameLoop, AnIdleLateUpdateIsPassedOverUntilTheComponentWakes) {
+    testsupport::EngineFixture f;
+    std::vector<std::string> log;
+    auto& c = f.scene.CreateObject("late").AddComponent<LateWaiting>();
+    c.log = &log;
+    f.loop.RunFrame(0.02f);
+    f.loop.RunFrame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "late", "update"}));
+    log.clear();
+    c.Wake();
+    f.loop.RunFrame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "late"}));
+}
+
 }  // namespace

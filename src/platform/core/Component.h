@@ -72,12 +72,15 @@ protected:
     // While idle, the frame walk passes over this component's Update as over one its class leaves
     // empty: for an Update that has nothing to do until a change the component itself makes.
     void SetUpdateIdle(bool idle);
+    // The same for LateUpdate.
+    void SetLateUpdateIdle(bool idle);
 
 private:
     friend class SceneObject;
     friend class Scene;
 
     static constexpr unsigned char kEmptyUpdate = 1, kEmptyFixedUpdate = 2, kEmptyLateUpdate = 4;
+    void SetIdle(unsigned char phase, bool idle);
     unsigned char emptyPhases_ = 0;
     bool emptyTriggerStay_ = false;
 

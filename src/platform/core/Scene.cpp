@@ -161,11 +161,11 @@ void Scene::NoteActivity(const Component& c) {
     }
 }
 
-void Scene::NoteUpdateIdle(const Component& c) {
+void Scene::NoteUpdateIdle(const Component& c, unsigned char phase) {
     const size_t i = c.slot_;
     if (i >= components_.size() || components_[i] != &c) return;
-    const auto idle = static_cast<unsigned char>(c.emptyPhases_ & Component::kEmptyUpdate);
-    SetFlags(i, static_cast<unsigned char>((walkFlags_[i] & ~Component::kEmptyUpdate) | idle));
+    const auto idle = static_cast<unsigned char>(c.emptyPhases_ & phase);
+    SetFlags(i, static_cast<unsigned char>((walkFlags_[i] & ~phase) | idle));
 }
 
 void Scene::Compact() {

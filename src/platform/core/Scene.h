@@ -59,8 +59,8 @@ private:
     void Unregister(Component* c);
     // Keeps the component's dormant flag in step with its enabled flag and its object's activity.
     void NoteActivity(const Component& c);
-    // Takes the component's idle Update (Component::SetUpdateIdle) into its flags.
-    void NoteUpdateIdle(const Component& c);
+    // Takes the component's idle Update or LateUpdate (Component::SetUpdateIdle) into its flags.
+    void NoteUpdateIdle(const Component& c, unsigned char phase);
     void Compact();
     enum Phase { kStartPhase, kUpdatePhase, kFixedPhase, kLatePhase, kPhaseCount };
     template <typename Fn>

@@ -27,11 +27,18 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::SetUpdateIdle(bool idle) {
-    const bool was = (emptyPhases_ & kEmptyUpdate) != 0;
+    SetIdle(kEmptyUpdate, idle);
+}
+
+void Component::SetLateUpdateIdle(bool idle) {
+    SetIdle(kEmptyLateUpdate, idle);
+}
+
+void Component::SetIdle(unsigned char phase, bool idle) {
+    const bool was = (emptyPhases_ & phase) != 0;
     if (was == idle) return;
-    emptyPhases_ =
-        static_cast<unsigned char>(idle ? emptyPhases_ | kEmptyUpdate : emptyPhases_ & ~kEmptyUpdate);
-    if (owner_) owner_->scene().NoteUpdateIdle(*this);
+    emptyPhases_ = static_cast<unsigned char>(idle ? emptyPhases_ | phase : emptyPhases_ & ~phase);
+    if (owner_) owner_->scene().NoteUpdateIdle(*this, phase);
 }
 
 SceneObject::SceneObject(Scene& scene, std::string name, SceneObject* parent)
