@@ -3,6 +3,7 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/SceneObject.h"
@@ -34,6 +35,14 @@ struct TriggerFixture : testsupport::EngineFixture {
         o.AddComponent<TriggerVolume>().radius = radius;
         o.AddComponent<Listener>();
         return o;
+    }
+    // A beam volume on a carrier standing 10 units back along z, which moves it.
+    std::pair<platform::SceneObject&, TriggerVolume&> CarriedBeam() {
+        auto& carrier = scene.CreateObject("carrier");
+        carrier.node().localPosition = {0.0f, 0.0f, 10.0f};
+        auto& beam = carrier.CreateChild("beam");
+        beam.SetTag("Beam");
+        return {carrier, beam.AddComponent<TriggerVolume>()};
     }
     void Step() { runtime.triggers.Step(); }
     static std::vector<std::string>& Log(platform::SceneObject& o) { return o.GetComponent<Listener>()->log; }
@@ -241,11 +250,7 @@ TEST(TriggerWorld, SweepFindsEveryOverlapOfAScatteredField) {
 TEST(TriggerWorld, AVolumeFollowsItsParent) {
     TriggerFixture f;
     auto& rock = f.Make("rock", "Meteorite", {0.0f, 0.0f, 0.0f});
-    auto& carrier = f.scene.CreateObject("carrier");
-    carrier.node().localPosition = {0.0f, 0.0f, 10.0f};
-    auto& beam = carrier.CreateChild("beam");
-    beam.SetTag("Beam");
-    beam.AddComponent<TriggerVolume>();
+    auto& carrier = f.CarriedBeam().first;
     f.Step();
     EXPECT_TRUE(f.Log(rock).empty());
     carrier.node().localPosition.SetZ(1.0f);
@@ -260,11 +265,7 @@ TEST(TriggerWorld, AVolumeFollowsItsParent) {
 TEST(TriggerWorld, AVolumeSwitchedBackOnFollowsItsParent) {
     TriggerFixture f;
     auto& rock = f.Make("rock", "Meteorite", {0.0f, 0.0f, 0.0f});
-    auto& carrier = f.scene.CreateObject("carrier");
-    carrier.node().localPosition = {0.0f, 0.0f, 10.0f};
-    auto& beam = carrier.CreateChild("beam");
-    beam.SetTag("Beam");
-    auto& volume = beam.AddComponent<TriggerVolume>();
+    auto [carrier, volume] = f.CarriedBeam();
     f.Step();
     volume.SetEnabled(false);
     f.Step();
