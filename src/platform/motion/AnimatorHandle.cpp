@@ -44,6 +44,7 @@ void AnimatorHandle::RefuseParam() const {
 void AnimatorHandle::SetTrigger(const std::string& name) {
     pendingTriggers_.insert(name);
     ++triggerCounts_[name];
+    ++triggersFired_;
 }
 
 int AnimatorHandle::TriggerCount(const std::string& name) const {

@@ -94,6 +94,8 @@ public:
     bool IsTriggerPending(const std::string& name) const { return pendingTriggers_.count(name) > 0; }
     // How many times the trigger was fired since the animator was made (tests read this).
     int TriggerCount(const std::string& name) const;
+    // How many times any trigger was: a trigger's count can only have moved if this has.
+    uint64_t triggersFired() const { return triggersFired_; }
 
     void SetController(std::shared_ptr<const AnimController> controller);
     const std::shared_ptr<const AnimController>& controller() const { return controller_; }
@@ -162,6 +164,7 @@ private:
     std::vector<StateSlots> stateSlots_;
     const StateSlots* slots_ = nullptr;  // the playing state's
     std::set<std::string> pendingTriggers_;
+    uint64_t triggersFired_ = 0;
     std::map<std::string, int> triggerCounts_;
     std::map<std::string, EventHandler> handlers_;
     std::set<std::string> warnedMissing_;
