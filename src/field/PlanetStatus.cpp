@@ -34,7 +34,10 @@ void PlanetStatus::Awake() {
 
 void PlanetStatus::SetVisible(bool renderer, bool collider) {
     if (meshRenderer) meshRenderer->SetEnabled(renderer);
-    if (planetCollider) planetCollider->SetEnabled(collider);
+    if (!planetCollider) return;
+    // A volume that leaves ends its contacts without a word.
+    if (!collider) beamContacts_ = 0;
+    planetCollider->SetEnabled(collider);
 }
 
 void PlanetStatus::GrowFxActive(bool set) {
@@ -96,9 +99,13 @@ void PlanetStatus::RandomMake(int count, bool goldActive) {
 void PlanetStatus::OnTriggerEnter(platform::TriggerVolume& other) {
     FlightControl* game = FlightControl::current;
     if (other.tag() == beamTag) {
+        ++beamContacts_;
         if (BossDummyFlg) {
             // The marker ends its set once, however long the beam stays inside.
-            if (planetCollider) planetCollider->SetEnabled(false);
+            if (planetCollider) {
+                beamContacts_ = 0;
+                planetCollider->SetEnabled(false);
+            }
             if (game) game->NextSet();
             return;
         }
@@ -118,7 +125,9 @@ void PlanetStatus::OnTriggerEnter(platform::TriggerVolume& other) {
 }
 
 void PlanetStatus::OnTriggerStay(platform::TriggerVolume& other) {
-    if (BossDummyFlg || other.tag() != beamTag) return;
+    // Most lasting contacts are with other targets: without the beam inside, the other is not
+    // even looked at.
+    if (beamContacts_ == 0 || BossDummyFlg || other.tag() != beamTag) return;
     FlightControl* game = FlightControl::current;
     HitEffect(true);
     if (game) {
@@ -143,7 +152,9 @@ void PlanetStatus::OnTriggerStay(platform::TriggerVolume& other) {
 }
 
 void PlanetStatus::OnTriggerExit(platform::TriggerVolume& other) {
-    if (BossDummyFlg || other.tag() != beamTag) return;
+    if (other.tag() != beamTag) return;
+    if (beamContacts_ > 0) --beamContacts_;
+    if (BossDummyFlg) return;
     if (FlightControl* game = FlightControl::current) {
         game->beamHitFlg = false;
         game->beamSpeedChange(game->setBeamSpeed);

@@ -73,4 +73,9 @@ private:
     // Update has nothing to do unless the target is to break: most of a track's targets stand
     // untouched, frame after frame.
     void NoteHitPoints();
+
+    // The beam's contacts that began and have not ended; one that ends unannounced (the beam's
+    // volume or an object left) stays counted, which only costs its stays a look at the other's tag. Tags are
+    // given when objects are built, so a contact is with the beam from its start to its end.
+    int beamContacts_ = 0;
 };

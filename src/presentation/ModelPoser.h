@@ -2,9 +2,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Types.h"
+#include "platform/motion/AnimatorHandle.h"
 
 namespace platform {
-class AnimatorHandle;
 class SceneObject;
 }  // namespace platform
 
@@ -23,6 +23,7 @@ public:
 
 private:
     platform::AnimatorHandle* animator_ = nullptr;
+    platform::AnimatorHandle::FloatParam pitch_, yaw_, roll_, lift_, pulse_;
     platform::Vec3 restPosition_{0.0f};
     platform::Vec3 restEuler_{0.0f};
     platform::Vec3 restScale_{1.0f};

@@ -101,10 +101,15 @@ void RewardStagePoser::PoseChest(int state, float t) {
     node.localEulerAngles = platform::Vec3{0.0f};
     node.localScale = baseScale_;
     if (lid_) lid_->node().localEulerAngles = platform::Vec3{0.0f};
-    const int shivers = animator->TriggerCount("CloseAnimation");
-    if (shivers != shivers_) {
-        shivers_ = shivers;
-        shiverLeft_ = 0.5f;
+    // A trigger's count moves only when some trigger fires: asked for by name only then.
+    if (animator->triggersFired() != firedSeen_ || animator->serial() != firedOn_) {
+        firedSeen_ = animator->triggersFired();
+        firedOn_ = animator->serial();
+        const int shivers = animator->TriggerCount("CloseAnimation");
+        if (shivers != shivers_) {
+            shivers_ = shivers;
+            shiverLeft_ = 0.5f;
+        }
     }
     bool prizeShown = false;
     switch (state) {

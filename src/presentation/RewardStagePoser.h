@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Types.h"
 
@@ -40,6 +42,8 @@ private:
     platform::Vec3 basePrizeScale_{1.0f};
     float clock_ = 0.0f;       // real seconds, for the idle motion
     int shivers_ = 0;          // "CloseAnimation" triggers seen
+    uint64_t firedSeen_ = 0;   // the animator's triggersFired() when shivers_ was taken
+    uint64_t firedOn_ = 0;     // and its serial (0: not taken yet)
     float shiverLeft_ = 0.0f;  // seconds of shiver still to play
     bool started_ = false;
 };

@@ -183,8 +183,9 @@ void BuildGauges(SceneObject& screen, const Values& v, UIManager& ui) {
     fill.fillOrigin = 0;
     auto& fillFrom = pull.AddComponent<FillFrom>();
     platform::AnimatorHandle* animator = power.powerAnimator;
-    std::string parameter = power.animatorPoint;
-    fillFrom.source = [animator, parameter] { return animator->GetFloat(parameter); };
+    fillFrom.source = [animator, point = animator->FindFloat(power.animatorPoint)] {
+        return animator->Get(point);
+    };
     fillFrom.image = &fill;
     Label(pull, "Caption", {0, -260}, {200, 50}, "POWER", 34, v.Color("/colors/power", {1, 0.55f, 0.15f, 1}));
     ui.powerGauge = &power;

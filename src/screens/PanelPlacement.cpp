@@ -13,7 +13,7 @@
 
 void PanelPlacement::LateUpdate() {
     if (!animator) return;
-    const auto it = places.find(animator->GetInteger(parameter));
+    const auto it = places.find(animator->Get(parameter_.In(*animator, parameter)));
     if (it == places.end()) return;
     platform::Placement& at = gameObject().node().localPosition;
     // A panel that has arrived would only be snapped to the place it holds: most frames.

@@ -7,11 +7,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Types.h"
+#include "platform/motion/AnimatorHandle.h"
 #include "platform/ui/UiImage.h"
-
-namespace platform {
-class AnimatorHandle;
-}
 
 // Slides an interface panel to the place its animator's state asks for ("No" = 0 home, 1 out of
 // the way, ...). The screens only set the parameter and fire "Change"; this is the visible motion.
@@ -19,11 +16,14 @@ class AnimatorHandle;
 class PanelPlacement : public platform::Component {
 public:
     platform::AnimatorHandle* animator = nullptr;
-    std::string parameter = "No";
+    std::string parameter = "No";          // read at the first frame with each animator
     std::map<int, platform::Vec3> places;  // local position per state
     float settleSeconds = 0.35f;           // about how long a move takes
 
     void LateUpdate() override;
+
+private:
+    platform::AnimatorHandle::CachedParam<int> parameter_;
 };
 
 // Shows a value (a gauge's point) as an image's fill amount each frame.

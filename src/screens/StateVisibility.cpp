@@ -8,7 +8,7 @@
 
 void StateVisibility::Apply() {
     if (!animator) return;
-    const int state = animator->GetInteger(parameter);
+    const int state = animator->Get(parameter_.In(*animator, parameter));
     for (auto& [part, states] : parts) {
         if (!part) continue;
         const bool show = states.count(state) > 0;

@@ -7,9 +7,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/motion/AnimatorHandle.h"
 
 namespace platform {
-class AnimatorHandle;
 class SceneObject;
 }  // namespace platform
 
@@ -18,12 +18,15 @@ class SceneObject;
 class StateVisibility : public platform::Component {
 public:
     platform::AnimatorHandle* animator = nullptr;
-    std::string parameter = "No";
+    std::string parameter = "No";  // read at the first Apply with each animator
     // Each part is shown exactly while "No" is one of its states.
     std::vector<std::pair<platform::SceneObject*, std::set<int>>> parts;
 
     void Apply();
     void LateUpdate() override { Apply(); }
+
+private:
+    platform::AnimatorHandle::CachedParam<int> parameter_;
 };
 
 // Shows one part while the game is in one of the listed states (a title-screen button that must

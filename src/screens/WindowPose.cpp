@@ -12,7 +12,8 @@ int WindowPose::Shown() const {
     if (animator->controller() && !animator->IsTriggerPending(animator->controller()->trigger)) {
         return animator->currentState();
     }
-    return animator->GetInteger("No");
+    static const std::string kNo = "No";
+    return animator->Get(no_.In(*animator, kNo));
 }
 
 void WindowPose::Apply() {

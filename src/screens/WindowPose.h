@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/motion/AnimatorHandle.h"
 
 namespace platform {
-class AnimatorHandle;
 class SceneObject;
 class UiGroupAlpha;
 }  // namespace platform
@@ -43,4 +43,5 @@ public:
 
 private:
     void ApplyFor(int state);
+    mutable platform::AnimatorHandle::CachedParam<int> no_;
 };

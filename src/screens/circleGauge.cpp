@@ -16,7 +16,7 @@ void circleGauge::ChangeCircleState(circleState state) {
 }
 
 void circleGauge::circleMove(bool set) {
-    if (circleAnimator) circleAnimator->SetFloat(animatorStop, set ? 1.0f : 0.0f);
+    if (circleAnimator) circleAnimator->Set(stop_.In(*circleAnimator, animatorStop), set ? 1.0f : 0.0f);
 }
 
 void circleGauge::setStopPoint(float num) {
@@ -25,7 +25,7 @@ void circleGauge::setStopPoint(float num) {
 
 void circleGauge::Update() {
     if (!circleAnimator || !services().time) return;
-    if (circleAnimator->GetFloat(animatorStop) < 0.5f) return;
+    if (circleAnimator->Get(stop_.In(*circleAnimator, animatorStop)) < 0.5f) return;
     const float sweep = state_ == circleState::Tutorial ? tutorialSweepSeconds : mainSweepSeconds;
     if (!(sweep > 0.0f)) return;
     phase_ += services().time->deltaTime() / sweep;

@@ -3,10 +3,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-
-namespace platform {
-class AnimatorHandle;
-}
+#include "platform/motion/AnimatorHandle.h"
 
 // The circular timing gauge. While its animator's stop parameter is 1 the gauge sweeps point
 // 0 -> 1 -> 0 without end; the player stops it by lifting the finger, and a stop near the top is
@@ -17,7 +14,7 @@ public:
 
     float point = 0.0f;
     platform::AnimatorHandle* circleAnimator = nullptr;
-    std::string animatorStop = "stopPoint";
+    std::string animatorStop = "stopPoint";  // read at the first use with each animator
 
     // Seconds of game time for one sweep up and back down, per animation (scene values).
     float mainSweepSeconds = 1.2f;
@@ -32,4 +29,5 @@ public:
 private:
     circleState state_ = circleState::Main;
     float phase_ = 0.0f;  // 0..1 through the current sweep
+    platform::AnimatorHandle::CachedParam<float> stop_;
 };

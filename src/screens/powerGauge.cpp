@@ -4,5 +4,6 @@
 
 void powerGauge::Update() {
     if (!powerAnimator) return;
-    if (powerAnimator->GetFloat(animatorPoint) != point) powerAnimator->SetFloat(animatorPoint, point);
+    const auto slot = point_.In(*powerAnimator, animatorPoint);
+    if (powerAnimator->Get(slot) != point) powerAnimator->Set(slot, point);
 }

@@ -113,6 +113,29 @@ TEST_F(TargetContact, LeavingKeepsTheCountdownAndReleasesTheBeam) {
     EXPECT_FLOAT_EQ(target.planetHP, 80.0f);  // 0.6 s into the second contact
 }
 
+// Lasting contacts pass over a target the beam is not in; one of two beam volumes leaving must not
+// make it pass over the one still inside, nor must the target's being hidden and shown again.
+TEST_F(TargetContact, TheBeamStillInsideKeepsGrindingAfterAnotherLeaves) {
+    PlanetStatus& target = OnTrackMeteorite();
+    target.planetHP = 100.0f;
+    platform::SceneObject& beam = Volume("Beam");
+    platform::SceneObject& second = Volume("Beam");
+    MoveTo(beam, target);
+    MoveTo(second, target);
+    RunFor(0.05);
+    EXPECT_FLOAT_EQ(target.planetHP, 90.0f);  // the two contacts count down one clock
+    second.node().localPosition = kAway;
+    RunFor(1.0);
+    EXPECT_FLOAT_EQ(target.planetHP, 80.0f);
+    EXPECT_TRUE(gm->beamHitFlg);
+    target.RandomMake(1, true);  // shown again where it stands: a contact begins anew
+    target.planetHP = 100.0f;
+    RunFor(0.05);
+    EXPECT_FLOAT_EQ(target.planetHP, 90.0f);
+    RunFor(1.0);
+    EXPECT_FLOAT_EQ(target.planetHP, 80.0f);
+}
+
 TEST_F(TargetContact, AnActionHitsForThreeTimesThePowerWithoutTheBeam) {
     PlanetStatus& target = OnTrackMeteorite();
     target.planetHP = 29.0f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,39 @@ TEST(AnimatorHandle, ASpeedParameterPacesALoopingState) {
     f.Frames(5, 0.1f);  // 0.3 + 1.0 wraps to 0.3
     EXPECT_NEAR(gauge.GetFloat("point"), 0.3f, 1e-4f);
     EXPECT_EQ(gauge.currentState(), 0);
+}
+
+// A slot found once is read and written for good: through a change of controller, whose curves
+// and speed then move their own parameters, while another animator (also one made where a
+// destroyed one was) refuses it rather than hand out the value in its own slot of that number.
+TEST(AnimatorHandle, ASlotFollowsItsParameterThroughControllersAndNoOtherAnimatorTakesIt) {
+    testsupport::EngineFixture f;
+    auto& anim = f.scene.CreateObject("model").AddComponent<AnimatorHandle>();
+    const auto pitch = anim.FindFloat("pitch");
+    anim.SetController(Parse(R"({"states": [{"key": 0, "duration": 1.0, "loop": true,
+        "curves": {"pitch": [[0, 0], [1, 10]]}}]})"));
+    f.Frames(2, 0.1f);
+    EXPECT_NEAR(anim.Get(pitch), 2.0f, 1e-4f);
+    anim.SetController(Parse(R"({"states": [{"key": 0, "duration": 1.0, "loop": true,
+        "speedParameter": "run", "curves": {"lift": [[0, 0], [1, 1]], "yaw": [[0, 0], [1, 100]]}}]})"));
+    anim.SetFloat("run", 2.0f);
+    f.Frames(2, 0.1f);
+    EXPECT_NEAR(anim.GetFloat("yaw"), 40.0f, 1e-3f);
+    EXPECT_NEAR(anim.GetFloat("lift"), 0.4f, 1e-5f);
+    EXPECT_NEAR(anim.Get(pitch), 2.0f, 1e-4f);  // no curve of the new controller writes it
+    anim.Set(pitch, 5.0f);
+    EXPECT_FLOAT_EQ(anim.GetFloat("pitch"), 5.0f);
+
+    auto& other = f.scene.CreateObject("other").AddComponent<AnimatorHandle>();
+    other.SetFloat("pitch", 1.0f);
+    EXPECT_THROW(other.Get(pitch), std::logic_error);
+    EXPECT_THROW(other.Set(pitch, 3.0f), std::logic_error);
+    EXPECT_FLOAT_EQ(other.GetFloat("pitch"), 1.0f);
+
+    // A component that keeps a slot for whichever animator it is pointed at finds it again.
+    AnimatorHandle::CachedParam<float> cached;
+    EXPECT_FLOAT_EQ(anim.Get(cached.In(anim, "pitch")), 5.0f);
+    EXPECT_FLOAT_EQ(other.Get(cached.In(other, "pitch")), 1.0f);
 }
 
 // Frames in which only the state's time passes are stepped on a shorter road; they must add the

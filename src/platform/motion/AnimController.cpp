@@ -25,8 +25,11 @@ const AnimController::State* AnimController::Default() const {
 
 float AnimController::State::CurveValue(const std::string& parameter, float t) const {
     auto it = curves.find(parameter);
-    if (it == curves.end() || it->second.empty()) return 0.0f;
-    const auto& keys = it->second;
+    return it == curves.end() ? 0.0f : CurveAt(it->second, t);
+}
+
+float AnimController::State::CurveAt(const std::vector<std::pair<float, float>>& keys, float t) {
+    if (keys.empty()) return 0.0f;
     if (t <= keys.front().first) return keys.front().second;
     for (size_t i = 1; i < keys.size(); ++i) {
         if (t <= keys[i].first) {

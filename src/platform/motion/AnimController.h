@@ -60,6 +60,8 @@ struct AnimController {
         std::vector<Event> events;   // sorted by time
         std::map<std::string, std::vector<std::pair<float, float>>> curves;
         float CurveValue(const std::string& parameter, float t) const;
+        // A curve's value at t (0 for a curve without keys).
+        static float CurveAt(const std::vector<std::pair<float, float>>& keys, float t);
     };
 
     std::string name;

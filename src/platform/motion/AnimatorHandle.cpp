@@ -1,6 +1,8 @@
 #include "platform/motion/AnimatorHandle.h"
 
 #include <algorithm>
+#include <atomic>
+#include <stdexcept>
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -10,26 +12,39 @@ namespace platform {
 
 namespace {
 constexpr float kTimeSlack = 1e-6f;
+
+// Serials are taken by every worker's scene at once.
+std::atomic<uint64_t> nextSerial{1};
+}  // namespace
+
+AnimatorHandle::AnimatorHandle() : serial_(nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
+
+template <typename T>
+unsigned AnimatorHandle::Slots<T>::Slot(const std::string& name) {
+    const auto [it, added] = index.try_emplace(name, static_cast<unsigned>(values.size()));
+    if (added) values.push_back(T{});
+    return it->second;
 }
 
-int AnimatorHandle::GetInteger(const std::string& name) const {
-    auto it = ints_.find(name);
-    return it == ints_.end() ? 0 : it->second;
+template <typename T>
+T AnimatorHandle::Slots<T>::Read(const std::string& name) const {
+    const auto it = index.find(name);
+    return it == index.end() ? T{} : values[it->second];
 }
 
-float AnimatorHandle::GetFloat(const std::string& name) const {
-    auto it = floats_.find(name);
-    return it == floats_.end() ? 0.0f : it->second;
-}
+template struct AnimatorHandle::Slots<int>;
+template struct AnimatorHandle::Slots<float>;
+template struct AnimatorHandle::Slots<unsigned char>;
 
-bool AnimatorHandle::GetBool(const std::string& name) const {
-    auto it = bools_.find(name);
-    return it != bools_.end() && it->second;
+void AnimatorHandle::RefuseParam() const {
+    throw std::logic_error("an animator parameter slot used on " + gameObject().name() +
+                           "'s animator came from another animator");
 }
 
 void AnimatorHandle::SetTrigger(const std::string& name) {
     pendingTriggers_.insert(name);
     ++triggerCounts_[name];
+    ++triggersFired_;
 }
 
 int AnimatorHandle::TriggerCount(const std::string& name) const {
@@ -46,10 +61,28 @@ void AnimatorHandle::SetEventHandler(const std::string& name, std::function<void
 void AnimatorHandle::SetController(std::shared_ptr<const AnimController> controller) {
     controller_ = std::move(controller);
     state_ = nullptr;
+    slots_ = nullptr;
     currentKey_ = -1;
+    FindStateSlots();
     if (!controller_) return;
     unscaledTime = controller_->unscaledTime;
     Enter(controller_->Default());
+}
+
+void AnimatorHandle::FindStateSlots() {
+    stateSlots_.clear();
+    if (!controller_) return;
+    stateSlots_.resize(controller_->states.size());
+    for (size_t i = 0; i < controller_->states.size(); ++i) {
+        const AnimController::State& state = controller_->states[i];
+        for (const auto& curve : state.curves) stateSlots_[i].curves.push_back(floats_.Slot(curve.first));
+        if (!state.speedParameter.empty())
+            stateSlots_[i].speed = static_cast<int>(floats_.Slot(state.speedParameter));
+    }
+}
+
+float AnimatorHandle::Pace() const {
+    return slots_->speed < 0 ? 1.0f : std::max(0.0f, floats_.values[static_cast<size_t>(slots_->speed)]);
 }
 
 void AnimatorHandle::Play(int key) {
@@ -64,6 +97,8 @@ void AnimatorHandle::OnEnable() {
 void AnimatorHandle::Enter(const AnimController::State* state) {
     const int left = currentKey_;
     state_ = state;
+    // The controller's states are the ones its slots were found for.
+    slots_ = state ? &stateSlots_[static_cast<size_t>(state - controller_->states.data())] : nullptr;
     currentKey_ = state ? state->key : -1;
     stateTime_ = 0.0f;
     nextEvent_ = 0;
@@ -102,7 +137,9 @@ bool AnimatorHandle::FireDue(const std::weak_ptr<const void>& life) {
 
 void AnimatorHandle::ApplyCurves() {
     if (!state_) return;
-    for (const auto& [param, keys] : state_->curves) floats_[param] = state_->CurveValue(param, stateTime_);
+    size_t k = 0;
+    for (const auto& [param, keys] : state_->curves)
+        floats_.values[slots_->curves[k++]] = AnimController::State::CurveAt(keys, stateTime_);
 }
 
 bool AnimatorHandle::QuietStep(float dt) {
@@ -110,8 +147,7 @@ bool AnimatorHandle::QuietStep(float dt) {
     // state has not ended (or stays at its end). The steps below would then fire nothing and end nothing, and
     // their sum is the one they would make.
     if (!pendingTriggers_.empty()) return false;
-    const float pace =
-        state_->speedParameter.empty() ? 1.0f : std::max(0.0f, GetFloat(state_->speedParameter));
+    const float pace = Pace();
     const float time = stateTime_ + dt * pace;
     // A state past its end that neither loops nor moves on stays where it is.
     const bool stays = !(state_->loop && state_->duration > 0.0f) && !state_->next;
@@ -135,8 +171,7 @@ void AnimatorHandle::Step(float dt) {
     if (!state_) return;
     // Events at the entry time fire before any time passes.
     if (!FireDue(life)) return;
-    const float pace =
-        state_->speedParameter.empty() ? 1.0f : std::max(0.0f, GetFloat(state_->speedParameter));
+    const float pace = Pace();
     stateTime_ += dt * pace;
     ApplyCurves();
     // A bounded number of state ends per step: a chain of zero-length states must not spin.
