@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <glm/geometric.hpp>
 
 #include "bridges/AdManager.h"
@@ -12,6 +11,7 @@
 #include "field/PlanetGroup.h"
 #include "field/PlanetStatus.h"
 #include "platform/core/Distributions.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -343,63 +343,58 @@ void Bot::Flight() {
     MoveTo(stickAt_ + lean * radius);
 }
 
+void Bot::PickTargets(const GameManager& gm) const {
+    platform::Scene& scene = gm.gameObject().scene();
+    TargetPick now{&gm, {}, scene.structureEpoch(), scene.standingCount(), scene.watchedWrites()};
+    std::copy(gm.setPlanetGroup.begin(), gm.setPlanetGroup.end(), now.groups.begin());
+    if (now == targetPick_) return;
+    targetPlaces_.clear();
+    for (const PlanetGroup* group : gm.setPlanetGroup) {
+        if (!group) continue;
+        for (const Planet* slot : group->planets) {
+            if (!slot) continue;
+            for (const PlanetStatus* target : slot->planetRenderer) {
+                if (target) target->gameObject().WatchActivity();
+                if (!target || target->DieFlg || target->BossDummyFlg ||
+                    !target->gameObject().activeInHierarchy())
+                    continue;
+                const platform::SceneObject& object = target->gameObject();
+                for (const platform::SceneObject* o = &object; o; o = o->parent()) o->node().WatchWrites();
+                targetPlaces_.push_back(object.node().position());
+            }
+        }
+    }
+    // Watching the nodes writes nothing, so the count read above still holds.
+    targetPick_ = now;
+}
+
 bool Bot::SteerTowardTarget(Vec2& lean) const {
     GameManager* gm = GameManager::instance;
     if (!gm || !gm->beam || !gm->beam->gameObject().parent()) return false;
     const platform::SceneNode& beam = gm->beam->gameObject().node();
     const platform::SceneNode& track = gm->beam->gameObject().parent()->node();
-    // Only looking: the targets share their parents, which are then checked once.
-    const platform::SceneNode::StillScope still;
+    PickTargets(*gm);
     const Vec3 at = beam.position();
-    const PlanetStatus* best = nullptr;
+    bool found = false;
     Vec3 bestAt{0.0f};
     float bestDistance = 0.0f;
     float bestSquare = 0.0f;
-    size_t seen = 0;
-    const platform::SceneObject* lastParent = nullptr;
-    uint64_t lastParentStamp = 0;
-    for (const PlanetGroup* group : gm->setPlanetGroup) {
-        if (!group) continue;
-        for (const Planet* slot : group->planets) {
-            if (!slot) continue;
-            for (const PlanetStatus* target : slot->planetRenderer) {
-                if (!target || target->DieFlg || target->BossDummyFlg ||
-                    !target->gameObject().activeInHierarchy())
-                    continue;
-                // The world position as the node works it out (the parent's matrix times the local
-                // position), kept while neither has changed: most targets stand still in a flight.
-                const platform::SceneObject& object = target->gameObject();
-                const platform::SceneObject* parent = object.parent();
-                if (parent != lastParent) {
-                    lastParent = parent;
-                    lastParentStamp = parent ? parent->node().WorldStamp() : 0;
-                }
-                if (seen == targetPlaces_.size()) targetPlaces_.emplace_back();
-                TargetPlace& place = targetPlaces_[seen++];
-                const Vec3 local = object.node().localPosition;
-                if (place.target != target || place.parent != parent ||
-                    place.parentStamp != lastParentStamp ||
-                    std::memcmp(&place.local, &local, sizeof local) != 0) {
-                    place = {target, parent, lastParentStamp, local, object.node().position()};
-                }
-                const Vec3 p = place.world;
-                if (p.z > at.z) continue;  // behind: the track runs toward -z
-                // The root is taken only for a target as near as the best so far: a farther
-                // square has no nearer root, and the first of equal distances is kept.
-                const Vec3 off = p - at;
-                const float square = glm::dot(off, off);
-                if (best && !(square < bestSquare)) continue;
-                const float d = glm::length(off);
-                if (!best || d < bestDistance) {
-                    best = target;
-                    bestAt = p;
-                    bestDistance = d;
-                    bestSquare = square;
-                }
-            }
+    for (const Vec3& p : targetPlaces_) {
+        if (p.z > at.z) continue;  // behind: the track runs toward -z
+        // The root is taken only for a target as near as the best so far: a farther square has
+        // no nearer root, and the first of equal distances is kept.
+        const Vec3 off = p - at;
+        const float square = glm::dot(off, off);
+        if (found && !(square < bestSquare)) continue;
+        const float d = glm::length(off);
+        if (!found || d < bestDistance) {
+            found = true;
+            bestAt = p;
+            bestDistance = d;
+            bestSquare = square;
         }
     }
-    if (!best) return false;
+    if (!found) return false;
     // The beam's sideways offset lives in the track's frame: the stick's vertical axis moves it
     // along -x, the horizontal one along +y. The track's inverse is kept while the track's matrix
     // stays, as it does between the turns of the course.

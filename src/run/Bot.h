@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <optional>
@@ -20,6 +21,8 @@ class GameScene;
 }
 
 class StatusButton;
+class GameManager;
+class PlanetGroup;
 class PlanetStatus;
 
 namespace run {
@@ -101,6 +104,8 @@ private:
     void StartPlayIfNeeded();
     // The stick lean (each component -1..1) that brings the beam onto the nearest target ahead.
     bool SteerTowardTarget(platform::Vec2& lean) const;
+    // Picks the targets the steering looks at again if anything they were picked by has changed.
+    void PickTargets(const GameManager& gm) const;
     static int StatusLevels();
     bool ChanceOf(float p);
     float Uniform(float lo, float hi);
@@ -133,16 +138,19 @@ private:
     platform::Vec2 stickAt_{0.0f};
     int actionCooldown_ = 0;
     bool tappingAction_ = false;
-    // Each target's world position, in the order the targets are looked at, with what it was
-    // worked out from.
-    struct TargetPlace {
-        const PlanetStatus* target = nullptr;
-        const platform::SceneObject* parent = nullptr;
-        uint64_t parentStamp = 0;
-        platform::Vec3 local{0.0f};
-        platform::Vec3 world{0.0f};
+    // The world positions of the targets the steering may pick (alive, active, not the set-end
+    // marker), in the order they are looked at, and what they were picked and placed by: they are
+    // picked again only once one of these has changed.
+    struct TargetPick {
+        const void* game = nullptr;
+        std::array<const PlanetGroup*, 3> groups{};
+        uint64_t structure = 0;  // the scene's structure epoch, unique across scenes
+        uint64_t standing = 0;   // activity, a target's death or revival, a slot's new list
+        uint64_t writes = 0;     // a write to the placement of a picked target or one above it
+        bool operator==(const TargetPick&) const = default;
     };
-    mutable std::vector<TargetPlace> targetPlaces_;
+    mutable TargetPick targetPick_;
+    mutable std::vector<platform::Vec3> targetPlaces_;
     // The inverse of the track's world matrix and the matrix's stamp it was taken for.
     mutable uint64_t trackStamp_ = 0;
     mutable glm::mat4 trackInverse_{1.0f};

@@ -95,6 +95,7 @@ void SceneObject::RefreshActivity() {
     const bool now = activeSelf_ && (!parent_ || parent_->activeCache_);
     if (now == activeCache_) return;  // then nothing below changes either
     activeCache_ = now;
+    if (watchActivity_) ++scene_.standingCount_;
     for (const auto& c : components_) scene_.NoteActivity(*c);
     for (const auto& child : children_) child->RefreshActivity();
 }
