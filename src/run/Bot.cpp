@@ -343,12 +343,12 @@ void Bot::Flight() {
     MoveTo(stickAt_ + lean * radius);
 }
 
-void Bot::PickTargets(const GameManager& gm) const {
+const std::vector<Vec3>& SteeringTargets::Places(const GameManager& gm) {
     platform::Scene& scene = gm.gameObject().scene();
-    TargetPick now{&gm, {}, scene.structureEpoch(), scene.standingCount(), scene.watchedWrites()};
+    Pick now{&gm, {}, scene.structureEpoch(), scene.standingCount(), scene.watchedWrites()};
     std::copy(gm.setPlanetGroup.begin(), gm.setPlanetGroup.end(), now.groups.begin());
-    if (now == targetPick_) return;
-    targetPlaces_.clear();
+    if (now == pick_) return places_;
+    places_.clear();
     for (const PlanetGroup* group : gm.setPlanetGroup) {
         if (!group) continue;
         for (const Planet* slot : group->planets) {
@@ -360,12 +360,13 @@ void Bot::PickTargets(const GameManager& gm) const {
                     continue;
                 const platform::SceneObject& object = target->gameObject();
                 for (const platform::SceneObject* o = &object; o; o = o->parent()) o->node().WatchWrites();
-                targetPlaces_.push_back(object.node().position());
+                places_.push_back(object.node().position());
             }
         }
     }
-    // Watching the nodes writes nothing, so the count read above still holds.
-    targetPick_ = now;
+    // Watching the nodes writes nothing, so the counts read above still hold.
+    pick_ = now;
+    return places_;
 }
 
 bool Bot::SteerTowardTarget(Vec2& lean) const {
@@ -373,13 +374,13 @@ bool Bot::SteerTowardTarget(Vec2& lean) const {
     if (!gm || !gm->beam || !gm->beam->gameObject().parent()) return false;
     const platform::SceneNode& beam = gm->beam->gameObject().node();
     const platform::SceneNode& track = gm->beam->gameObject().parent()->node();
-    PickTargets(*gm);
+    const std::vector<Vec3>& places = targets_.Places(*gm);
     const Vec3 at = beam.position();
     bool found = false;
     Vec3 bestAt{0.0f};
     float bestDistance = 0.0f;
     float bestSquare = 0.0f;
-    for (const Vec3& p : targetPlaces_) {
+    for (const Vec3& p : places) {
         if (p.z > at.z) continue;  // behind: the track runs toward -z
         // The root is taken only for a target as near as the best so far: a farther square has
         // no nearer root, and the first of equal distances is kept.

@@ -27,6 +27,26 @@ class PlanetStatus;
 
 namespace run {
 
+// The world positions of the targets the bot may steer toward (alive, active, not the set-end
+// marker), in the order it looks at them. They are picked again only once something they were
+// picked or placed by has changed, which the scene's counters tell: most flight frames change none.
+class SteeringTargets {
+public:
+    const std::vector<platform::Vec3>& Places(const GameManager& gm);
+
+private:
+    struct Pick {
+        const GameManager* game = nullptr;
+        std::array<const PlanetGroup*, 3> groups{};
+        uint64_t structure = 0;  // the scene's structure epoch, unique across scenes
+        uint64_t standing = 0;   // a target's activity, death or revival, a slot's new list
+        uint64_t writes = 0;     // a write to the placement of a picked target or one above it
+        bool operator==(const Pick&) const = default;
+    };
+    Pick pick_;
+    std::vector<platform::Vec3> places_;
+};
+
 // Plays the game the way a person would: it looks at what the screen shows (the game state, the
 // gauges, the beam's hold on a target, the buttons on offer) and answers only with touches through
 // platform::Input. Between plays it collects the result (now and then tripling it by video),
@@ -104,8 +124,6 @@ private:
     void StartPlayIfNeeded();
     // The stick lean (each component -1..1) that brings the beam onto the nearest target ahead.
     bool SteerTowardTarget(platform::Vec2& lean) const;
-    // Picks the targets the steering looks at again if anything they were picked by has changed.
-    void PickTargets(const GameManager& gm) const;
     static int StatusLevels();
     bool ChanceOf(float p);
     float Uniform(float lo, float hi);
@@ -138,19 +156,7 @@ private:
     platform::Vec2 stickAt_{0.0f};
     int actionCooldown_ = 0;
     bool tappingAction_ = false;
-    // The world positions of the targets the steering may pick (alive, active, not the set-end
-    // marker), in the order they are looked at, and what they were picked and placed by: they are
-    // picked again only once one of these has changed.
-    struct TargetPick {
-        const void* game = nullptr;
-        std::array<const PlanetGroup*, 3> groups{};
-        uint64_t structure = 0;  // the scene's structure epoch, unique across scenes
-        uint64_t standing = 0;   // activity, a target's death or revival, a slot's new list
-        uint64_t writes = 0;     // a write to the placement of a picked target or one above it
-        bool operator==(const TargetPick&) const = default;
-    };
-    mutable TargetPick targetPick_;
-    mutable std::vector<platform::Vec3> targetPlaces_;
+    mutable SteeringTargets targets_;
     // The inverse of the track's world matrix and the matrix's stamp it was taken for.
     mutable uint64_t trackStamp_ = 0;
     mutable glm::mat4 trackInverse_{1.0f};
