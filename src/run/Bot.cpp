@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
 
 #include "bridges/AdManager.h"
@@ -461,12 +462,6 @@ constexpr float kVideoChance = 0.3f;
 
 namespace {
 
-platform::UiButton* ButtonNamed(const platform::Component* window, const std::string& name) {
-    if (!window) return nullptr;
-    platform::SceneObject* o = window->gameObject().FindChild(name);
-    return o ? o->GetComponent<platform::UiButton>() : nullptr;
-}
-
 bool Showing(const platform::Component* window) {
     return window && window->gameObject().activeInHierarchy();
 }
@@ -475,6 +470,22 @@ constexpr float kLuckyBoxVideoChance = 0.7f;
 constexpr float kMoreKeysChance = 0.5f;
 
 }  // namespace
+
+platform::UiButton* Bot::ButtonNamed(const platform::Component* window, const char* name) {
+    if (!window) return nullptr;
+    // Found again only once the scene's structure (which names objects) has changed.
+    if (const uint64_t epoch = window->gameObject().scene().structureEpoch(); epoch != buttonsEpoch_) {
+        buttonsEpoch_ = epoch;
+        buttons_.clear();
+    }
+    for (const NamedButton& b : buttons_) {
+        if (b.window == window && std::strcmp(b.name, name) == 0) return b.button;
+    }
+    platform::SceneObject* o = window->gameObject().FindChild(name);
+    platform::UiButton* button = o ? o->GetComponent<platform::UiButton>() : nullptr;
+    buttons_.push_back({window, name, button});
+    return button;
+}
 
 bool Bot::RewardWindows() {
     const UIManager* ui = UIManager::instance;

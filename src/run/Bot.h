@@ -12,6 +12,7 @@
 #include "platform/core/Types.h"
 
 namespace platform {
+class Component;
 class SceneObject;
 class UiButton;
 }  // namespace platform
@@ -121,6 +122,8 @@ private:
     bool FreeUpgrade();
     // Presses a button with a touch that begins and ends on it (over two frames).
     void Press(const platform::UiButton& button);
+    // The button of this name below the window, kept while the scene's structure stays.
+    platform::UiButton* ButtonNamed(const platform::Component* window, const char* name);
     void StartPlayIfNeeded();
     // The stick lean (each component -1..1) that brings the beam onto the nearest target ahead.
     bool SteerTowardTarget(platform::Vec2& lean) const;
@@ -175,6 +178,13 @@ private:
     int statusVideoFrames_ = 0;
     bool statusVideoAnswered_ = false;  // the video ended, paid or not
     platform::Subscriptions listening_;
+    struct NamedButton {
+        const platform::Component* window;
+        const char* name;  // a literal of the bot's
+        platform::UiButton* button;
+    };
+    std::vector<NamedButton> buttons_;
+    uint64_t buttonsEpoch_ = 0;
 
     PlayReport current_;
     PlayReport last_;

@@ -81,6 +81,12 @@ void SceneObject::SetParent(SceneObject* newParent) {
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }
 
+void SceneObject::SetName(std::string name) {
+    if (name == name_) return;
+    name_ = std::move(name);
+    scene_.NoteStructureChange();
+}
+
 SceneObject* SceneObject::FindChild(const std::string& name) const {
     for (const auto& child : children_) {
         if (child->name_ == name) return child.get();

@@ -24,7 +24,8 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // A new name is a new structure: what was found by name may be found elsewhere now.
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
 
