@@ -4,6 +4,7 @@
 #include "field/BulletBeam.h"
 #include "field/FlightControl.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/Renderer.h"
@@ -46,6 +47,7 @@ void PlanetStatus::GrowFxActive(bool set) {
 
 void PlanetStatus::RandomMake(int count, bool goldActive) {
     timeleft = 0.0f;
+    if (DieFlg) gameObject().scene().NoteStandingChange();
     DieFlg = false;
     GrowFxActive(true);
     SetVisible(true, true);
@@ -175,6 +177,7 @@ void PlanetStatus::CheckBreak() {
     if (!(planetHP < 0.0f) || DieFlg) return;
     FlightControl* game = FlightControl::current;
     DieFlg = true;
+    gameObject().scene().NoteStandingChange();
     if (game) game->beamHitFlg = false;
     BreakPlanet();
     BreakScorePopUp(hitPos);

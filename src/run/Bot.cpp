@@ -12,6 +12,7 @@
 #include "field/PlanetGroup.h"
 #include "field/PlanetStatus.h"
 #include "platform/core/Distributions.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneNode.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -343,63 +344,59 @@ void Bot::Flight() {
     MoveTo(stickAt_ + lean * radius);
 }
 
+const std::vector<Vec3>& SteeringTargets::Places(const GameManager& gm) {
+    platform::Scene& scene = gm.gameObject().scene();
+    Pick now{&gm, {}, scene.structureEpoch(), scene.standingCount(), scene.watchedWrites()};
+    std::copy(gm.setPlanetGroup.begin(), gm.setPlanetGroup.end(), now.groups.begin());
+    if (now == pick_) return places_;
+    places_.clear();
+    for (const PlanetGroup* group : gm.setPlanetGroup) {
+        if (!group) continue;
+        for (const Planet* slot : group->planets) {
+            if (!slot) continue;
+            for (const PlanetStatus* target : slot->planetRenderer) {
+                if (target) target->gameObject().WatchActivity();
+                if (!target || target->DieFlg || target->BossDummyFlg ||
+                    !target->gameObject().activeInHierarchy())
+                    continue;
+                const platform::SceneObject& object = target->gameObject();
+                for (const platform::SceneObject* o = &object; o; o = o->parent()) o->node().WatchWrites();
+                places_.push_back(object.node().position());
+            }
+        }
+    }
+    // Watching the nodes writes nothing, so the counts read above still hold.
+    pick_ = now;
+    return places_;
+}
+
 bool Bot::SteerTowardTarget(Vec2& lean) const {
     GameManager* gm = GameManager::instance;
     if (!gm || !gm->beam || !gm->beam->gameObject().parent()) return false;
     const platform::SceneNode& beam = gm->beam->gameObject().node();
     const platform::SceneNode& track = gm->beam->gameObject().parent()->node();
-    // Only looking: the targets share their parents, which are then checked once.
-    const platform::SceneNode::StillScope still;
+    const std::vector<Vec3>& places = targets_.Places(*gm);
     const Vec3 at = beam.position();
-    const PlanetStatus* best = nullptr;
+    bool found = false;
     Vec3 bestAt{0.0f};
     float bestDistance = 0.0f;
     float bestSquare = 0.0f;
-    size_t seen = 0;
-    const platform::SceneObject* lastParent = nullptr;
-    uint64_t lastParentStamp = 0;
-    for (const PlanetGroup* group : gm->setPlanetGroup) {
-        if (!group) continue;
-        for (const Planet* slot : group->planets) {
-            if (!slot) continue;
-            for (const PlanetStatus* target : slot->planetRenderer) {
-                if (!target || target->DieFlg || target->BossDummyFlg ||
-                    !target->gameObject().activeInHierarchy())
-                    continue;
-                // The world position as the node works it out (the parent's matrix times the local
-                // position), kept while neither has changed: most targets stand still in a flight.
-                const platform::SceneObject& object = target->gameObject();
-                const platform::SceneObject* parent = object.parent();
-                if (parent != lastParent) {
-                    lastParent = parent;
-                    lastParentStamp = parent ? parent->node().WorldStamp() : 0;
-                }
-                if (seen == targetPlaces_.size()) targetPlaces_.emplace_back();
-                TargetPlace& place = targetPlaces_[seen++];
-                const Vec3 local = object.node().localPosition;
-                if (place.target != target || place.parent != parent ||
-                    place.parentStamp != lastParentStamp ||
-                    std::memcmp(&place.local, &local, sizeof local) != 0) {
-                    place = {target, parent, lastParentStamp, local, object.node().position()};
-                }
-                const Vec3 p = place.world;
-                if (p.z > at.z) continue;  // behind: the track runs toward -z
-                // The root is taken only for a target as near as the best so far: a farther
-                // square has no nearer root, and the first of equal distances is kept.
-                const Vec3 off = p - at;
-                const float square = glm::dot(off, off);
-                if (best && !(square < bestSquare)) continue;
-                const float d = glm::length(off);
-                if (!best || d < bestDistance) {
-                    best = target;
-                    bestAt = p;
-                    bestDistance = d;
-                    bestSquare = square;
-                }
-            }
+    for (const Vec3& p : places) {
+        if (p.z > at.z) continue;  // behind: the track runs toward -z
+        // The root is taken only for a target as near as the best so far: a farther square has
+        // no nearer root, and the first of equal distances is kept.
+        const Vec3 off = p - at;
+        const float square = glm::dot(off, off);
+        if (found && !(square < bestSquare)) continue;
+        const float d = glm::length(off);
+        if (!found || d < bestDistance) {
+            found = true;
+            bestAt = p;
+            bestDistance = d;
+            bestSquare = square;
         }
     }
-    if (!best) return false;
+    if (!found) return false;
     // The beam's sideways offset lives in the track's frame: the stick's vertical axis moves it
     // along -x, the horizontal one along +y. The track's inverse is kept while the track's matrix
     // stays, as it does between the turns of the course.
@@ -465,12 +462,6 @@ constexpr float kVideoChance = 0.3f;
 
 namespace {
 
-platform::UiButton* ButtonNamed(const platform::Component* window, const std::string& name) {
-    if (!window) return nullptr;
-    platform::SceneObject* o = window->gameObject().FindChild(name);
-    return o ? o->GetComponent<platform::UiButton>() : nullptr;
-}
-
 bool Showing(const platform::Component* window) {
     return window && window->gameObject().activeInHierarchy();
 }
@@ -479,6 +470,22 @@ constexpr float kLuckyBoxVideoChance = 0.7f;
 constexpr float kMoreKeysChance = 0.5f;
 
 }  // namespace
+
+platform::UiButton* Bot::ButtonNamed(const platform::Component* window, const char* name) {
+    if (!window) return nullptr;
+    // Found again only once the scene's structure (which names objects) has changed.
+    if (const uint64_t epoch = window->gameObject().scene().structureEpoch(); epoch != buttonsEpoch_) {
+        buttonsEpoch_ = epoch;
+        buttons_.clear();
+    }
+    for (const NamedButton& b : buttons_) {
+        if (b.window == window && std::strcmp(b.name, name) == 0) return b.button;
+    }
+    platform::SceneObject* o = window->gameObject().FindChild(name);
+    platform::UiButton* button = o ? o->GetComponent<platform::UiButton>() : nullptr;
+    buttons_.push_back({window, name, button});
+    return button;
+}
 
 bool Bot::RewardWindows() {
     const UIManager* ui = UIManager::instance;

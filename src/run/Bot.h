@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "platform/core/Types.h"
 
 namespace platform {
+class Component;
 class SceneObject;
 class UiButton;
 }  // namespace platform
@@ -20,9 +22,31 @@ class GameScene;
 }
 
 class StatusButton;
+class GameManager;
+class PlanetGroup;
 class PlanetStatus;
 
 namespace run {
+
+// The world positions of the targets the bot may steer toward (alive, active, not the set-end
+// marker), in the order it looks at them. They are picked again only once something they were
+// picked or placed by has changed, which the scene's counters tell: most flight frames change none.
+class SteeringTargets {
+public:
+    const std::vector<platform::Vec3>& Places(const GameManager& gm);
+
+private:
+    struct Pick {
+        const GameManager* game = nullptr;
+        std::array<const PlanetGroup*, 3> groups{};
+        uint64_t structure = 0;  // the scene's structure epoch, unique across scenes
+        uint64_t standing = 0;   // a target's activity, death or revival, a slot's new list
+        uint64_t writes = 0;     // a write to the placement of a picked target or one above it
+        bool operator==(const Pick&) const = default;
+    };
+    Pick pick_;
+    std::vector<platform::Vec3> places_;
+};
 
 // Plays the game the way a person would: it looks at what the screen shows (the game state, the
 // gauges, the beam's hold on a target, the buttons on offer) and answers only with touches through
@@ -98,6 +122,8 @@ private:
     bool FreeUpgrade();
     // Presses a button with a touch that begins and ends on it (over two frames).
     void Press(const platform::UiButton& button);
+    // The button of this name below the window, kept while the scene's structure stays.
+    platform::UiButton* ButtonNamed(const platform::Component* window, const char* name);
     void StartPlayIfNeeded();
     // The stick lean (each component -1..1) that brings the beam onto the nearest target ahead.
     bool SteerTowardTarget(platform::Vec2& lean) const;
@@ -133,16 +159,7 @@ private:
     platform::Vec2 stickAt_{0.0f};
     int actionCooldown_ = 0;
     bool tappingAction_ = false;
-    // Each target's world position, in the order the targets are looked at, with what it was
-    // worked out from.
-    struct TargetPlace {
-        const PlanetStatus* target = nullptr;
-        const platform::SceneObject* parent = nullptr;
-        uint64_t parentStamp = 0;
-        platform::Vec3 local{0.0f};
-        platform::Vec3 world{0.0f};
-    };
-    mutable std::vector<TargetPlace> targetPlaces_;
+    mutable SteeringTargets targets_;
     // The inverse of the track's world matrix and the matrix's stamp it was taken for.
     mutable uint64_t trackStamp_ = 0;
     mutable glm::mat4 trackInverse_{1.0f};
@@ -161,6 +178,13 @@ private:
     int statusVideoFrames_ = 0;
     bool statusVideoAnswered_ = false;  // the video ended, paid or not
     platform::Subscriptions listening_;
+    struct NamedButton {
+        const platform::Component* window;
+        const char* name;  // a literal of the bot's
+        platform::UiButton* button;
+    };
+    std::vector<NamedButton> buttons_;
+    uint64_t buttonsEpoch_ = 0;
 
     PlayReport current_;
     PlayReport last_;

@@ -34,6 +34,7 @@ protected:
         prefs.Save();
         options.clock = &clock;
         options.randomSeed = 1234;
+        options.simulationOnly = simulationOnly;
         StartGame(options);
         Frame();
         gm = GameManager::instance;
@@ -64,6 +65,8 @@ protected:
         return out;
     }
 
+    // Set before SetUp for the balance simulator's scene, which moves no pictures.
+    bool simulationOnly = false;
     GameManager* gm = nullptr;
     platform::PathFollower* follower = nullptr;
 };

@@ -51,6 +51,15 @@ public:
     // in it may since have been destroyed (which changes the structure epoch).
     const std::vector<const SceneNode*>& writtenNodes() const { return writtenNodes_; }
     void ForgetWrittenNodes();
+    // Changes whenever the activity in the hierarchy of an object asked to be watched
+    // (SceneObject::WatchActivity) changes or a component reports a change of its standing that
+    // others filter by (NoteStandingChange), so a reader that picked objects out by either can keep
+    // its pick until then.
+    uint64_t standingCount() const { return standingCount_; }
+    void NoteStandingChange() { ++standingCount_; }
+    // Changes whenever the placement of a node asked to be watched (SceneNode::WatchWrites) is
+    // written: a reader that keeps world positions watches their nodes and all above them.
+    uint64_t watchedWrites() const { return watchedWrites_; }
 
 private:
     friend class SceneObject;
@@ -98,6 +107,8 @@ private:
     void NotePlacementWrite(const SceneNode& node, uint64_t& listedIn);
     std::vector<const SceneNode*> writtenNodes_;
     uint64_t writtenList_;  // numbered as the epochs, so a node's note of 0 never matches
+    uint64_t standingCount_ = 0;
+    uint64_t watchedWrites_ = 0;
 };
 
 }  // namespace platform

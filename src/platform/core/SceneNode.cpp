@@ -65,6 +65,7 @@ void SceneNode::MarkStale() {
 void SceneNode::NoteWritten() {
     MarkStale();
     if (countWrites_) owner_.scene().NotePlacementWrite(*this, listedIn_);
+    if (watchWrites_) ++owner_.scene().watchedWrites_;
 }
 
 glm::mat4 SceneNode::WorldMatrix() const {

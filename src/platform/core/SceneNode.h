@@ -78,6 +78,9 @@ public:
     // (Scene::writtenNodes), for a system that derives something from this node's world
     // matrix. It stays asked for the node's life.
     void CountWrites() const { countWrites_ = true; }
+    // Asks that from now on every write to this node's placement changes its scene's
+    // Scene::watchedWrites. It stays asked for the node's life.
+    void WatchWrites() const { watchWrites_ = true; }
 
 private:
     friend class Placement;
@@ -107,6 +110,7 @@ private:
 
     SceneObject& owner_;
     mutable bool countWrites_ = false;
+    mutable bool watchWrites_ = false;
     uint64_t listedIn_ = 0;  // the scene's list of written nodes this one last joined
     mutable WorldCache cache_;
 };

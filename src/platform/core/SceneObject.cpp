@@ -81,6 +81,12 @@ void SceneObject::SetParent(SceneObject* newParent) {
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }
 
+void SceneObject::SetName(std::string name) {
+    if (name == name_) return;
+    name_ = std::move(name);
+    scene_.NoteStructureChange();
+}
+
 SceneObject* SceneObject::FindChild(const std::string& name) const {
     for (const auto& child : children_) {
         if (child->name_ == name) return child.get();
@@ -95,6 +101,7 @@ void SceneObject::RefreshActivity() {
     const bool now = activeSelf_ && (!parent_ || parent_->activeCache_);
     if (now == activeCache_) return;  // then nothing below changes either
     activeCache_ = now;
+    if (watchActivity_) ++scene_.standingCount_;
     for (const auto& c : components_) scene_.NoteActivity(*c);
     for (const auto& child : children_) child->RefreshActivity();
 }

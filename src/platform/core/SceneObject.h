@@ -24,7 +24,8 @@ public:
     SceneObject& operator=(const SceneObject&) = delete;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // A new name is a new structure: what was found by name may be found elsewhere now.
+    void SetName(std::string name);
     const std::string& tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
 
@@ -45,6 +46,9 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeCache_; }
     void SetActive(bool active);
+    // Asks that from now on every change of this object's activity in the hierarchy changes its
+    // scene's Scene::standingCount. It stays asked for the object's life.
+    void WatchActivity() const { watchActivity_ = true; }
 
     template <typename T, typename... Args>
     T& AddComponent(Args&&... args) {
@@ -110,6 +114,7 @@ private:
     // Active in the hierarchy: kept up to date whenever this object's or an ancestor's own activity
     // or parent changes, before any hook hears of the change.
     bool activeCache_ = true;
+    mutable bool watchActivity_ = false;
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
