@@ -64,16 +64,6 @@ public:
     // derived from the matrix for as long as the number stays.
     uint64_t WorldStamp() const { return CachedWorld().stamp; }
 
-    // Marked a stretch in which the caller only reads placements, when the matrices were checked
-    // against their chains on every ask. The writes keep them exact now, so it does nothing; it
-    // stays until the readers that still open one have let it go.
-    class StillScope {
-    public:
-        StillScope() {}  // user-provided, so a scope nobody names draws no unused-variable warning
-        StillScope(const StillScope&) = delete;
-        StillScope& operator=(const StillScope&) = delete;
-    };
-
     // Asks that from now on every write to this node's placement is noted by its scene
     // (Scene::writtenNodes), for a system that derives something from this node's world
     // matrix. It stays asked for the node's life.

@@ -533,7 +533,6 @@ void TriggerWorld::Step() {
         // whose own values were written, or one that joined; the shapes of the rest are as they
         // were.
         FindWritten();
-        SceneNode::StillScope still;
         for (size_t i : written_) {
             const Spot was = spots_[i];
             if (Refresh(i)) {
@@ -543,8 +542,6 @@ void TriggerWorld::Step() {
             }
         }
     } else {
-        // Nothing moves while the shapes are read, so shared parents are checked once.
-        SceneNode::StillScope still;
         constexpr size_t kAhead = 6;
         for (size_t i = 0; i < std::min(kAhead, volumes_.size()); ++i)
             FetchAhead(volumes_[i].volume, volumes_[i].node);
