@@ -398,13 +398,8 @@ bool Bot::SteerTowardTarget(Vec2& lean) const {
     }
     if (!found) return false;
     // The beam's sideways offset lives in the track's frame: the stick's vertical axis moves it
-    // along -x, the horizontal one along +y. The track's inverse is kept while the track's matrix
-    // stays, as it does between the turns of the course.
-    if (const uint64_t stamp = track.WorldStamp(); stamp != trackStamp_) {
-        trackStamp_ = stamp;
-        trackInverse_ = glm::inverse(track.WorldMatrix());
-    }
-    const Vec3 want = Vec3(trackInverse_ * glm::vec4(bestAt, 1.0f));
+    // along -x, the horizontal one along +y (the node keeps the track's inverse while it stands).
+    const Vec3 want = track.InverseTransformPoint(bestAt);
     const Vec3 now = beam.localPosition;
     const float dx = std::clamp(want.x, -gm->beam->moveLimitX, gm->beam->moveLimitX) - now.x;
     const float dy = std::clamp(want.y, -gm->beam->moveLimitY, gm->beam->moveLimitY) - now.y;

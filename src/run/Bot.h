@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <glm/mat4x4.hpp>
 #include <optional>
 #include <random>
 #include <string>
@@ -160,9 +159,6 @@ private:
     int actionCooldown_ = 0;
     bool tappingAction_ = false;
     mutable SteeringTargets targets_;
-    // The inverse of the track's world matrix and the matrix's stamp it was taken for.
-    mutable uint64_t trackStamp_ = 0;
-    mutable glm::mat4 trackInverse_{1.0f};
 
     // Between plays.
     int settle_ = 0;              // frames a window or panel has been still before the bot acts on it
